@@ -1,0 +1,43 @@
+#pragma once
+// The decode chain: one attempt to find and decode one symbol in one picture.
+
+#include "kit/Picture.h"
+
+#include <string>
+#include <vector>
+
+namespace vestrel {
+
+/// Reader settings: still pictures try harder (2-D readers first), live frames do not (1-D first).
+enum class DecodeSettings { Still, Live };
+
+/// Entry point of the decoder plug-in doDecode.so. The result stays the plug-in's; null means nothing decoded.
+using DoDecodeFn = unsigned char* (*)(unsigned char* pbuf, unsigned int width, unsigned int height,
+									  unsigned int& nResultLen);
+
+/// A point a built-in engine reported and the chain marked, in the picture's top-down frame.
+struct MarkedPoint
+{
+	float x = 0;
+	float y = 0;
+};
+
+/// What one attempt gives: success with the display text, or failure.
+struct DecodeOutcome
+{
+	bool success = false;
+	std::u16string text;
+	std::vector<MarkedPoint> points; ///< every point marked, in marking order
+};
+
+/// The mark colour: red 173, green 255, blue 47.
+inline constexpr kit::Rgb kMarkColour{173, 255, 47};
+
+/// Draws the 20 × 20 mark around (x, y) (truncated), clipped to the picture; row 0 is the top row.
+void MarkPoint(kit::Picture& picture, float x, float y);
+
+/// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
+/// otherwise the PDF417 stage, then the reader library. Never throws: every error is a failed attempt.
+DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
+
+} // namespace vestrel

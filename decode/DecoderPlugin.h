@@ -1,0 +1,36 @@
+#pragma once
+// The optional decoder plug-in doDecode.so, held for one click or one live run.
+
+#include "DecodePicture.h"
+
+#include <filesystem>
+
+namespace vestrel {
+
+/// Owns a loaded doDecode.so and its entry point, or nothing; unloads on destruction.
+class DecoderPlugin
+{
+public:
+	DecoderPlugin() = default;
+	/// Loads doDecode.so from the running executable's folder (never the working directory or the
+	/// search path); empty when the file or its "doDecode" export is missing.
+	static DecoderPlugin Load();
+	/// Same, from an explicit folder (tests).
+	static DecoderPlugin LoadFrom(const std::filesystem::path& folder);
+
+	DecoderPlugin(DecoderPlugin&& other) noexcept;
+	DecoderPlugin& operator=(DecoderPlugin&& other) noexcept;
+	DecoderPlugin(const DecoderPlugin&) = delete;
+	DecoderPlugin& operator=(const DecoderPlugin&) = delete;
+	~DecoderPlugin();
+
+	/// The entry point, or null when no plug-in is loaded.
+	DoDecodeFn entry() const { return m_entry; }
+	explicit operator bool() const { return m_entry != nullptr; }
+
+private:
+	void* m_module = nullptr;
+	DoDecodeFn m_entry = nullptr;
+};
+
+} // namespace vestrel

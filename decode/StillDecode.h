@@ -1,0 +1,29 @@
+#pragma once
+// The still-picture procedure's attempt loop, shared by the dialog and the command line.
+
+#include "DecodePicture.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace vestrel {
+
+/// Number of attempts and their scales: ×2 bilinear, ×1, ×0.8, ×0.3 and ×0.08 nearest.
+inline constexpr int kStillAttempts = 5;
+
+/// Called after every attempt with its number (0-4), its outcome and its picture, flipped back
+/// to stored order and carrying the marks; the dialog paints it.
+using AttemptObserver = std::function<void(int attempt, const DecodeOutcome& outcome, const kit::Picture& picture)>;
+
+/// Result of the whole procedure: the last attempt's outcome and the attempt that succeeded (-1 if none).
+struct StillResult
+{
+	DecodeOutcome outcome;
+	int attempt = -1;
+};
+
+/// Runs the five attempts on the file (read anew for each), stopping at the first success.
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, bool utf8,
+							const AttemptObserver& observer = {});
+
+} // namespace vestrel

@@ -1,0 +1,17 @@
+#pragma once
+// The Windows bitmap reader: the only way pictures come from files.
+
+#include "Picture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace kit {
+
+/// Decodes a Windows bitmap held in memory; an empty picture on any failure.
+Picture LoadBmp(std::span<const uint8_t> file);
+/// Reads and decodes a bitmap file whatever its name; an empty picture on any failure.
+Picture LoadBmp(const std::filesystem::path& path);
+
+} // namespace kit

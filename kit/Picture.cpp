@@ -1,0 +1,190 @@
+#include "Picture.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace kit {
+
+std::size_t StoredRowBytes(uint32_t width, int bitsPerPixel)
+{
+	return ((std::size_t{width} * static_cast<unsigned>(bitsPerPixel) + 31) / 32) * 4;
+}
+
+namespace {
+
+// Checks the size against the limit before anything is allocated, so lying headers cost nothing.
+bool Fits(uint32_t width, uint32_t height, int bpp, bool alpha)
+{
+	if (width == 0 || height == 0)
+		return false;
+	const std::size_t row = StoredRowBytes(width, bpp);
+	if (row > kMaxPixelBytes / height)
+		return false;
+	std::size_t total = row * height;
+	if (alpha) {
+		if (std::size_t{width} > kMaxPixelBytes / height)
+			return false;
+		total += std::size_t{width} * height;
+	}
+	return total <= kMaxPixelBytes;
+}
+
+} // namespace
+
+Picture Picture::Create(uint32_t width, uint32_t height)
+{
+	Picture p;
+	if (!Fits(width, height, 24, false))
+		return p;
+	try {
+		p.m_stride = StoredRowBytes(width, 24);
+		p.m_bits.assign(p.m_stride * height, 0);
+	} catch (const std::bad_alloc&) {
+		return Picture();
+	}
+	p.m_width = width;
+	p.m_height = height;
+	p.m_bpp = 24;
+	return p;
+}
+
+Picture Picture::CreatePalette(uint32_t width, uint32_t height, int bitsPerPixel, std::vector<Rgb> palette)
+{
+	Picture p;
+	if ((bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8) || !Fits(width, height, bitsPerPixel, false))
+		return p;
+	try {
+		p.m_stride = StoredRowBytes(width, bitsPerPixel);
+		p.m_bits.assign(p.m_stride * height, 0);
+	} catch (const std::bad_alloc&) {
+		return Picture();
+	}
+	palette.resize(std::size_t{1} << bitsPerPixel);
+	p.m_palette = std::move(palette);
+	p.m_width = width;
+	p.m_height = height;
+	p.m_bpp = bitsPerPixel;
+	return p;
+}
+
+Picture Picture::FromBgra32(const uint8_t* source, uint32_t width, uint32_t height, std::size_t sourceRowBytes)
+{
+	if (!source || !Fits(width, height, 24, true))
+		return Picture();
+	Picture p = Create(width, height);
+	if (p.empty() || !p.addAlpha())
+		return Picture();
+	for (uint32_t y = 0; y < height; ++y) {
+		const uint8_t* s = source + y * sourceRowBytes;
+		uint8_t* d = p.storedRow(y);
+		uint8_t* a = p.m_alpha.data() + std::size_t{y} * width;
+		for (uint32_t x = 0; x < width; ++x, s += 4, d += 3) {
+			d[0] = s[0];
+			d[1] = s[1];
+			d[2] = s[2];
+			a[x] = s[3];
+		}
+	}
+	return p;
+}
+
+bool Picture::addAlpha()
+{
+	if (empty())
+		return false;
+	if (hasAlpha())
+		return true;
+	if (!Fits(m_width, m_height, m_bpp, true))
+		return false;
+	try {
+		m_alpha.assign(std::size_t{m_width} * m_height, 255);
+	} catch (const std::bad_alloc&) {
+		return false;
+	}
+	return true;
+}
+
+uint8_t Picture::index(uint32_t x, uint32_t y) const
+{
+	const uint8_t* row = storedRow(y);
+	switch (m_bpp) {
+	case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+	case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+	case 8: return row[x];
+	default: return 0;
+	}
+}
+
+void Picture::setIndex(uint32_t x, uint32_t y, uint8_t value)
+{
+	uint8_t* row = storedRow(y);
+	switch (m_bpp) {
+	case 1: {
+		const uint8_t bit = uint8_t(0x80 >> (x & 7));
+		row[x >> 3] = (value & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+		break;
+	}
+	case 4: {
+		const int shift = (x & 1) ? 0 : 4;
+		row[x >> 1] = uint8_t((row[x >> 1] & ~(0x0F << shift)) | ((value & 0x0F) << shift));
+		break;
+	}
+	case 8: row[x] = value; break;
+	default: break;
+	}
+}
+
+Rgb Picture::pixel(uint32_t x, uint32_t y) const
+{
+	if (m_bpp == 24) {
+		const uint8_t* p = storedRow(y) + std::size_t{x} * 3;
+		return {p[2], p[1], p[0]};
+	}
+	const uint8_t i = index(x, y);
+	return i < m_palette.size() ? m_palette[i] : Rgb{};
+}
+
+uint8_t Picture::nearestIndex(Rgb c) const
+{
+	uint8_t best = 0;
+	long bestDistance = std::numeric_limits<long>::max();
+	for (std::size_t i = 0; i < m_palette.size(); ++i) {
+		const long dr = long(m_palette[i].red) - c.red;
+		const long dg = long(m_palette[i].green) - c.green;
+		const long db = long(m_palette[i].blue) - c.blue;
+		const long d = dr * dr + dg * dg + db * db;
+		if (d < bestDistance) {
+			bestDistance = d;
+			best = uint8_t(i);
+		}
+	}
+	return best;
+}
+
+void Picture::setPixel(uint32_t x, uint32_t y, Rgb c)
+{
+	if (m_bpp == 24) {
+		uint8_t* p = storedRow(y) + std::size_t{x} * 3;
+		p[0] = c.blue;
+		p[1] = c.green;
+		p[2] = c.red;
+	} else {
+		setIndex(x, y, nearestIndex(c));
+	}
+}
+
+void Picture::Flip()
+{
+	if (empty())
+		return;
+	for (uint32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+		std::swap_ranges(storedRow(top), storedRow(top) + m_stride, storedRow(bottom));
+		if (hasAlpha())
+			std::swap_ranges(m_alpha.begin() + std::ptrdiff_t(top) * m_width, m_alpha.begin() + std::ptrdiff_t(top + 1) * m_width,
+							 m_alpha.begin() + std::ptrdiff_t(bottom) * m_width);
+	}
+}
+
+} // namespace kit

@@ -1,0 +1,120 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+struct TempFolder
+{
+	std::filesystem::path path;
+	TempFolder()
+	{
+		std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-test-XXXXXX").string();
+		if (char* made = mkdtemp(pattern.data()))
+			path = made;
+	}
+	~TempFolder()
+	{
+		std::error_code ec;
+		if (!path.empty())
+			std::filesystem::remove_all(path, ec);
+	}
+};
+
+int Spawn(const std::vector<std::string>& argv, std::string* out)
+{
+	std::vector<char*> args;
+	for (const auto& a : argv)
+		args.push_back(const_cast<char*>(a.c_str()));
+	args.push_back(nullptr);
+
+	int pipeFds[2] = {-1, -1};
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	if (out) {
+		if (pipe(pipeFds) != 0)
+			return -1;
+		posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+		posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+	}
+	pid_t pid = 0;
+	const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	if (out) {
+		close(pipeFds[1]);
+		if (rc == 0) {
+			char buf[4096];
+			ssize_t n;
+			while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
+				out->append(buf, std::size_t(n));
+		}
+		close(pipeFds[0]);
+	}
+	if (rc != 0)
+		return -1;
+	int status = 0;
+	if (waitpid(pid, &status, 0) < 0)
+		return -1;
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+const std::filesystem::path& TempDir()
+{
+	static TempFolder folder;
+	return folder.path;
+}
+
+std::filesystem::path TempPath(const std::string& suffix)
+{
+	static int counter = 0;
+	return TempDir() / ("f" + std::to_string(++counter) + suffix);
+}
+
+std::filesystem::path SourceDir() { return VESTREL_SOURCE_DIR; }
+
+int Run(const std::vector<std::string>& argv) { return Spawn(argv, nullptr); }
+
+int RunCapture(const std::vector<std::string>& argv, std::string& out) { return Spawn(argv, &out); }
+
+std::filesystem::path Zint(const std::vector<std::string>& args, const std::filesystem::path& out)
+{
+	std::vector<std::string> argv{"zint"};
+	argv.insert(argv.end(), args.begin(), args.end());
+	argv.push_back("--output=" + out.string());
+	EXPECT_EQ(Run(argv), 0) << "zint failed for " << out;
+	return out;
+}
+
+void Convert(const std::vector<std::string>& args)
+{
+	std::vector<std::string> argv{"/usr/bin/convert"};
+	argv.insert(argv.end(), args.begin(), args.end());
+	EXPECT_EQ(Run(argv), 0) << "convert failed";
+}
+
+std::vector<unsigned char> ReadFile(const std::filesystem::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+	std::ofstream out(path, std::ios::binary);
+	out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+} // namespace testing_support

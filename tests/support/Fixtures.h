@@ -1,0 +1,31 @@
+#pragma once
+// Real inputs for tests: symbols drawn by zint, bitmap variants written by ImageMagick.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// A fresh folder for this test process, removed at exit.
+const std::filesystem::path& TempDir();
+/// A unique path inside TempDir() with the given file name suffix.
+std::filesystem::path TempPath(const std::string& suffix);
+/// The project's source folder (samples, fixtures).
+std::filesystem::path SourceDir();
+
+/// Runs a program without a shell; returns its exit status (or -1). Output goes to the test log.
+int Run(const std::vector<std::string>& argv);
+/// Runs a program and captures its standard output.
+int RunCapture(const std::vector<std::string>& argv, std::string& out);
+
+/// zint with the given arguments writing `out` (a .bmp or .png path); fails the test when zint fails.
+std::filesystem::path Zint(const std::vector<std::string>& args, const std::filesystem::path& out);
+/// ImageMagick's real convert (not any stand-in on the PATH); fails the test when it fails.
+void Convert(const std::vector<std::string>& args);
+
+/// Whole file as bytes.
+std::vector<unsigned char> ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+} // namespace testing_support
