@@ -1,0 +1,8 @@
+#include "LiveWorkers.h"
+
+namespace vestrel {
+
+void DirectShowDecodeThread(LiveDialog&) {}
+void CameraDllDecodeThread(LiveDialog&) {}
+
+} // namespace vestrel
