@@ -1,0 +1,92 @@
+#include "GlobalHistogramBinarizer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace vestrel {
+
+LuminanceHistogram SampleHistogram(const RGBLuminanceSource& source)
+{
+	LuminanceHistogram buckets{};
+	const int width = source.width();
+	const int height = source.height();
+	const auto grey = source.luminances();
+	const int left = width / 5;
+	const int right = int(int64_t(width) * 4 / 5);
+	for (int k = 1; k < 5; ++k) {
+		const int y = int(int64_t(height) * k / 5);
+		if (y >= height)
+			continue;
+		const uint8_t* row = grey.data() + std::size_t(y) * std::size_t(width);
+		for (int x = left; x < right; ++x)
+			++buckets[row[x] >> kLuminanceShift];
+	}
+	return buckets;
+}
+
+int EstimateBlackPoint(const LuminanceHistogram& buckets)
+{
+	int firstPeak = 0;
+	int64_t firstPeakSize = 0;
+	for (int x = 0; x < kLuminanceBuckets; ++x) {
+		if (buckets[x] > firstPeakSize) {
+			firstPeak = x;
+			firstPeakSize = buckets[x];
+		}
+	}
+	const int64_t maxBucketCount = firstPeakSize;
+
+	// The second peak is the bucket that is both full and far from the first.
+	int secondPeak = 0;
+	int64_t secondPeakScore = 0;
+	for (int x = 0; x < kLuminanceBuckets; ++x) {
+		const int64_t distance = x - firstPeak;
+		const int64_t score = buckets[x] * distance * distance;
+		if (score > secondPeakScore) {
+			secondPeak = x;
+			secondPeakScore = score;
+		}
+	}
+	if (firstPeak > secondPeak)
+		std::swap(firstPeak, secondPeak);
+	if (secondPeak - firstPeak <= kLuminanceBuckets / 16)
+		throw std::runtime_error("Too little dynamic range in luminance");
+
+	// The valley: far from the white peak, near the black one, and empty.
+	int bestValley = secondPeak - 1;
+	int64_t bestValleyScore = -1;
+	for (int x = secondPeak - 1; x > firstPeak; --x) {
+		const int64_t fromFirst = x - firstPeak;
+		const int64_t score = fromFirst * fromFirst * (secondPeak - x) * (maxBucketCount - buckets[x]);
+		if (score > bestValleyScore) {
+			bestValley = x;
+			bestValleyScore = score;
+		}
+	}
+	return bestValley << kLuminanceShift;
+}
+
+ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
+{
+	const int blackPoint = EstimateBlackPoint(SampleHistogram(source));
+	const int width = source.width();
+	const int height = source.height();
+	ZXing::BitMatrix matrix(width, height);
+	const uint8_t* grey = source.luminances().data();
+	for (int y = 0; y < height; ++y, grey += width) {
+#ifdef ZX_FAST_BIT_STORAGE
+		// One byte per bit: a plain compare per pixel that the compiler vectorises.
+		uint8_t* bits = matrix.row(y).begin();
+		for (int x = 0; x < width; ++x)
+			bits[x] = grey[x] < blackPoint ? 0xff : 0;
+#else
+		for (int x = 0; x < width; ++x)
+			if (grey[x] < blackPoint)
+				matrix.set(x, y);
+#endif
+	}
+	return matrix;
+}
+
+} // namespace vestrel

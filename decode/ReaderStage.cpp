@@ -1,0 +1,46 @@
+#include "ReaderStage.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <stdexcept>
+
+namespace vestrel {
+
+namespace {
+
+constexpr ZXing::BarcodeFormats kFormats = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix |
+										   ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::UPCA |
+										   ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
+										   ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
+										   ZXing::BarcodeFormat::ITF;
+
+} // namespace
+
+ZXing::DecodeHints ReaderHints(DecodeSettings settings)
+{
+	return ZXing::DecodeHints()
+		.setFormats(kFormats)
+		.setTryHarder(settings == DecodeSettings::Still)
+		.setBinarizer(ZXing::Binarizer::GlobalHistogram)
+		.setTryRotate(false)
+		.setTryDownscale(false);
+}
+
+std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
+						   std::vector<MarkedPoint>& points)
+{
+	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
+	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));
+	if (!result.isValid())
+		throw std::runtime_error("No code detected");
+	for (const auto& corner : result.position()) {
+		const auto x = static_cast<float>(corner.x);
+		const auto y = static_cast<float>(corner.y);
+		MarkPoint(picture, x, y);
+		points.push_back({x, y});
+	}
+	const auto& bytes = result.bytes();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace vestrel
