@@ -1,0 +1,57 @@
+#pragma once
+// Integer line rasterising shared by the row sampler and the pattern tests.
+
+#include "pdf417/Region.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace pdf417 {
+
+/// Visits the pixels of the line from (x0, y0) to (x1, y1), both ends included, in Bresenham order;
+/// `visit(x, y)` returns false to stop early. Returns max(|x1 - x0|, |y1 - y0|).
+template <class Visit>
+int WalkLine(int x0, int y0, int x1, int y1, Visit&& visit)
+{
+	const int dx = std::abs(x1 - x0);
+	const int dy = std::abs(y1 - y0);
+	const int sx = x1 > x0 ? 1 : -1;
+	const int sy = y1 > y0 ? 1 : -1;
+	int x = x0;
+	int y = y0;
+	if (!visit(x, y))
+		return dy > dx ? dy : dx;
+	if (dy > dx) {
+		int error = 2 * dx - dy;
+		while (y != y1) {
+			y += sy;
+			if (error < 0) {
+				error += 2 * dx;
+			} else {
+				x += sx;
+				error += 2 * (dx - dy);
+			}
+			if (!visit(x, y))
+				break;
+		}
+		return dy;
+	}
+	int error = 2 * dy - dx;
+	while (x != x1) {
+		x += sx;
+		if (error < 0) {
+			error += 2 * dy;
+		} else {
+			y += sy;
+			error += 2 * (dy - dx);
+		}
+		if (!visit(x, y))
+			break;
+	}
+	return dx;
+}
+
+/// Lists the pixels of a line (replacing the contents of `points`); returns the index of the last one.
+int TraceLine(int x0, int y0, int x1, int y1, std::vector<Point>& points);
+
+} // namespace pdf417

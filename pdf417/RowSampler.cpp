@@ -1,0 +1,71 @@
+#include "pdf417/LineTrace.h"
+#include "pdf417/RowValidation.h"
+#include "pdf417/StdDataObject.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace pdf417 {
+
+namespace {
+
+/// One pixel longer than the distance, so the scan line passes the far edge of the stop bar.
+int ReachPast(int delta)
+{
+	if (delta == 0)
+		return 0;
+	return delta > 0 ? delta + 1 : delta - 1;
+}
+
+} // namespace
+
+bool CStdDataObject::SampleRows(_Region h, _Region t)
+{
+	// The symbol's opposite edges may differ a little (perspective), not by a different shape.
+	if (std::abs((t.pt2.x - h.pt1.x) - (t.pt3.x - h.pt4.x)) > 80 ||
+		std::abs((t.pt3.y - t.pt2.y) - (h.pt4.y - h.pt1.y)) > 80)
+		return false;
+
+	std::vector<Point> edge;
+	const int n = TraceLine(h.pt1.x, h.pt1.y, h.pt4.x, h.pt4.y, edge);
+
+	const int dx = ReachPast(t.pt2.x - h.pt1.x);
+	const int dy = ReachPast(t.pt2.y - h.pt1.y);
+	std::vector<unsigned char> runs(static_cast<std::size_t>(std::max(std::abs(dx), std::abs(dy))) + 3, 0);
+	std::string previous;
+	std::size_t referenceLength = 0;
+	int rowIndex = 0;
+
+	for (int i = 0; i < n;) {
+		const Point p = edge[static_cast<std::size_t>(i)];
+		const int endX = std::clamp(p.x + dx, 0, m_nWidth - 1);
+		const int endY = std::clamp(p.y + dy, 0, m_nHeight - 1);
+		const int r = TraceRuns(p.x, p.y, endX, endY, runs);
+		if (r < 8 || !ValidateRow(runs.data(), r, rowIndex)) {
+			previous.clear();
+			i += 1;
+			continue;
+		}
+		const std::string_view row(reinterpret_cast<const char*>(runs.data()));
+		// The same row again, or a line that caught part of a row: a few pixel steps on.
+		if (row == previous) {
+			i += 3;
+			continue;
+		}
+		if (m_rowList.empty())
+			referenceLength = row.size();
+		if (row.size() != referenceLength) {
+			i += 3;
+			continue;
+		}
+		m_rowList.emplace_back(row);
+		previous.assign(row);
+		++rowIndex;
+		i += 5;
+	}
+	return !m_rowList.empty();
+}
+
+} // namespace pdf417

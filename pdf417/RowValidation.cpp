@@ -1,0 +1,72 @@
+#include "pdf417/RowValidation.h"
+
+#include <array>
+#include <cmath>
+
+namespace pdf417 {
+
+namespace {
+
+constexpr std::array<unsigned char, 8> kStartWidths = {8, 1, 1, 1, 1, 1, 1, 3};
+
+/// Rounds the eight runs of one group to module widths in place; true when they add up to 17.
+bool NormaliseGroup(unsigned char* group)
+{
+	int sum = 0;
+	for (int k = 0; k < 8; ++k)
+		sum += group[k];
+	if (sum == 0) // only runs of whole multiples of 256 pixels: no module width to measure with
+		return false;
+	const double moduleWidth = sum / 17.0;
+	int widths = 0;
+	for (int k = 0; k < 8; ++k) {
+		const int w = static_cast<int>(std::floor(group[k] / moduleWidth + 0.5));
+		group[k] = static_cast<unsigned char>(w);
+		widths += w;
+	}
+	return widths == 17;
+}
+
+bool IsStartPattern(const unsigned char* w)
+{
+	for (int k = 0; k < 8; ++k)
+		if (w[k] != kStartWidths[static_cast<std::size_t>(k)])
+			return false;
+	return true;
+}
+
+bool IsOfCluster(const unsigned char* w, int rowIndex)
+{
+	return (w[0] - w[2] + w[4] - w[6] + 9) % 9 == 3 * (rowIndex % 3);
+}
+
+} // namespace
+
+bool ValidateRow(unsigned char* runs, int r, int rowIndex)
+{
+	int s = 0;
+	while (s < r && runs[s] < 8)
+		++s;
+	if (s >= r || s + 8 > r)
+		return false;
+
+	int pos = s;
+	for (; pos + 7 < r; pos += 8) {
+		unsigned char* group = runs + pos;
+		if (!NormaliseGroup(group))
+			break;
+		if (pos == s ? !IsStartPattern(group) : !IsOfCluster(group, rowIndex))
+			break;
+	}
+	if (pos + 7 < r)
+		return false;
+
+	// The row string overwrites the list from its start; it never overtakes the widths it is read from.
+	int out = 0;
+	for (int i = s + 8; i < pos && runs[i] != 0; ++i)
+		runs[out++] = static_cast<unsigned char>('0' + runs[i]);
+	runs[out] = 0;
+	return true;
+}
+
+} // namespace pdf417

@@ -1,0 +1,66 @@
+#pragma once
+// The PDF417 decoder's state for one decode: byte image, row strings, codewords, text, located symbol.
+
+#include "pdf417/Region.h"
+
+#include <ZXing/BitMatrix.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pdf417 {
+
+/// Holds everything one decode builds; each stage reads what the previous one left.
+/// Buffers that the original design kept as nullable arrays are containers here: empty means absent.
+class CStdDataObject
+{
+public:
+	CStdDataObject() = default;
+	CStdDataObject(const CStdDataObject&) = delete;
+	CStdDataObject& operator=(const CStdDataObject&) = delete;
+
+	/// Copies the binarised picture into the byte image (1 black, 0 white), replacing any earlier one.
+	void ImportBitmap(const ZXing::BitMatrix& matrix);
+
+	/// Appends the thick black blobs whose seed carries `mask` in black and whose outline is close to a
+	/// parallelogram. The byte image is the same on return as on entry. Mask offsets are non-negative.
+	void FindRegions(std::span<const SeedOffset> mask, std::vector<_Region>& regions);
+	/// Clears the 4-connected blob through the black pixel (x, y), growing m_rcBlob and the region's
+	/// extreme points. The caller has set both to (x, y).
+	void FillSpan(int x, int y, _Region& region);
+	/// Writes the black/white run lengths (modulo 256) along the line into `runs`, first a black run
+	/// (0 when the first pixel is white), then a terminating 0; returns the number of runs. Both ends
+	/// must lie inside the image. A list too small for the line ends early instead of overflowing.
+	int TraceRuns(int x0, int y0, int x1, int y1, std::span<unsigned char> runs) const;
+
+	/// Samples the rows between a start bar and a stop bar into m_rowList; true when any row was read.
+	bool SampleRows(_Region h, _Region t);
+	/// Turns the row strings into codeword values (m_pCodewords, m_nRows, m_nColumns).
+	bool ReadCodewords();
+
+	/// True when the region is the wide bar of a start pattern; its corners are then relabelled.
+	bool TestStartPattern(_Region& region) const;
+	/// True when the region is the wide bar of a stop pattern; its corners are then relabelled.
+	bool TestStopPattern(_Region& region) const;
+	/// Locates a symbol: sets m_symbol and leaves its row strings in m_rowList.
+	bool FindSymbol();
+
+	/// Decodes the data codewords into m_pszText; fails only when there are no data codewords.
+	bool DecodeText();
+
+	Rect m_rcBlob;                         ///< bounding box of the blob being filled
+	std::int32_t m_nRows = 0;              ///< symbol rows read
+	std::int32_t m_nColumns = 0;           ///< codewords per row, both row indicators included
+	std::int32_t m_nStride = 0;            ///< bytes per image row (the picture width)
+	std::vector<char> m_pszText;           ///< decoded text ended by a zero byte; empty before decoding
+	std::vector<std::int32_t> m_pCodewords; ///< m_nRows × m_nColumns codeword values, row by row
+	std::vector<std::string> m_rowList;    ///< row strings, top row first: eight width digits per codeword
+	std::vector<unsigned char> m_pImage;   ///< byte image, m_nStride × m_nHeight, 1 = black
+	std::int32_t m_nHeight = 0;            ///< picture height in pixels
+	std::int32_t m_nWidth = 0;             ///< picture width in pixels
+	_Region m_symbol;                      ///< located symbol: top-left, top-right, bottom-right, bottom-left
+};
+
+} // namespace pdf417
