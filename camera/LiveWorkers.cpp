@@ -1,8 +1,124 @@
 #include "LiveWorkers.h"
 
+#include "AutoBuffer.h"
+#include "CameraDS.h"
+#include "CameraDllHelper.h"
+#include "LiveFrame.h"
+
+#include "decode/DecoderPlugin.h"
+#include "decode/ExecutableDir.h"
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
 namespace vestrel {
 
-void DirectShowDecodeThread(LiveDialog&) {}
-void CameraDllDecodeThread(LiveDialog&) {}
+namespace {
+
+constexpr std::u16string_view kChooseCamera = u"请从下拉列表中选择一个摄像头";
+constexpr std::u16string_view kRefreshCameraList = u"摄像头打开失败，请尝试刷新摄像头列表";
+constexpr std::u16string_view kCameraOpened = u"打开摄像头";
+constexpr std::u16string_view kCameraFailed = u"打开摄像头失败";
+/// Pause of the plug-in worker when the library had no frame.
+constexpr auto kNoFramePause = std::chrono::milliseconds(10);
+
+DecoderPlugin LoadDecoder(bool wanted)
+{
+	return wanted ? DecoderPlugin::Load() : DecoderPlugin();
+}
+
+/// The buffer the plug-in's frames are copied into: 4 × width × height bytes, none when that is 0
+/// or does not fit 32 bits.
+uint32_t PluginFrameBytes(const CCameraDllHelper& camera)
+{
+	const uint64_t bytes = uint64_t{4} * camera.VideoWidth() * camera.VideoHeight();
+	return bytes > UINT32_MAX ? 0 : uint32_t(bytes);
+}
+
+/// Whether a frame of the library's current size fits the buffer, so its copy cannot write past it.
+bool FrameFits(const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer)
+{
+	return uint64_t{4} * camera.VideoWidth() * camera.VideoHeight() <= buffer.m_nCount;
+}
+
+} // namespace
+
+void DirectShowDecodeThread(LiveDialog& dialog)
+{
+	const LiveSettings settings = dialog.SaveSettings();
+	const int count = CCameraDS::DeviceCount();
+	if (count == 0)
+		return;
+	const int selection = dialog.CameraSelection();
+	if (selection == -1) {
+		dialog.ShowMessage(std::u16string(kChooseCamera));
+		return;
+	}
+	CCameraDS camera;
+	if (CCameraDS::DeviceName(selection) != settings.cameraName) {
+		dialog.ShowMessage(std::u16string(kRefreshCameraList));
+		return;
+	}
+
+	const FrameSizeChooser chooser = [&dialog](const std::vector<std::pair<int, int>>& sizes, int current) {
+		return dialog.ChooseFrameSize(sizes, current);
+	};
+	bool opened = false;
+	// A device that opens but gives no first frame is passed over for the next one.
+	for (int i = selection; i < count && !opened; ++i) {
+		opened = camera.Open(i, settings.cameraProperty, chooser) && camera.GrabFrame();
+		if (!opened)
+			camera.Close();
+	}
+	if (!opened) {
+		dialog.ShowStatus(std::u16string(kCameraFailed));
+		return;
+	}
+	dialog.ShowStatus(std::u16string(kCameraOpened));
+	dialog.DisableLiveControls();
+
+	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
+	const bool utf8 = dialog.SaveSettings().utf8;
+	while (!dialog.StopRequested()) {
+		const unsigned char* frame = camera.GrabFrame();
+		DecodeLiveFrame(dialog, camera, frame, decoder.entry(), utf8);
+	}
+	decoder = DecoderPlugin();
+	camera.Close();
+}
+
+void CameraDllDecodeThread(LiveDialog& dialog)
+{
+	const std::filesystem::path folder = ExecutableDir();
+	CameraDllDecodeThread(dialog, folder.empty() ? folder : folder / kCameraDllName);
+}
+
+void CameraDllDecodeThread(LiveDialog& dialog, const std::filesystem::path& library)
+{
+	const LiveSettings settings = dialog.SaveSettings();
+	CCameraDllHelper camera(library);
+	if (!camera.m_pfnInit || camera.m_pfnInit() == S_FALSE) {
+		dialog.ShowStatus(std::u16string(kCameraFailed));
+		return;
+	}
+	dialog.DisableLiveControls();
+	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
+	{
+		util::autoBuffer<unsigned char> buffer(PluginFrameBytes(camera));
+		const bool utf8 = dialog.SaveSettings().utf8;
+		while (!dialog.StopRequested()) {
+			// A library without the copy export, or without a buffer, only ever pauses.
+			if (buffer.m_nCount && camera.m_pfnCopyVideoData && FrameFits(camera, buffer) &&
+				camera.m_pfnCopyVideoData(buffer.m_pBuffer.get()) == S_OK)
+				DecodeLiveFrame(dialog, camera, buffer, decoder.entry(), utf8);
+			else
+				std::this_thread::sleep_for(kNoFramePause);
+		}
+		decoder = DecoderPlugin();
+		if (camera.m_pfnUnInit)
+			camera.m_pfnUnInit();
+	}
+}
 
 } // namespace vestrel

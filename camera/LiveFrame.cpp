@@ -1,0 +1,123 @@
+#include "LiveFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace vestrel {
+
+DrawnSize LiveDrawnSize(int areaHeight, int32_t frameWidth, int32_t frameHeight, int widthLimit)
+{
+	if (frameHeight == 0)
+		return {};
+	const int height = std::clamp(areaHeight, 0, kMaxDrawnHeight);
+	const int64_t width = int64_t{areaHeight} * frameWidth / frameHeight;
+	return {int(std::clamp<int64_t>(width, 0, widthLimit)), height};
+}
+
+std::u16string NormaliseLineBreaks(std::u16string_view text)
+{
+	std::u16string out;
+	out.reserve(text.size() + text.size() / 8);
+	for (std::size_t i = 0; i < text.size(); ++i) {
+		const char16_t c = text[i];
+		if (c == u'\r' || c == u'\n') {
+			if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+				++i;
+			out += u"\r\n";
+		} else {
+			out.push_back(c);
+		}
+	}
+	return out;
+}
+
+kit::Picture TopDownPictureFromCameraFrame(const unsigned char* frame, int width, int height)
+{
+	if (!frame || width <= 0 || height <= 0)
+		return {};
+	kit::Picture picture = kit::Picture::Create(uint32_t(width), uint32_t(height));
+	if (picture.empty())
+		return picture;
+	// Frame row j goes to the row the chain sees as height − 1 − j: built turned, with no separate flip.
+	const std::size_t row = std::size_t(width) * 3;
+	const uint32_t last = uint32_t(height) - 1;
+	for (uint32_t j = 0; j <= last; ++j)
+		std::memcpy(picture.storedRow(last - j), frame + j * row, row);
+	return picture;
+}
+
+kit::Picture PictureFromPluginFrame(const unsigned char* buffer, std::size_t bufferBytes, uint32_t rowWidth,
+									uint32_t width, uint32_t height)
+{
+	if (!buffer || width == 0 || height == 0)
+		return {};
+	// The library may report another size than the buffer was made for: read only rows that lie inside it.
+	const std::size_t rowBytes = std::size_t{rowWidth} * 4;
+	const std::size_t lastRow = std::size_t{height} - 1;
+	if (rowBytes != 0 && lastRow > bufferBytes / rowBytes)
+		return {};
+	const std::size_t needed = lastRow * rowBytes + std::size_t{width} * 4;
+	if (needed > bufferBytes)
+		return {};
+	return kit::Picture::FromBgra32(buffer, width, height, rowBytes);
+}
+
+void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, int32_t frameHeight, int widthLimit)
+{
+	const DrawnSize size = LiveDrawnSize(dialog.PictureAreaHeight(), frameWidth, frameHeight, widthLimit);
+	report.drawnWidth = size.width;
+	report.drawnHeight = size.height;
+	dialog.PostLiveReport(std::move(report));
+}
+
+namespace {
+
+/// Decodes a picture whose row 0 is the top row and turns it back into the report's stored order.
+LiveReport DecodeTopDown(kit::Picture& picture, DoDecodeFn plugin, bool utf8)
+{
+	DecodeOutcome outcome = DecodePicture(picture, plugin, utf8, DecodeSettings::Live);
+	LiveReport report;
+	if (outcome.success) {
+		report.result = plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
+		report.status = kDecodedStatus;
+	}
+	picture.Flip();
+	report.picture = std::move(picture);
+	return report;
+}
+
+} // namespace
+
+void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height, DoDecodeFn plugin,
+					 bool utf8)
+{
+	kit::Picture picture = TopDownPictureFromCameraFrame(frame, width, height);
+	if (picture.empty())
+		return;
+	ShowLiveFrame(dialog, DecodeTopDown(picture, plugin, utf8), width, height, kCameraWidthLimit);
+}
+
+void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
+					 bool utf8)
+{
+	DecodeLiveFrame(dialog, frame, camera.FrameWidth(), camera.FrameHeight(), plugin, utf8);
+}
+
+void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
+					 DoDecodeFn plugin, bool utf8)
+{
+	const uint32_t rowWidth = camera.VideoWidth();
+	const uint32_t height = camera.VideoHeight();
+	const uint32_t width = camera.VideoWidth();
+	kit::Picture picture = PictureFromPluginFrame(buffer.m_pBuffer.get(), buffer.m_nCount, rowWidth, width, height);
+	if (picture.empty())
+		return;
+	picture.Flip();
+	LiveReport report = DecodeTopDown(picture, plugin, utf8);
+	const auto frameWidth = static_cast<int32_t>(camera.VideoWidth());
+	const auto frameHeight = static_cast<int32_t>(camera.VideoHeight());
+	ShowLiveFrame(dialog, std::move(report), frameWidth, frameHeight, kPluginWidthLimit);
+}
+
+} // namespace vestrel
