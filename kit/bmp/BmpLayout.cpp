@@ -102,11 +102,10 @@ std::optional<Encoding> EncodingOf(const InfoFields& f, Family family)
 /// when the file ends first.
 std::optional<std::size_t> ReadTrailingMasks(std::span<const uint8_t> file, std::size_t at, InfoFields& f)
 {
-	if (f.compression == kRgb) {
-		if (f.bitCount == 16)
-			f.masks = {0x7C00, 0x03E0, 0x001F, 0};
+	if (f.compression == kRgb && f.bitCount == 16)
+		f.masks = {0x7C00, 0x03E0, 0x001F, 0};
+	if (f.compression != kBitFields && f.compression != kAlphaBitFields)
 		return 0;
-	}
 	const int needed = f.compression == kAlphaBitFields ? 4 : 3;
 	if (f.masksInHeader >= needed)
 		return 0;
