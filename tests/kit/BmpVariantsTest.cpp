@@ -120,8 +120,9 @@ const Variant kVariants[] = {
 	{"Info16Rgb565Masks", Source::Colour, {"-define", "bmp:subtype=RGB565", "BMP:"},
 	 [](const Bytes& f) { return ResizeInfoHeader(f, 40, 3); }, false, 40, 16, 3, 1},
 	{"Info16Plain555", Source::Colour, {"-define", "bmp:subtype=RGB555", "BMP:"}, Plain16, false, 40, 16, 0, 1},
+	// ImageMagick reads a set 1-bit alpha as 128, where the largest value means opaque (255).
 	{"V5_16Argb1555", Source::ColourAlpha, {"-define", "bmp:subtype=ARGB1555", "BMP:"}, Unchanged, false, 124, 16, 3,
-	 1, 0},
+	 1, 127},
 	{"V5_32Argb8888", Source::ColourAlpha, {"-define", "bmp:subtype=ARGB8888", "BMP:"}, Unchanged, false, 124, 32, 3,
 	 0, 0},
 	{"V5_32Argb8888NoFileHeader", Source::ColourAlpha, {"-define", "bmp:subtype=ARGB8888", "BMP:"}, Unchanged, true,
