@@ -1,0 +1,166 @@
+#include "decode/Luminance.h"
+#include "decode/RGBLuminanceSource.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+
+using vestrel::BuildGrayBuffer;
+using vestrel::GrayFromRgb;
+using vestrel::RGBLuminanceSource;
+
+namespace {
+
+// The per-pixel rule, through the picture's own pixel access, that every fast path must match.
+std::vector<uint8_t> SlowGrey(const kit::Picture& picture)
+{
+	std::vector<uint8_t> grey;
+	for (uint32_t y = 0; y < picture.height(); ++y)
+		for (uint32_t x = 0; x < picture.width(); ++x) {
+			const kit::Rgb c = picture.pixel(x, y);
+			grey.push_back(GrayFromRgb(c.red, c.green, c.blue));
+		}
+	return grey;
+}
+
+kit::Picture RandomPicture(int bpp, uint32_t width, uint32_t height, unsigned seed)
+{
+	std::mt19937 random(seed);
+	auto byte = [&] { return uint8_t(random() & 0xFF); };
+	kit::Picture picture;
+	if (bpp == 24) {
+		picture = kit::Picture::Create(width, height);
+	} else {
+		std::vector<kit::Rgb> palette(std::size_t{1} << bpp);
+		for (auto& c : palette)
+			c = {byte(), byte(), byte()};
+		picture = kit::Picture::CreatePalette(width, height, bpp, palette);
+	}
+	for (uint32_t y = 0; y < height; ++y)
+		for (uint32_t x = 0; x < width; ++x) {
+			if (bpp == 24)
+				picture.setPixel(x, y, {byte(), byte(), byte()});
+			else
+				picture.setIndex(x, y, uint8_t(byte() & ((1 << bpp) - 1)));
+		}
+	return picture;
+}
+
+} // namespace
+
+TEST(GrayFromRgb, RuleCases)
+{
+	struct Case
+	{
+		kit::Rgb colour;
+		uint8_t grey;
+	};
+	const Case cases[] = {
+		{{255, 255, 255}, 255}, {{0, 0, 0}, 0},	  {{128, 128, 128}, 128}, {{255, 0, 0}, 76},
+		{{0, 255, 0}, 149},		{{0, 0, 255}, 29}, {{10, 20, 30}, 18},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(GrayFromRgb(c.colour.red, c.colour.green, c.colour.blue), c.grey)
+			<< int(c.colour.red) << "," << int(c.colour.green) << "," << int(c.colour.blue);
+}
+
+TEST(BuildGrayBuffer, EveryPixelFormatMatchesThePerPixelRule)
+{
+	// Odd widths exercise the partial bytes of 1- and 4-bit rows and the row padding.
+	for (const int bpp : {1, 4, 8, 24})
+		for (const uint32_t width : {1u, 7u, 9u, 33u}) {
+			const kit::Picture picture = RandomPicture(bpp, width, 5, unsigned(bpp * 100 + width));
+			ASSERT_FALSE(picture.empty());
+			EXPECT_EQ(BuildGrayBuffer(picture), SlowGrey(picture)) << bpp << " bpp, width " << width;
+		}
+}
+
+TEST(BuildGrayBuffer, PaletteIndicesBeyondThePaletteReadAsBlack)
+{
+	kit::Picture picture = kit::Picture::CreatePalette(3, 1, 8, {{255, 255, 255}, {255, 0, 0}});
+	picture.setIndex(0, 0, 0);
+	picture.setIndex(1, 0, 1);
+	picture.setIndex(2, 0, 200);
+	EXPECT_EQ(BuildGrayBuffer(picture), (std::vector<uint8_t>{255, 76, 0}));
+}
+
+TEST(BuildGrayBuffer, AlphaIsIgnored)
+{
+	const uint8_t bgra[] = {0, 0, 255, 0, 255, 255, 255, 17, 0, 255, 0, 255, 10, 20, 30, 128};
+	const uint8_t bgrx[] = {0, 0, 255, 255, 255, 255, 255, 255, 0, 255, 0, 255, 10, 20, 30, 255};
+	const kit::Picture withAlpha = kit::Picture::FromBgra32(bgra, 2, 2, 8);
+	kit::Picture opaque = kit::Picture::Create(2, 2);
+	for (uint32_t y = 0; y < 2; ++y)
+		for (uint32_t x = 0; x < 2; ++x) {
+			const uint8_t* p = bgrx + (y * 2 + x) * 4;
+			opaque.setPixel(x, y, {p[2], p[1], p[0]});
+		}
+	ASSERT_TRUE(withAlpha.hasAlpha());
+	EXPECT_EQ(BuildGrayBuffer(withAlpha), BuildGrayBuffer(opaque));
+	EXPECT_EQ(BuildGrayBuffer(withAlpha), (std::vector<uint8_t>{76, 255, 149, 21}));
+}
+
+TEST(BuildGrayBuffer, EmptyPictureGivesEmptyBuffer) { EXPECT_TRUE(BuildGrayBuffer(kit::Picture()).empty()); }
+
+TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGreyImage)
+{
+	kit::Picture picture = RandomPicture(24, 6, 4, 7);
+	const RGBLuminanceSource source(picture);
+	ASSERT_EQ(source.width(), 6);
+	ASSERT_EQ(source.height(), 4);
+	const auto expected = SlowGrey(picture);
+
+	uint8_t row[6] = {};
+	EXPECT_EQ(source.row(2, row), row) << "a caller's row is filled and returned";
+	EXPECT_TRUE(std::equal(row, row + 6, expected.begin() + 12));
+
+	const auto owned = source.row(3);
+	ASSERT_TRUE(owned);
+	EXPECT_TRUE(std::equal(owned.get(), owned.get() + 6, expected.begin() + 18));
+
+	const auto matrix = source.matrix();
+	ASSERT_TRUE(matrix);
+	EXPECT_TRUE(std::equal(matrix.get(), matrix.get() + expected.size(), expected.begin()));
+	EXPECT_EQ(source.row(4), nullptr);
+	EXPECT_EQ(source.row(-1, row), nullptr);
+}
+
+TEST(RGBLuminanceSource, CapturedOnceSoLaterMarksDoNotReachIt)
+{
+	kit::Picture picture = kit::Picture::Create(2, 1);
+	const RGBLuminanceSource source(picture);
+	picture.setPixel(0, 0, {255, 255, 255});
+	EXPECT_EQ(source.luminances()[0], 0);
+}
+
+TEST(RGBLuminanceSource, EmptyPictureGivesAnEmptySource)
+{
+	const RGBLuminanceSource source{kit::Picture()};
+	EXPECT_EQ(source.width(), 0);
+	EXPECT_EQ(source.height(), 0);
+	uint8_t row[1] = {};
+	EXPECT_EQ(source.row(0, row), nullptr);
+	EXPECT_EQ(source.row(0), nullptr);
+	EXPECT_EQ(source.matrix(), nullptr);
+	EXPECT_TRUE(source.luminances().empty());
+}
+
+TEST(RGBLuminanceSource, NeitherCropsNorRotates)
+{
+	const RGBLuminanceSource source(kit::Picture::Create(4, 4));
+	EXPECT_FALSE(source.isCropSupported());
+	EXPECT_FALSE(source.isRotateSupported());
+	try {
+		source.crop(0, 0, 2, 2);
+		FAIL() << "crop did not throw";
+	} catch (const std::runtime_error& e) {
+		EXPECT_STREQ(e.what(), "This luminance source does not support cropping.");
+	}
+	try {
+		source.rotateCounterClockwise();
+		FAIL() << "rotation did not throw";
+	} catch (const std::runtime_error& e) {
+		EXPECT_STREQ(e.what(), "This luminance source does not support rotation.");
+	}
+}

@@ -1,0 +1,191 @@
+#include "decode/CodePage.h"
+#include "decode/TextConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+using vestrel::AnsiToWide;
+using vestrel::DecodedBytesToText;
+using vestrel::Utf8ToWide;
+using namespace std::string_literals;
+
+namespace {
+
+// Sets the locale variables for one test and restores them afterwards.
+class LocaleEnvironment
+{
+public:
+	explicit LocaleEnvironment(const char* lang)
+	{
+		for (const char* name : kNames) {
+			const char* value = std::getenv(name);
+			m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+			unsetenv(name);
+		}
+		setenv("LANG", lang, 1);
+	}
+	~LocaleEnvironment()
+	{
+		for (std::size_t i = 0; i < std::size(kNames); ++i) {
+			if (m_saved[i])
+				setenv(kNames[i], m_saved[i]->c_str(), 1);
+			else
+				unsetenv(kNames[i]);
+		}
+	}
+
+private:
+	static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+	std::vector<std::optional<std::string>> m_saved;
+};
+
+} // namespace
+
+TEST(Utf8ToWide, Cases)
+{
+	struct Case
+	{
+		std::string bytes;
+		std::u16string text;
+	};
+	const Case cases[] = {
+		{"abc", u"abc"},
+		{"", u""},
+		{"\xE4\xBD\xA0\xE5\xA5\xBD", u"\u4F60\u597D"},
+		{"ab\0cd"s, u"ab"},
+		{"\0abc"s, u""},
+		{"\xF0\x9F\x98\x80", u"\U0001F600"},                    // outside the BMP: a surrogate pair
+		{"a\xFF" "b", u"a\uFFFDb"},                             // a byte that never occurs in UTF-8
+		{"\xC3", u"\uFFFD"},                                    // cut off at the end
+		{"\xE4\xBD" "b", u"\uFFFDb"},                           // cut off before an ASCII byte: one replacement
+		{"\xC0\xAF", u"\uFFFD\uFFFD"},                          // overlong
+		{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},                // an encoded surrogate
+		{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},      // beyond U+10FFFF
+		{"\x80\x80", u"\uFFFD\uFFFD"},                          // stray continuation bytes
+		{"\xE4\xBD\0\xA0"s, u"\uFFFD"},                         // a zero byte ends even a sequence
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(Utf8ToWide(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
+TEST(Utf8ToWide, LongTextConvertsInFull)
+{
+	std::string bytes;
+	std::u16string text;
+	for (int i = 0; i < 5000; ++i) {
+		bytes += "\xE4\xBD\xA0" "a";
+		text += u"\u4F60a";
+	}
+	EXPECT_EQ(Utf8ToWide(bytes), text);
+}
+
+TEST(AnsiToWide, Cases)
+{
+	struct Case
+	{
+		const char* codePage;
+		std::string bytes;
+		std::u16string text;
+	};
+	const Case cases[] = {
+		{"CP1252", "abc", u"abc"},
+		{"CP1252", "", u""},
+		{"CP1252", "\x80", u"\u20AC"},
+		{"CP1252", "caf\xE9", u"caf\u00E9"},
+		{"CP1252", "ab\0\x80"s, u"ab"},
+		{"CP1252", "a\x81" "b", u"a\uFFFDb"}, // undefined in CP1252
+		{"GB18030", "\xC4\xE3\xBA\xC3", u"\u4F60\u597D"},
+		{"GB18030", "\xC4\xE3\xBA", u"\u4F60\uFFFD"}, // cut off
+		{"GB18030", "\x81\x30\x81\x30", u"\u0080"},    // a four-byte sequence
+		{"BIG5", "\xA7\x41\xA6\x6E", u"\u4F60\u597D"},
+		{"CP932", "\x82\xA0\xB1", u"\u3042\uFF71"},
+		{"CP1251", "\xCF\xF0\xE8\xE2\xE5\xF2", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+		{"CP1255", "\xF9\xEC\xE5\xED", u"\u05E9\u05DC\u05D5\u05DD"}, // last letter held back until the flush
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(AnsiToWide(c.bytes, c.codePage), c.text) << c.codePage << " " << testing::PrintToString(c.bytes);
+}
+
+TEST(AnsiToWide, LongTextConvertsInFull)
+{
+	std::string bytes;
+	std::u16string text;
+	for (int i = 0; i < 3000; ++i) {
+		bytes += "\xC4\xE3z";
+		text += u"\u4F60z";
+	}
+	EXPECT_EQ(AnsiToWide(bytes, "GB18030"), text);
+}
+
+TEST(AnsiToWide, UnknownCodePageIsAnError)
+{
+	EXPECT_THROW(AnsiToWide("abc", "NO-SUCH-CODE-PAGE"), std::system_error);
+}
+
+TEST(DecodedBytesToText, ChoosesUtf8OrTheLocaleCodePage)
+{
+	const LocaleEnvironment chinese("zh_CN.UTF-8");
+	ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+	EXPECT_EQ(DecodedBytesToText("\xC4\xE3\xBA\xC3", false), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToText("\xE4\xBD\xA0\xE5\xA5\xBD", true), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToText("abc", false), u"abc");
+	EXPECT_EQ(DecodedBytesToText("abc", true), u"abc");
+	EXPECT_EQ(DecodedBytesToText("", false), u"");
+	EXPECT_EQ(DecodedBytesToText("", true), u"");
+	EXPECT_EQ(DecodedBytesToText("a\0b"s, false), u"a");
+	EXPECT_EQ(DecodedBytesToText("a\0b"s, true), u"a");
+}
+
+TEST(DecodedBytesToText, WesternLocaleUsesCp1252)
+{
+	const LocaleEnvironment western("de_DE.UTF-8");
+	EXPECT_EQ(DecodedBytesToText("\x80", false), u"\u20AC");
+}
+
+TEST(CodePageForLocale, Languages)
+{
+	struct Case
+	{
+		const char* locale;
+		const char* codePage;
+	};
+	const Case cases[] = {
+		{"zh_CN.UTF-8", "GB18030"}, {"zh_SG", "GB18030"},	 {"zh_TW.UTF-8", "BIG5"},	{"zh_HK.Big5-HKSCS", "BIG5"},
+		{"zh", "GB18030"},			{"ja_JP.UTF-8", "CP932"}, {"ko_KR.EUC-KR", "CP949"}, {"ru_RU.UTF-8", "CP1251"},
+		{"uk_UA", "CP1251"},		{"sr_RS", "CP1251"},	  {"sr_RS@latin", "CP1250"}, {"pl_PL.UTF-8", "CP1250"},
+		{"el_GR", "CP1253"},		{"tr_TR.UTF-8", "CP1254"}, {"he_IL", "CP1255"},		{"ar_EG.UTF-8", "CP1256"},
+		{"lt_LT", "CP1257"},		{"vi_VN", "CP1258"},	  {"th_TH.UTF-8", "CP874"},	{"en_US.UTF-8", "CP1252"},
+		{"de_DE@euro", "CP1252"},	{"C", "CP1252"},		  {"POSIX", "CP1252"},		{"", "CP1252"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::CodePageForLocale(c.locale), c.codePage) << c.locale;
+}
+
+TEST(LegacyCodePage, EnvironmentPrecedence)
+{
+	const LocaleEnvironment base("ja_JP.UTF-8");
+	EXPECT_EQ(vestrel::LegacyCodePage(), "CP932");
+	setenv("LC_CTYPE", "ko_KR.UTF-8", 1);
+	EXPECT_EQ(vestrel::LegacyCodePage(), "CP949");
+	setenv("LC_ALL", "ru_RU.UTF-8", 1);
+	EXPECT_EQ(vestrel::LegacyCodePage(), "CP1251");
+}
+
+TEST(LegacyCodePage, EveryChosenCodePageOpens)
+{
+	// Whatever the locale, the conversion must not fail for want of the code page.
+	for (const char* locale : {"zh_CN", "zh_TW", "ja_JP", "ko_KR", "ru_RU", "pl_PL", "el_GR", "tr_TR", "he_IL",
+							   "ar_EG", "lt_LT", "vi_VN", "th_TH", "en_US"})
+		EXPECT_NO_THROW(AnsiToWide("abc", vestrel::CodePageForLocale(locale))) << locale;
+}
+
+TEST(WideToUtf8, RoundTripsAndReplacesLoneSurrogates)
+{
+	EXPECT_EQ(vestrel::WideToUtf8(u"a\u00E9\u4F60\U0001F600"), "a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x98\x80");
+	EXPECT_EQ(vestrel::WideToUtf8(std::u16string{u'x', char16_t(0xD800), u'y'}), "x\xEF\xBF\xBDy");
+	EXPECT_EQ(vestrel::WideToUtf8(std::u16string{char16_t(0xDC00)}), "\xEF\xBF\xBD");
+}
