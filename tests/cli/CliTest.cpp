@@ -1,0 +1,278 @@
+// vestrel-cli as scripts use it: the built program, run with its output and exit status captured.
+
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome
+{
+	int status = -1;
+	std::string out;
+	std::string err;
+};
+
+struct Options
+{
+	std::filesystem::path program = VESTREL_CLI;
+	std::optional<std::filesystem::path> cwd;
+	std::map<std::string, std::optional<std::string>> env; ///< nullopt removes the variable
+};
+
+std::string Slurp(const std::filesystem::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+Outcome RunCli(const std::vector<std::string>& args, const Options& options = {})
+{
+	std::vector<std::string> argv{options.program.string()};
+	argv.insert(argv.end(), args.begin(), args.end());
+	std::vector<char*> argp;
+	for (auto& a : argv)
+		argp.push_back(a.data());
+	argp.push_back(nullptr);
+
+	std::vector<std::string> envStrings;
+	for (char** e = environ; *e; ++e) {
+		const std::string entry = *e;
+		if (!options.env.count(entry.substr(0, entry.find('='))))
+			envStrings.push_back(entry);
+	}
+	for (const auto& [name, value] : options.env)
+		if (value)
+			envStrings.push_back(name + "=" + *value);
+	std::vector<char*> envp;
+	for (auto& e : envStrings)
+		envp.push_back(e.data());
+	envp.push_back(nullptr);
+
+	const auto outPath = TempPath(".out");
+	const auto errPath = TempPath(".err");
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	if (options.cwd)
+		posix_spawn_file_actions_addchdir_np(&actions, options.cwd->c_str());
+	pid_t pid = 0;
+	const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+	posix_spawn_file_actions_destroy(&actions);
+	Outcome outcome;
+	if (rc != 0) {
+		ADD_FAILURE() << "cannot run " << argv[0] << ": " << std::strerror(rc);
+		return outcome;
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	outcome.out = Slurp(outPath);
+	outcome.err = Slurp(errPath);
+	return outcome;
+}
+
+const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
+const std::string kQrText = "Vestrel reads QR Codes: https://example.com/vestrel";
+const std::string kEanSample = (SourceDir() / "samples/ean13.bmp").string();
+const std::string kNotFound = "未找到二维码/条形码";
+
+std::string BlankBitmap()
+{
+	static const std::string path = [] {
+		const auto file = TempPath(".bmp");
+		Convert({"-size", "80x60", "xc:white", "-type", "TrueColor", "BMP3:" + file.string()});
+		return file.string();
+	}();
+	return path;
+}
+
+std::string QrWith(const std::string& data, std::vector<std::string> extra = {})
+{
+	std::vector<std::string> args{"-b", "58", "--quietzones", "--esc", "-d", data};
+	args.insert(args.end(), extra.begin(), extra.end());
+	return Zint(args, TempPath(".bmp")).string();
+}
+
+// A folder holding a copy of vestrel-cli, optionally with the echo plug-in beside it.
+std::filesystem::path InstalledCopy(const std::string& name, bool withPlugin)
+{
+	const auto folder = TempDir() / name;
+	std::filesystem::create_directories(folder);
+	std::filesystem::copy_file(VESTREL_CLI, folder / "vestrel-cli");
+	if (withPlugin)
+		std::filesystem::copy_file(ECHO_PLUGIN, folder / "doDecode.so");
+	return folder;
+}
+
+} // namespace
+
+TEST(Cli, HelpGoesToStandardOutput)
+{
+	for (const auto& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"--bogus", "--help", "x.bmp"}}) {
+		const Outcome o = RunCli(args);
+		EXPECT_EQ(o.status, 0);
+		EXPECT_EQ(o.out.rfind("Usage: vestrel-cli", 0), 0u) << o.out;
+		EXPECT_EQ(o.err, "");
+	}
+}
+
+TEST(Cli, UsageErrors)
+{
+	for (const auto& [args, mention] : {std::pair{std::vector<std::string>{}, std::string("no FILE")},
+										std::pair{std::vector<std::string>{"--bogus", kQrSample}, std::string("--bogus")},
+										std::pair{std::vector<std::string>{"--utf8"}, std::string("no FILE")}}) {
+		const Outcome o = RunCli(args);
+		EXPECT_EQ(o.status, 2);
+		EXPECT_EQ(o.out, "");
+		EXPECT_NE(o.err.find(mention), std::string::npos) << o.err;
+		EXPECT_NE(o.err.find("Usage: vestrel-cli"), std::string::npos);
+	}
+}
+
+TEST(Cli, OneFile)
+{
+	const Outcome found = RunCli({kQrSample});
+	EXPECT_EQ(found.status, 0);
+	EXPECT_EQ(found.out, kQrText + "\n");
+	EXPECT_EQ(found.err, "");
+
+	const Outcome none = RunCli({BlankBitmap()});
+	EXPECT_EQ(none.status, 1);
+	EXPECT_EQ(none.out, "");
+	EXPECT_EQ(none.err, kNotFound + "\n");
+}
+
+TEST(Cli, SeveralFilesOneLineEach)
+{
+	const std::string twoLines = QrWith("first line\\nsecond line");
+	const Outcome all = RunCli({kQrSample, twoLines, kEanSample});
+	EXPECT_EQ(all.status, 0);
+	EXPECT_EQ(all.out, kQrSample + ": " + kQrText + "\n" + twoLines + ": first line\nsecond line\n" + kEanSample +
+						   ": 5901234123457\n");
+	EXPECT_EQ(all.err, "");
+
+	const Outcome some = RunCli({kQrSample, BlankBitmap()});
+	EXPECT_EQ(some.status, 1);
+	EXPECT_EQ(some.out, kQrSample + ": " + kQrText + "\n");
+	EXPECT_EQ(some.err, BlankBitmap() + ": " + kNotFound + "\n");
+}
+
+TEST(Cli, UnreadableFilesAreNamedAndTheRestGoesOn)
+{
+	const std::string missing = (TempDir() / "missing.bmp").string();
+	const std::string folder = TempDir().string();
+	const Outcome o = RunCli({missing, kQrSample, folder, BlankBitmap()});
+	EXPECT_EQ(o.status, 2);
+	EXPECT_EQ(o.out, kQrSample + ": " + kQrText + "\n");
+	EXPECT_NE(o.err.find("cannot read " + missing + ": No such file or directory\n"), std::string::npos) << o.err;
+	EXPECT_NE(o.err.find("cannot read " + folder + ": Is a directory\n"), std::string::npos) << o.err;
+	EXPECT_NE(o.err.find(BlankBitmap() + ": " + kNotFound), std::string::npos) << o.err;
+
+	const Outcome alone = RunCli({missing});
+	EXPECT_EQ(alone.status, 2);
+	EXPECT_EQ(alone.out, "");
+}
+
+TEST(Cli, DoubleDashEndsOptions)
+{
+	const Outcome o = RunCli({"--", "--json"});
+	EXPECT_EQ(o.status, 2);
+	EXPECT_NE(o.err.find("cannot read --json: No such file or directory"), std::string::npos) << o.err;
+}
+
+TEST(Cli, JsonLines)
+{
+	const std::string tricky = QrWith("say \"hi\" \\\\ \\n\\ttab \\x01 \\xE4\\xBD\\xA0", {"--binary"});
+	const Outcome o = RunCli({"--json", "--utf8", tricky, BlankBitmap()});
+	EXPECT_EQ(o.status, 1);
+	EXPECT_EQ(o.err, "");
+	std::istringstream lines(o.out);
+	std::string first, second, extra;
+	ASSERT_TRUE(std::getline(lines, first));
+	ASSERT_TRUE(std::getline(lines, second));
+	EXPECT_FALSE(std::getline(lines, extra));
+
+	const std::string head = "{\"file\":\"" + tricky +
+							 "\",\"status\":\"解码成功\",\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\",\"attempt\":0,"
+							 "\"points\":[[";
+	EXPECT_EQ(first.substr(0, head.size()), head) << first;
+	EXPECT_EQ(first.substr(first.size() - 3), "]]}");
+	EXPECT_EQ(std::count(first.begin(), first.end(), '['), 5); // four points
+
+	EXPECT_EQ(second, "{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
+						  "\",\"text\":\"\",\"attempt\":null,\"points\":[]}");
+}
+
+TEST(Cli, JsonFileNamesAreWellFormedUtf8)
+{
+	const auto odd = TempDir() / "a\"b\xFF.bmp";
+	std::filesystem::copy_file(kQrSample, odd);
+	const Outcome o = RunCli({"--json", odd.string()});
+	EXPECT_EQ(o.status, 0);
+	EXPECT_EQ(o.out.rfind("{\"file\":\"" + (TempDir() / "a\\\"b\xEF\xBF\xBD.bmp").string() + "\",", 0), 0u) << o.out;
+}
+
+TEST(Cli, Utf8OrTheLocaleCodePage)
+{
+	const std::string nihao = QrWith("\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD", {"--binary"});
+	struct Case
+	{
+		bool utf8;
+		const char* lang;
+		std::string text;
+	};
+	const Case cases[] = {
+		{true, "C", "你好"},
+		{false, "en_US.UTF-8", "\u00E4\u00BD\u00A0\u00E5\u00A5\u00BD"}, // CP1252
+		{false, "zh_CN.UTF-8", "浣犲ソ"},                                // the same bytes as GB18030
+	};
+	for (const auto& c : cases) {
+		Options options;
+		options.env = {{"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", c.lang}};
+		std::vector<std::string> args;
+		if (c.utf8)
+			args.push_back("--utf8");
+		args.push_back(nihao);
+		const Outcome o = RunCli(args, options);
+		EXPECT_EQ(o.status, 0);
+		EXPECT_EQ(o.out, c.text + "\n") << c.lang;
+	}
+}
+
+TEST(Cli, DecoderPluginBesideTheProgram)
+{
+	const auto withPlugin = InstalledCopy("with-plugin", true);
+	Options beside;
+	beside.program = withPlugin / "vestrel-cli";
+	const Outcome used = RunCli({"--decoder-plugin", kQrSample}, beside);
+	EXPECT_EQ(used.status, 0);
+	EXPECT_EQ(used.out.rfind("464x464 ", 0), 0u) << used.out; // the plug-in's answer at x2, not the QR text
+	EXPECT_EQ(RunCli({kQrSample}, beside).out, kQrText + "\n") << "the plug-in only runs when asked for";
+
+	// A plug-in in the working directory is never loaded: the built-in engines answer.
+	const auto without = InstalledCopy("without-plugin", false);
+	Options elsewhere;
+	elsewhere.program = without / "vestrel-cli";
+	elsewhere.cwd = withPlugin;
+	const Outcome ignored = RunCli({"--decoder-plugin", kQrSample}, elsewhere);
+	EXPECT_EQ(ignored.status, 0);
+	EXPECT_EQ(ignored.out, kQrText + "\n");
+}
