@@ -30,15 +30,15 @@ Bytes BuildBmp(const BmpParts& p)
 	Bytes b(14 + 40 + tableBytes);
 	b[0] = 'B';
 	b[1] = 'M';
-	Put32(b, kPixelOffset, uint32_t(b.size()));
-	Put32(b, kHeaderSize, 40);
-	Put32(b, kWidth, uint32_t(p.width));
-	Put32(b, kHeight, uint32_t(p.height));
+	Put32(b, kPixelOffsetAt, uint32_t(b.size()));
+	Put32(b, kHeaderSizeAt, 40);
+	Put32(b, kWidthAt, uint32_t(p.width));
+	Put32(b, kHeightAt, uint32_t(p.height));
 	Put16(b, 26, 1);
-	Put16(b, kBitCount, p.bitCount);
-	Put32(b, kCompression, p.compression);
+	Put16(b, kBitCountAt, p.bitCount);
+	Put32(b, kCompressionAt, p.compression);
 	Put32(b, 34, uint32_t(p.pixels.size()));
-	Put32(b, kColorsUsed, p.colorsUsed);
+	Put32(b, kColorsUsedAt, p.colorsUsed);
 	std::size_t at = 54;
 	for (uint32_t m : p.masks) {
 		Put32(b, at, m);
@@ -51,18 +51,18 @@ Bytes BuildBmp(const BmpParts& p)
 		b[at++] = 0;
 	}
 	b.insert(b.end(), p.pixels.begin(), p.pixels.end());
-	Put32(b, kFileSize, uint32_t(b.size()));
+	Put32(b, kFileSizeAt, uint32_t(b.size()));
 	return b;
 }
 
 Bytes ResizeInfoHeader(const Bytes& file, uint32_t newSize, int trailingMasks)
 {
-	const uint32_t oldSize = Get32(file, kHeaderSize);
+	const uint32_t oldSize = Get32(file, kHeaderSizeAt);
 	Bytes header(newSize);
 	std::copy_n(file.begin() + 14, std::min(oldSize, newSize), header.begin());
 	Put32(header, 0, newSize);
 	for (int i = 0; i < trailingMasks; ++i) {
-		const uint32_t mask = Get32(file, kMasks + 4 * std::size_t(i));
+		const uint32_t mask = Get32(file, kMasksAt + 4 * std::size_t(i));
 		for (int k = 0; k < 4; ++k)
 			header.push_back(uint8_t(mask >> (8 * k)));
 	}
@@ -70,8 +70,8 @@ Bytes ResizeInfoHeader(const Bytes& file, uint32_t newSize, int trailingMasks)
 	out.insert(out.end(), header.begin(), header.end());
 	out.insert(out.end(), file.begin() + 14 + oldSize, file.end());
 	const int64_t shift = int64_t(header.size()) - int64_t(oldSize);
-	Put32(out, kPixelOffset, uint32_t(int64_t(Get32(file, kPixelOffset)) + shift));
-	Put32(out, kFileSize, uint32_t(out.size()));
+	Put32(out, kPixelOffsetAt, uint32_t(int64_t(Get32(file, kPixelOffsetAt)) + shift));
+	Put32(out, kFileSizeAt, uint32_t(out.size()));
 	return out;
 }
 
@@ -89,12 +89,12 @@ struct Rows
 Rows RowsOf(const Bytes& file)
 {
 	Rows r;
-	r.offset = Get32(file, kPixelOffset);
-	r.width = Get32(file, kWidth);
-	r.height = Get32(file, kHeight);
-	r.bitCount = Get16(file, kBitCount);
+	r.offset = Get32(file, kPixelOffsetAt);
+	r.width = Get32(file, kWidthAt);
+	r.height = Get32(file, kHeightAt);
+	r.bitCount = Get16(file, kBitCountAt);
 	r.stride = kit::StoredRowBytes(r.width, r.bitCount);
-	if (Get32(file, kCompression) != 0 && Get32(file, kCompression) != 3)
+	if (Get32(file, kCompressionAt) != 0 && Get32(file, kCompressionAt) != 3)
 		throw std::invalid_argument("compressed file");
 	return r;
 }
@@ -156,7 +156,7 @@ Bytes MakeTopDown(const Bytes& file)
 	for (uint32_t y = 0; y < r.height; ++y)
 		std::copy_n(file.begin() + std::ptrdiff_t(r.offset + y * r.stride), r.stride,
 					out.begin() + std::ptrdiff_t(r.offset + (r.height - 1 - y) * r.stride));
-	Put32(out, kHeight, uint32_t(-int32_t(r.height)));
+	Put32(out, kHeightAt, uint32_t(-int32_t(r.height)));
 	return out;
 }
 
@@ -176,9 +176,9 @@ Bytes CompressRle(const Bytes& file)
 	}
 	Bytes out(file.begin(), file.begin() + std::ptrdiff_t(r.offset));
 	out.insert(out.end(), data.begin(), data.end());
-	Put32(out, kCompression, four ? 2 : 1);
+	Put32(out, kCompressionAt, four ? 2 : 1);
 	Put32(out, 34, uint32_t(data.size()));
-	Put32(out, kFileSize, uint32_t(out.size()));
+	Put32(out, kFileSizeAt, uint32_t(out.size()));
 	return out;
 }
 

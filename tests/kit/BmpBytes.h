@@ -32,15 +32,15 @@ Bytes BuildBmp(const BmpParts& parts);
 
 /// Offsets of the fields of a file with the 14-byte header and a Windows information header.
 enum Field : std::size_t {
-	kFileSize = 2,
-	kPixelOffset = 10,
-	kHeaderSize = 14,
-	kWidth = 18,
-	kHeight = 22,
-	kBitCount = 28,
-	kCompression = 30,
-	kColorsUsed = 46,
-	kMasks = 54,
+	kFileSizeAt = 2,
+	kPixelOffsetAt = 10,
+	kHeaderSizeAt = 14,
+	kWidthAt = 18,
+	kHeightAt = 22,
+	kBitCountAt = 28,
+	kCompressionAt = 30,
+	kColorsUsedAt = 46,
+	kMasksAt = 54,
 };
 
 /// The same file with an information header of `newSize` bytes (cut or zero-extended), followed by

@@ -61,13 +61,13 @@ Bytes Unchanged(const Bytes& f) { return f; }
 Bytes Plain16(const Bytes& f)
 {
 	Bytes b = ResizeInfoHeader(f, 40);
-	Put32(b, kCompression, 0);
+	Put32(b, kCompressionAt, 0);
 	return b;
 }
 Bytes AlphaBitFields(const Bytes& f)
 {
 	Bytes b = ResizeInfoHeader(f, 40, 4);
-	Put32(b, kCompression, 6);
+	Put32(b, kCompressionAt, 6);
 	return b;
 }
 
@@ -151,10 +151,10 @@ TEST_P(BmpVariant, ReadsLikeImageMagick)
 	Convert(args);
 
 	Bytes file = v.edit(ReadFile(written));
-	const uint32_t headerSize = Get32(file, kHeaderSize);
+	const uint32_t headerSize = Get32(file, kHeaderSizeAt);
 	ASSERT_EQ(headerSize, v.headerSize);
-	ASSERT_EQ(headerSize == 12 ? Get16(file, 24) : Get16(file, kBitCount), v.bitCount);
-	ASSERT_EQ(headerSize < 20 ? 0 : Get32(file, kCompression), v.compression);
+	ASSERT_EQ(headerSize == 12 ? Get16(file, 24) : Get16(file, kBitCountAt), v.bitCount);
+	ASSERT_EQ(headerSize < 20 ? 0 : Get32(file, kCompressionAt), v.compression);
 	if (v.stripFileHeader)
 		file = StripFileHeader(file);
 
