@@ -1,0 +1,210 @@
+// Bilinear and nearest resampling: exact values, refusals, and the fast paths against the plain formula.
+
+#include "kit/Resample.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using kit::Picture;
+using kit::ResampleMode;
+using kit::Rgb;
+
+namespace {
+
+/// The formulas one pixel at a time through the picture's own accessors: the yardstick for the
+/// row-wise implementation.
+Picture ReferenceResample(const Picture& source, uint32_t tw, uint32_t th, ResampleMode mode)
+{
+	Picture out = source.hasPalette() ? Picture::CreatePalette(tw, th, source.bitsPerPixel(), source.palette())
+									  : Picture::Create(tw, th);
+	if (source.hasAlpha())
+		out.addAlpha();
+	const uint32_t w = source.width(), h = source.height();
+	const float sx = float(w) / float(tw), sy = float(h) / float(th);
+	for (uint32_t y = 0; y < th; ++y) {
+		for (uint32_t x = 0; x < tw; ++x) {
+			const float fx = x * sx, fy = y * sy;
+			const uint32_t ix = uint32_t(fx), iy = uint32_t(fy);
+			if (mode == ResampleMode::Nearest) {
+				if (source.hasPalette())
+					out.setIndex(x, y, source.index(ix, iy));
+				else
+					out.setPixel(x, y, source.pixel(ix, iy));
+			} else {
+				const uint32_t ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+				const float dx = fx - ix, dy = fy - iy;
+				const Rgb p00 = source.pixel(ix, iy), p01 = source.pixel(ix, iy1);
+				const Rgb p10 = source.pixel(ix1, iy), p11 = source.pixel(ix1, iy1);
+				auto blend = [&](uint8_t Rgb::*ch) {
+					const float a = p00.*ch + (p01.*ch - p00.*ch) * dy;
+					const float b = p10.*ch + (p11.*ch - p10.*ch) * dy;
+					return uint8_t(a + (b - a) * dx);
+				};
+				out.setPixel(x, y, Rgb{blend(&Rgb::red), blend(&Rgb::green), blend(&Rgb::blue)});
+			}
+			if (source.hasAlpha())
+				out.setAlpha(x, y, source.alpha(ix, iy));
+		}
+	}
+	return out;
+}
+
+Picture Grey24(uint32_t w, uint32_t h, std::initializer_list<uint8_t> values)
+{
+	Picture p = Picture::Create(w, h);
+	auto v = values.begin();
+	for (uint32_t y = 0; y < h; ++y)
+		for (uint32_t x = 0; x < w; ++x, ++v)
+			p.setPixel(x, y, Rgb{*v, *v, *v});
+	return p;
+}
+
+std::vector<uint8_t> Bytes(const Picture& p) { return {p.bits(), p.bits() + p.stride() * p.height()}; }
+
+TEST(Resample, BilinearExactValues)
+{
+	// 2 × 2 to 3 × 3: the factor 2/3 in single precision is a little above 2/3, so products of
+	// whole numbers land just above them and truncate to them.
+	Picture p = Grey24(2, 2, {0, 90, 30, 120});
+	ASSERT_TRUE(kit::Resample(p, 3, 3, ResampleMode::Bilinear));
+	const uint8_t expected[3][3] = {{0, 60, 90}, {20, 80, 110}, {30, 90, 120}};
+	for (uint32_t y = 0; y < 3; ++y)
+		for (uint32_t x = 0; x < 3; ++x)
+			EXPECT_EQ(p.pixel(x, y).green, expected[y][x]) << x << "," << y;
+
+	// Each channel separately, truncated: 10 + 11 × 0.5 = 15.5 gives 15; the last column repeats.
+	Picture q = Picture::Create(2, 1);
+	q.setPixel(0, 0, Rgb{10, 100, 200});
+	q.setPixel(1, 0, Rgb{21, 50, 0});
+	ASSERT_TRUE(kit::Resample(q, 4, 1, ResampleMode::Bilinear));
+	EXPECT_EQ(q.pixel(0, 0), (Rgb{10, 100, 200}));
+	EXPECT_EQ(q.pixel(1, 0), (Rgb{15, 75, 100}));
+	EXPECT_EQ(q.pixel(2, 0), (Rgb{21, 50, 0}));
+	EXPECT_EQ(q.pixel(3, 0), (Rgb{21, 50, 0}));
+}
+
+TEST(Resample, NearestExactValues)
+{
+	Picture p = Grey24(3, 1, {10, 20, 30});
+	ASSERT_TRUE(kit::Resample(p, 7, 1, ResampleMode::Nearest));
+	const uint8_t expected[] = {10, 10, 10, 20, 20, 30, 30};
+	for (uint32_t x = 0; x < 7; ++x)
+		EXPECT_EQ(p.pixel(x, 0).red, expected[x]) << x;
+	Picture q = Grey24(3, 1, {10, 20, 30});
+	ASSERT_TRUE(kit::Resample(q, 2, 1, ResampleMode::Nearest));
+	EXPECT_EQ(q.pixel(0, 0).red, 10);
+	EXPECT_EQ(q.pixel(1, 0).red, 20);
+}
+
+TEST(Resample, StillAttemptSizes)
+{
+	// The attempts' factors are the single-precision values nearest 0.8, 0.3 and 0.08, multiplied
+	// in double precision and truncated.
+	struct Case
+	{
+		uint32_t width;
+		float factor;
+		uint32_t target;
+	};
+	const Case cases[] = {{100, 2, 200}, {100, 1, 100}, {100, 0.8f, 80}, {100, 0.3f, 30}, {100, 0.08f, 7},
+						  {25, 0.8f, 20},  {25, 0.3f, 7},   {25, 0.08f, 1}};
+	for (const Case& c : cases) {
+		const uint32_t target = uint32_t(double(c.width) * double(c.factor));
+		EXPECT_EQ(target, c.target) << c.width << " × " << c.factor;
+		Picture p = Picture::Create(c.width, 10);
+		ASSERT_TRUE(kit::Resample(p, target, 10, c.factor > 1 ? ResampleMode::Bilinear : ResampleMode::Nearest));
+		EXPECT_EQ(p.width(), c.target);
+	}
+}
+
+TEST(Resample, RefusedOrNothingToDo)
+{
+	Picture p = Grey24(3, 2, {1, 2, 3, 4, 5, 6});
+	const auto before = Bytes(p);
+	for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
+		EXPECT_FALSE(kit::Resample(p, 0, 2, mode));
+		EXPECT_FALSE(kit::Resample(p, 3, 0, mode));
+		EXPECT_FALSE(kit::Resample(p, 100000, 100000, mode)); // over the memory limit
+		EXPECT_TRUE(kit::Resample(p, 3, 2, mode));
+		EXPECT_EQ(p.width(), 3u);
+		EXPECT_EQ(p.height(), 2u);
+		EXPECT_EQ(Bytes(p), before);
+	}
+	Picture empty;
+	EXPECT_FALSE(kit::Resample(empty, 4, 4, ResampleMode::Bilinear));
+	EXPECT_TRUE(empty.empty());
+}
+
+TEST(Resample, PalettePicturesKeepTheirPalette)
+{
+	Picture p = Picture::CreatePalette(9, 5, 1, {{255, 255, 255}, {0, 0, 0}});
+	for (uint32_t x = 0; x < 9; x += 2)
+		p.setIndex(x, 2, 1);
+	const auto palette = p.palette();
+	for (auto [w, h, mode] : {std::tuple{18u, 10u, ResampleMode::Bilinear}, std::tuple{3u, 2u, ResampleMode::Nearest}}) {
+		Picture q = p;
+		ASSERT_TRUE(kit::Resample(q, w, h, mode));
+		EXPECT_EQ(q.bitsPerPixel(), 1);
+		EXPECT_EQ(q.palette(), palette);
+	}
+}
+
+/// Random pictures of every format, random target sizes: the implementation must give exactly
+/// the bytes of the formula, float rounding of the factors included.
+TEST(Resample, MatchesThePlainFormula)
+{
+	std::mt19937 rng(2024);
+	auto uniform = [&](uint32_t lo, uint32_t hi) { return std::uniform_int_distribution<uint32_t>(lo, hi)(rng); };
+	const int formats[] = {24, 8, 4, 1};
+	for (int round = 0; round < 400; ++round) {
+		const uint32_t w = uniform(1, 40), h = uniform(1, 30);
+		const int bpp = formats[round % 4];
+		Picture source;
+		if (bpp == 24) {
+			source = Picture::Create(w, h);
+		} else {
+			std::vector<Rgb> palette(std::size_t{1} << bpp);
+			for (Rgb& c : palette)
+				c = Rgb{uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255))};
+			source = Picture::CreatePalette(w, h, bpp, palette);
+		}
+		if (round % 3 == 0)
+			source.addAlpha();
+		for (uint32_t y = 0; y < h; ++y)
+			for (uint32_t x = 0; x < w; ++x) {
+				if (bpp == 24)
+					source.setPixel(x, y, Rgb{uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255))});
+				else
+					source.setIndex(x, y, uint8_t(uniform(0, 255)));
+				if (source.hasAlpha())
+					source.setAlpha(x, y, uint8_t(uniform(0, 255)));
+			}
+		// Half the targets are the still attempts' scales, half arbitrary.
+		const float factors[] = {2, 0.8f, 0.3f, 0.08f};
+		const float f = factors[uniform(0, 3)];
+		uint32_t tw = uint32_t(double(w) * double(f)), th = uint32_t(double(h) * double(f));
+		if (round % 2 || tw == 0 || th == 0) {
+			tw = uniform(1, 90);
+			th = uniform(1, 70);
+		}
+		for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
+			SCOPED_TRACE(testing::Message() << "round " << round << ": " << w << "x" << h << " at " << bpp << " bits to "
+											<< tw << "x" << th << (mode == ResampleMode::Bilinear ? " bilinear" : " nearest"));
+			Picture fast = source;
+			const bool resized = kit::Resample(fast, tw, th, mode);
+			ASSERT_TRUE(resized);
+			const Picture expected = (tw == w && th == h) ? source : ReferenceResample(source, tw, th, mode);
+			ASSERT_EQ(fast.bitsPerPixel(), bpp);
+			ASSERT_EQ(Bytes(fast), Bytes(expected));
+			ASSERT_EQ(fast.hasAlpha(), source.hasAlpha());
+			for (uint32_t y = 0; y < th && fast.hasAlpha(); ++y) {
+				for (uint32_t x = 0; x < tw; ++x) {
+					ASSERT_EQ(fast.alpha(x, y), expected.alpha(x, y));
+				}
+			}
+		}
+	}
+}
+
+} // namespace
