@@ -1,10 +1,25 @@
 #include "GlobalHistogramBinarizer.h"
 
+#include "PixelLoop.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace vestrel {
+
+namespace {
+
+#ifdef ZX_FAST_BIT_STORAGE
+// One byte per bit: a plain compare per pixel that vectorises.
+VESTREL_PIXEL_LOOP void ThresholdRow(const uint8_t* __restrict grey, uint8_t* __restrict bits, int width, int blackPoint)
+{
+	for (int x = 0; x < width; ++x)
+		bits[x] = grey[x] < blackPoint ? 0xff : 0;
+}
+#endif
+
+} // namespace
 
 LuminanceHistogram SampleHistogram(const RGBLuminanceSource& source)
 {
@@ -76,10 +91,7 @@ ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
 	const uint8_t* grey = source.luminances().data();
 	for (int y = 0; y < height; ++y, grey += width) {
 #ifdef ZX_FAST_BIT_STORAGE
-		// One byte per bit: a plain compare per pixel that the compiler vectorises.
-		uint8_t* bits = matrix.row(y).begin();
-		for (int x = 0; x < width; ++x)
-			bits[x] = grey[x] < blackPoint ? 0xff : 0;
+		ThresholdRow(grey, matrix.row(y).begin(), width, blackPoint);
 #else
 		for (int x = 0; x < width; ++x)
 			if (grey[x] < blackPoint)

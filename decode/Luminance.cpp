@@ -1,7 +1,10 @@
 #include "Luminance.h"
 
+#include "PixelLoop.h"
+
 #include <array>
 #include <cassert>
+#include <cstring>
 
 namespace vestrel {
 
@@ -19,7 +22,7 @@ GreyTable PaletteGrey(const kit::Picture& picture)
 	return grey;
 }
 
-void FillRow24(const uint8_t* bgr, uint8_t* out, uint32_t width)
+VESTREL_PIXEL_LOOP void FillRow24(const uint8_t* __restrict bgr, uint8_t* __restrict out, uint32_t width)
 {
 	for (uint32_t x = 0; x < width; ++x, bgr += 3)
 		out[x] = GrayFromRgb(bgr[2], bgr[1], bgr[0]);
@@ -31,55 +34,70 @@ void FillRow8(const uint8_t* indices, uint8_t* out, uint32_t width, const GreyTa
 		out[x] = grey[indices[x]];
 }
 
-void FillRow4(const uint8_t* packed, uint8_t* out, uint32_t width, const GreyTable& grey)
+// Packed rows go through a table from each stored byte to the grey bytes of all its pixels.
+template <int PixelsPerByte>
+using PackedTable = std::array<std::array<uint8_t, PixelsPerByte>, 256>;
+
+template <int PixelsPerByte>
+PackedTable<PixelsPerByte> MakePackedTable(const GreyTable& grey)
 {
-	uint32_t x = 0;
-	for (; x + 1 < width; x += 2, ++packed) {
-		out[x] = grey[*packed >> 4];
-		out[x + 1] = grey[*packed & 0x0F];
-	}
-	if (x < width)
-		out[x] = grey[*packed >> 4];
+	constexpr int bits = 8 / PixelsPerByte;
+	constexpr int mask = (1 << bits) - 1;
+	PackedTable<PixelsPerByte> table;
+	for (std::size_t b = 0; b < table.size(); ++b)
+		for (int i = 0; i < PixelsPerByte; ++i)
+			table[b][std::size_t(i)] = grey[(b >> (8 - bits * (i + 1))) & mask];
+	return table;
 }
 
-void FillRow1(const uint8_t* packed, uint8_t* out, uint32_t width, const GreyTable& grey)
+template <int PixelsPerByte>
+void FillPackedRow(const uint8_t* packed, uint8_t* out, uint32_t width, const PackedTable<PixelsPerByte>& table)
 {
-	const uint8_t zero = grey[0];
-	const uint8_t one = grey[1];
-	uint32_t x = 0;
-	for (; x + 8 <= width; x += 8, ++packed)
-		for (int bit = 0; bit < 8; ++bit)
-			out[x + bit] = ((*packed >> (7 - bit)) & 1) ? one : zero;
-	for (int bit = 0; x < width; ++x, ++bit)
-		out[x] = ((*packed >> (7 - bit)) & 1) ? one : zero;
+	const uint32_t whole = width / PixelsPerByte;
+	for (uint32_t i = 0; i < whole; ++i)
+		std::memcpy(out + PixelsPerByte * i, table[packed[i]].data(), PixelsPerByte);
+	if (const uint32_t rest = width % PixelsPerByte)
+		std::memcpy(out + PixelsPerByte * whole, table[packed[whole]].data(), rest);
+}
+
+template <typename RowFill>
+void ForEachRow(const kit::Picture& picture, std::span<uint8_t> out, RowFill fill)
+{
+	for (uint32_t y = 0; y < picture.height(); ++y)
+		fill(picture.storedRow(y), out.data() + std::size_t{y} * picture.width(), picture.width());
 }
 
 } // namespace
 
 void FillGray(const kit::Picture& picture, std::span<uint8_t> out)
 {
-	const uint32_t width = picture.width();
-	const uint32_t height = picture.height();
-	if (picture.empty() || height == 0)
+	if (picture.empty() || picture.height() == 0)
 		return;
-	assert(out.size() == std::size_t{width} * height);
-	const int bpp = picture.bitsPerPixel();
-	const GreyTable grey = bpp <= 8 ? PaletteGrey(picture) : GreyTable{};
-	for (uint32_t y = 0; y < height; ++y) {
-		const uint8_t* row = picture.storedRow(y);
-		uint8_t* dest = out.data() + std::size_t{y} * width;
-		switch (bpp) {
-		case 24: FillRow24(row, dest, width); break;
-		case 8: FillRow8(row, dest, width, grey); break;
-		case 4: FillRow4(row, dest, width, grey); break;
-		case 1: FillRow1(row, dest, width, grey); break;
-		default:
-			for (uint32_t x = 0; x < width; ++x) {
+	assert(out.size() == std::size_t{picture.width()} * picture.height());
+	switch (picture.bitsPerPixel()) {
+	case 24: ForEachRow(picture, out, FillRow24); return;
+	case 8: {
+		const GreyTable grey = PaletteGrey(picture);
+		ForEachRow(picture, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillRow8(row, dest, width, grey); });
+		return;
+	}
+	case 4: {
+		const auto table = MakePackedTable<2>(PaletteGrey(picture));
+		ForEachRow(picture, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<2>(row, dest, width, table); });
+		return;
+	}
+	case 1: {
+		const auto table = MakePackedTable<8>(PaletteGrey(picture));
+		ForEachRow(picture, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<8>(row, dest, width, table); });
+		return;
+	}
+	default:
+		for (uint32_t y = 0; y < picture.height(); ++y)
+			for (uint32_t x = 0; x < picture.width(); ++x) {
 				const kit::Rgb c = picture.pixel(x, y);
-				dest[x] = GrayFromRgb(c.red, c.green, c.blue);
+				out[std::size_t{y} * picture.width() + x] = GrayFromRgb(c.red, c.green, c.blue);
 			}
-			break;
-		}
+		return;
 	}
 }
 

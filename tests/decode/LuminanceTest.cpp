@@ -67,9 +67,10 @@ TEST(GrayFromRgb, RuleCases)
 
 TEST(BuildGrayBuffer, EveryPixelFormatMatchesThePerPixelRule)
 {
-	// Odd widths exercise the partial bytes of 1- and 4-bit rows and the row padding.
+	// Odd widths exercise the partial bytes of 1- and 4-bit rows and the row padding, wide rows the
+	// vectorised 24-bit loop.
 	for (const int bpp : {1, 4, 8, 24})
-		for (const uint32_t width : {1u, 7u, 9u, 33u}) {
+		for (const uint32_t width : {1u, 7u, 9u, 33u, 100u}) {
 			const kit::Picture picture = RandomPicture(bpp, width, 5, unsigned(bpp * 100 + width));
 			ASSERT_FALSE(picture.empty());
 			EXPECT_EQ(BuildGrayBuffer(picture), SlowGrey(picture)) << bpp << " bpp, width " << width;

@@ -1,0 +1,130 @@
+// Cost of one decode attempt and of its stages: grey conversion, binarisation, the PDF417 seam and the
+// reader library, on a live-sized frame and on a large still picture, each holding one QR Code.
+
+#include "decode/DecodePicture.h"
+#include "decode/GlobalHistogramBinarizer.h"
+#include "decode/Pdf417Stage.h"
+#include "decode/RGBLuminanceSource.h"
+#include "decode/ReaderStage.h"
+
+#include <ZXing/MultiFormatWriter.h>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+struct Scene
+{
+	uint32_t width;
+	uint32_t height;
+	int qrSize; // pixels
+	vestrel::DecodeSettings settings;
+};
+
+// A camera-like frame: uneven lighting, sensor noise, and a QR Code in the middle.
+kit::Picture MakePicture(const Scene& scene)
+{
+	const ZXing::BitMatrix qr = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+									.setMargin(4)
+									.encode(std::string("https://example.com/vestrel/benchmark?frame=0001"),
+											scene.qrSize, scene.qrSize);
+	kit::Picture picture = kit::Picture::Create(scene.width, scene.height);
+	std::mt19937 random(42);
+	std::uniform_int_distribution<int> noise(-12, 12);
+	const int left = int(scene.width) / 2 - qr.width() / 2;
+	const int top = int(scene.height) / 2 - qr.height() / 2;
+	for (uint32_t y = 0; y < scene.height; ++y)
+		for (uint32_t x = 0; x < scene.width; ++x) {
+			const int qx = int(x) - left;
+			const int qy = int(y) - top;
+			const bool inside = qx >= 0 && qy >= 0 && qx < qr.width() && qy < qr.height();
+			const int light = 150 + int(60 * x / scene.width) + int(30 * y / scene.height);
+			int v = inside && qr.get(qx, qy) ? 35 : light;
+			v = std::clamp(v + noise(random), 0, 255);
+			picture.setPixel(x, y, {uint8_t(v), uint8_t(std::min(v + 5, 255)), uint8_t(std::max(v - 5, 0))});
+		}
+	return picture;
+}
+
+const Scene kLive{640, 480, 240, vestrel::DecodeSettings::Live};
+const Scene kStill{2000, 1500, 700, vestrel::DecodeSettings::Still};
+
+const kit::Picture& PictureOf(const Scene& scene)
+{
+	static const kit::Picture live = MakePicture(kLive);
+	static const kit::Picture still = MakePicture(kStill);
+	return &scene == &kLive ? live : still;
+}
+
+void Grey(benchmark::State& state, const Scene& scene)
+{
+	const kit::Picture& picture = PictureOf(scene);
+	for (auto _ : state) {
+		vestrel::RGBLuminanceSource source(picture);
+		benchmark::DoNotOptimize(source.luminances().data());
+	}
+}
+
+void Binarise(benchmark::State& state, const Scene& scene)
+{
+	const vestrel::RGBLuminanceSource source(PictureOf(scene));
+	for (auto _ : state) {
+		ZXing::BitMatrix matrix = vestrel::GlobalHistogramBlackMatrix(source);
+		benchmark::DoNotOptimize(matrix);
+	}
+}
+
+void Pdf417Seam(benchmark::State& state, const Scene& scene)
+{
+	kit::Picture picture = PictureOf(scene);
+	const vestrel::RGBLuminanceSource source(picture);
+	const ZXing::BitMatrix matrix = vestrel::GlobalHistogramBlackMatrix(source);
+	std::vector<vestrel::MarkedPoint> points;
+	for (auto _ : state) {
+		points.clear();
+		benchmark::DoNotOptimize(vestrel::RunPdf417Stage(picture, matrix, points));
+	}
+}
+
+void ReaderLibrary(benchmark::State& state, const Scene& scene)
+{
+	kit::Picture picture = PictureOf(scene);
+	const vestrel::RGBLuminanceSource source(picture);
+	std::vector<vestrel::MarkedPoint> points;
+	for (auto _ : state) {
+		points.clear();
+		const std::string text = vestrel::RunReaderStage(source, scene.settings, picture, points);
+		if (text.empty())
+			state.SkipWithError("the QR Code was not read");
+	}
+}
+
+void WholeAttempt(benchmark::State& state, const Scene& scene)
+{
+	const kit::Picture& original = PictureOf(scene);
+	for (auto _ : state) {
+		state.PauseTiming();
+		kit::Picture picture = original;
+		state.ResumeTiming();
+		const auto outcome = vestrel::DecodePicture(picture, nullptr, true, scene.settings);
+		if (!outcome.success)
+			state.SkipWithError("the QR Code was not read");
+	}
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Grey, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Binarise, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Pdf417Seam, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReaderLibrary, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeAttempt, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Grey, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Binarise, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Pdf417Seam, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReaderLibrary, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeAttempt, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
