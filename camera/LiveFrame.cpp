@@ -73,18 +73,60 @@ void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, in
 
 namespace {
 
-/// Decodes a picture whose row 0 is the top row and turns it back into the report's stored order.
-LiveReport DecodeTopDown(kit::Picture& picture, DoDecodeFn plugin, bool utf8)
+/// `to`'s pixel rows become `from`'s in the opposite order; both are 24-bit pictures of one size, alpha stays.
+void CopyRowsTurned(const kit::Picture& from, kit::Picture& to)
 {
-	DecodeOutcome outcome = DecodePicture(picture, plugin, utf8, DecodeSettings::Live);
+	const std::size_t row = std::size_t{from.width()} * 3;
+	const uint32_t last = from.height() - 1;
+	for (uint32_t y = 0; y <= last; ++y)
+		std::memcpy(to.storedRow(last - y), from.storedRow(y), row);
+}
+
+/// A 24-bit copy of `source` with its rows in the opposite order (no alpha: the chain ignores it); empty when
+/// refused. Copying rows costs far less than swapping them in place and back.
+kit::Picture TurnedCopy(const kit::Picture& source)
+{
+	kit::Picture turned = kit::Picture::Create(source.width(), source.height());
+	if (!turned.empty())
+		CopyRowsTurned(source, turned);
+	return turned;
+}
+
+/// The frame's outcome as the dialog shows it; `shown` is the frame's picture in stored order with the marks.
+LiveReport MakeReport(DecodeOutcome& outcome, DoDecodeFn plugin, kit::Picture&& shown)
+{
 	LiveReport report;
 	if (outcome.success) {
 		report.result = plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
 		report.status = kDecodedStatus;
 	}
-	picture.Flip();
-	report.picture = std::move(picture);
+	report.picture = std::move(shown);
 	return report;
+}
+
+/// Decodes a picture whose row 0 is the top row; the report carries it turned back to stored order.
+LiveReport DecodeTurned(kit::Picture& turned, DoDecodeFn plugin, bool utf8)
+{
+	DecodeOutcome outcome = DecodePicture(turned, plugin, utf8, DecodeSettings::Live);
+	kit::Picture shown = TurnedCopy(turned);
+	if (shown.empty()) {
+		turned.Flip();
+		shown = std::move(turned);
+	}
+	return MakeReport(outcome, plugin, std::move(shown));
+}
+
+/// Decodes a picture in stored order (bottom row first) through a turned copy; the marks come back with its rows.
+LiveReport DecodeStored(kit::Picture& shown, DoDecodeFn plugin, bool utf8)
+{
+	kit::Picture turned = TurnedCopy(shown);
+	if (turned.empty()) {
+		shown.Flip();
+		return DecodeTurned(shown, plugin, utf8);
+	}
+	DecodeOutcome outcome = DecodePicture(turned, plugin, utf8, DecodeSettings::Live);
+	CopyRowsTurned(turned, shown);
+	return MakeReport(outcome, plugin, std::move(shown));
 }
 
 } // namespace
@@ -95,7 +137,7 @@ void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, 
 	kit::Picture picture = TopDownPictureFromCameraFrame(frame, width, height);
 	if (picture.empty())
 		return;
-	ShowLiveFrame(dialog, DecodeTopDown(picture, plugin, utf8), width, height, kCameraWidthLimit);
+	ShowLiveFrame(dialog, DecodeTurned(picture, plugin, utf8), width, height, kCameraWidthLimit);
 }
 
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
@@ -113,8 +155,7 @@ void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const u
 	kit::Picture picture = PictureFromPluginFrame(buffer.m_pBuffer.get(), buffer.m_nCount, rowWidth, width, height);
 	if (picture.empty())
 		return;
-	picture.Flip();
-	LiveReport report = DecodeTopDown(picture, plugin, utf8);
+	LiveReport report = DecodeStored(picture, plugin, utf8);
 	const auto frameWidth = static_cast<int32_t>(camera.VideoWidth());
 	const auto frameHeight = static_cast<int32_t>(camera.VideoHeight());
 	ShowLiveFrame(dialog, std::move(report), frameWidth, frameHeight, kPluginWidthLimit);

@@ -201,15 +201,29 @@ protected:
 
 TEST_F(PluginFrame, DecodesAndIsDrawnAtMostAsWideAsTheFrame)
 {
-	Fill(testing_support::Bgra(testing_support::QrScene("from the plug-in")));
+	auto frame = testing_support::Bgra(testing_support::QrScene("from the plug-in"));
+	for (std::size_t i = 3; i < frame.size(); i += 4)
+		frame[i] = static_cast<unsigned char>(i / (640 * 4)); // alpha = buffer row
+	Fill(frame);
 	DecodeLiveFrame(dialog, camera, buffer, nullptr, false);
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
-	ASSERT_TRUE(reports[0].result);
-	EXPECT_EQ(Narrow(*reports[0].result), "from the plug-in");
-	EXPECT_EQ(reports[0].drawnWidth, 640);
-	EXPECT_EQ(reports[0].drawnHeight, 480);
-	EXPECT_TRUE(reports[0].picture.hasAlpha());
+	const LiveReport& r = reports[0];
+	ASSERT_TRUE(r.result);
+	EXPECT_EQ(Narrow(*r.result), "from the plug-in");
+	EXPECT_EQ(r.drawnWidth, 640);
+	EXPECT_EQ(r.drawnHeight, 480);
+	// Stored row i is buffer row i, with the marks and the alpha bytes.
+	ASSERT_TRUE(r.picture.hasAlpha());
+	EXPECT_GT(testing_support::MarkPixels(r.picture, 0, 480), 0);
+	int differing = 0;
+	for (uint32_t y = 0; y < 480; ++y)
+		for (uint32_t x = 0; x < 640; ++x) {
+			const unsigned char* f = frame.data() + (std::size_t{y} * 640 + x) * 4;
+			const kit::Rgb c = r.picture.pixel(x, y);
+			differing += (c != kit::Rgb{f[2], f[1], f[0]} && c != kMarkColour) || r.picture.alpha(x, y) != f[3];
+		}
+	EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PluginFrame, RowsStartingWithTheTopRowAreReadUpsideDown)

@@ -1,0 +1,131 @@
+// vestrel-live-bench CAMERA_SO SECONDS: frames per second of the camera plug-in worker's whole loop (frame →
+// picture → decode chain with the live settings → report), against the reader library alone on its first frame.
+
+#include "camera/AutoBuffer.h"
+#include "camera/CameraDllHelper.h"
+#include "camera/LiveWorkers.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// A dialog with no window: stops the worker after the set time and counts the reports it would show.
+class NullDialog : public vestrel::LiveDialog
+{
+public:
+	explicit NullDialog(double seconds) : m_seconds(seconds) {}
+
+	vestrel::LiveSettings SaveSettings() override { return {}; }
+	int CameraSelection() override { return -1; }
+	void ShowStatus(const std::u16string&) override {}
+	void ShowMessage(const std::u16string&) override {}
+	void DisableLiveControls() override { m_started = Clock::now(); }
+	int ChooseFrameSize(const std::vector<std::pair<int, int>>&, int) override { return -1; }
+	void PostLiveReport(vestrel::LiveReport report) override
+	{
+		++m_reports;
+		m_decoded += report.result.has_value();
+	}
+	int PictureAreaHeight() const override { return 495; }
+	bool StopRequested() const override
+	{
+		m_stopped = Clock::now();
+		return std::chrono::duration<double>(m_stopped - m_started).count() >= m_seconds;
+	}
+
+	long reports() const { return m_reports; }
+	long decoded() const { return m_decoded; }
+	double elapsed() const { return std::chrono::duration<double>(m_stopped - m_started).count(); }
+
+private:
+	double m_seconds;
+	Clock::time_point m_started = Clock::now();
+	mutable Clock::time_point m_stopped = Clock::now();
+	long m_reports = 0;
+	long m_decoded = 0;
+};
+
+/// The library's first frame turned top row first, as the reader expects it; empty when there is none.
+std::vector<unsigned char> FirstFrame(const std::filesystem::path& library, int& width, int& height)
+{
+	vestrel::CCameraDllHelper camera(library);
+	if (!camera.m_pfnInit || camera.m_pfnInit() == vestrel::S_FALSE || !camera.m_pfnCopyVideoData)
+		return {};
+	width = int(camera.VideoWidth());
+	height = int(camera.VideoHeight());
+	const uint64_t bytes = uint64_t{4} * uint32_t(width) * uint32_t(height);
+	util::autoBuffer<unsigned char> buffer(bytes > UINT32_MAX ? 0 : uint32_t(bytes));
+	std::vector<unsigned char> frame;
+	if (buffer.m_nCount && camera.m_pfnCopyVideoData(buffer.m_pBuffer.get()) == vestrel::S_OK) {
+		frame.resize(buffer.m_nCount);
+		const std::size_t row = std::size_t(width) * 4;
+		for (int y = 0; y < height; ++y)
+			std::memcpy(frame.data() + std::size_t(y) * row, buffer.m_pBuffer.get() + std::size_t(height - 1 - y) * row,
+						row);
+	}
+	if (camera.m_pfnUnInit)
+		camera.m_pfnUnInit();
+	return frame;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	if (argc != 3) {
+		std::fprintf(stderr, "usage: %s CAMERA_SO SECONDS\n", argv[0]);
+		return 2;
+	}
+	const std::filesystem::path library = std::filesystem::absolute(argv[1]);
+	const double seconds = std::atof(argv[2]);
+	if (!std::filesystem::exists(library) || seconds <= 0) {
+		std::fprintf(stderr, "need an existing camera plug-in and a positive number of seconds\n");
+		return 2;
+	}
+
+	NullDialog dialog(seconds);
+	vestrel::CameraDllDecodeThread(dialog, library);
+	const double ours = dialog.elapsed() > 0 ? dialog.reports() / dialog.elapsed() : 0;
+	std::printf("live worker: %ld frames (%ld decoded) in %.2f s\n", dialog.reports(), dialog.decoded(),
+				dialog.elapsed());
+
+	int width = 0, height = 0;
+	const std::vector<unsigned char> frame = FirstFrame(library, width, height);
+	if (frame.empty()) {
+		std::fprintf(stderr, "the camera plug-in gave no frame\n");
+		return 1;
+	}
+	const auto hints = ZXing::DecodeHints()
+						   .setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix |
+									   ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::UPCA |
+									   ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
+									   ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
+									   ZXing::BarcodeFormat::ITF)
+						   .setTryHarder(false)
+						   .setBinarizer(ZXing::Binarizer::GlobalHistogram)
+						   .setTryRotate(false)
+						   .setTryDownscale(false);
+	const ZXing::ImageView view(frame.data(), width, height, ZXing::ImageFormat::BGRX);
+	long frames = 0, decoded = 0;
+	const auto start = Clock::now();
+	double elapsed = 0;
+	while (elapsed < seconds) {
+		decoded += ZXing::ReadBarcode(view, hints).isValid();
+		++frames;
+		elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+	}
+	std::printf("reader library: %ld frames (%ld decoded) in %.2f s\n", frames, decoded, elapsed);
+	std::printf("reader library alone: %.0f frames per second\n", frames / elapsed);
+	std::printf("frames per second: %.0f\n", ours);
+	return 0;
+}
