@@ -1,0 +1,30 @@
+#include "OrbiskApp.h"
+
+#include "AppIcon.h"
+#include "OrbiskDlg.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace vestrel {
+
+QString ApplicationNameFromPath(const QString &executablePath)
+{
+	return QFileInfo(executablePath).completeBaseName();
+}
+
+int COrbiskApp::InitInstance()
+{
+	QString path = QCoreApplication::applicationFilePath();
+	if (path.isEmpty() && !QCoreApplication::arguments().isEmpty())
+		path = QCoreApplication::arguments().constFirst();
+	QCoreApplication::setApplicationName(ApplicationNameFromPath(path));
+	QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
+	QApplication::setWindowIcon(AppIcon());
+
+	COrbiskDlg dialog;
+	dialog.exec();
+	return 0;
+}
+
+} // namespace vestrel

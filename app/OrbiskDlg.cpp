@@ -1,0 +1,206 @@
+#include "OrbiskDlg.h"
+
+#include "AboutDlg.h"
+#include "AppIcon.h"
+#include "DataExchange.h"
+#include "PictureArea.h"
+#include "QtText.h"
+#include "UpdateDataEvent.h"
+#include "camera/CameraDS.h"
+#include "camera/LiveWorkers.h"
+#include "res/Strings.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMenu>
+
+namespace vestrel {
+
+using namespace res;
+
+namespace {
+
+// Window commands of the Windows system menu that have a meaning here.
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr unsigned SC_CLOSE = 0xF060;
+constexpr unsigned SC_RESTORE = 0xF120;
+
+QString ChooseFileToOpen(QWidget *parent)
+{
+	// "*.*" only matches names with a dot here, so the filter shows that text but matches everything.
+	return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("所有文件(*.*) (*)"), nullptr,
+	                                    QFileDialog::HideNameFilterDetails);
+}
+
+} // namespace
+
+COrbiskDlg::COrbiskDlg(QWidget *parent)
+    : TemplateDialog(kMainDialog, parent), m_hIcon(AppIcon()),
+      m_runModal([](QDialog &dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
+      m_directShowWorker([](LiveDialog &dialog) { DirectShowDecodeThread(dialog); }),
+      m_cameraDllWorker([](LiveDialog &dialog) { CameraDllDecodeThread(dialog); })
+{
+	ConnectMessageMap();
+}
+
+COrbiskDlg::~COrbiskDlg()
+{
+	// The worker holds a reference to this dialog: it must be gone before any member is.
+	m_closing = true;
+	RequestStop();
+	WaitForWorkerEnd();
+}
+
+void COrbiskDlg::ConnectMessageMap()
+{
+	const auto button = [this](int id) { return qobject_cast<QAbstractButton *>(GetDlgItem(id)); };
+	connect(button(IDC_BUTTON_DECODE_IMAGE), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedDecodeImage);
+	connect(button(IDC_BUTTON_CAMERA_DECODE), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedCameraDecode);
+	connect(button(IDC_CHECK_UTF8), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedUtf8);
+	connect(button(IDC_BUTTON_CLOSE_CAMERA), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedCloseCamera);
+	connect(button(IDC_BUTTON_USAGE), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedUsage);
+	connect(button(IDC_BUTTON_REFRESH_CAMERA), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedRefreshCamera);
+}
+
+void COrbiskDlg::DoDataExchange(bool save)
+{
+	DDX_Text(save, GetDlgItem(IDC_EDIT_RESULT), m_strResult);
+	DDX_Text(save, GetDlgItem(IDC_STATIC_STATUS), m_strStatus);
+	DDX_Check(save, GetDlgItem(IDC_CHECK_UTF8), m_bUtf8);
+	DDX_Text(save, GetDlgItem(IDC_EDIT_CONTACT), m_strContact);
+	DDX_Check(save, GetDlgItem(IDC_CHECK_CAMERA_PROPERTY), m_bCameraProperty);
+	DDX_Check(save, GetDlgItem(IDC_CHECK_EXT_DECODE_DLL), m_bExtDecodeDll);
+	DDX_CBString(save, GetDlgItem(IDC_COMBO_CAMERA), m_strCameraName);
+	DDX_Control(GetDlgItem(IDC_COMBO_CAMERA), m_cameraList);
+	DDX_Check(save, GetDlgItem(IDC_CHECK_EXT_VIDEO_DLL), m_bExtVideoDll);
+}
+
+bool COrbiskDlg::OnInitDialog()
+{
+	TemplateDialog::OnInitDialog();
+
+	if (!m_systemMenu) {
+		m_systemMenu = new QMenu(this);
+		const QString about = ToQString(kStringAboutBox);
+		if (!about.isEmpty()) {
+			m_systemMenu->addSeparator();
+			connect(m_systemMenu->addAction(about), &QAction::triggered, this,
+			        [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
+		}
+	}
+
+	setWindowIcon(m_hIcon);
+	m_strContact = ToQString(kContactPrefix) + ToQString(kMakerEmail);
+	m_bCameraProperty = true;
+	UpdateData(false);
+	OnBnClickedRefreshCamera();
+	return true;
+}
+
+bool COrbiskDlg::PreTranslateMessage(QEvent *msg)
+{
+	if (msg && msg->type() == WM_UPDATEDATA)
+		UpdateData(static_cast<UpdateDataEvent *>(msg)->saveAndValidate());
+	return false;
+}
+
+long COrbiskDlg::OnUpdateDataMessage(bool saveAndValidate)
+{
+	UpdateData(saveAndValidate);
+	return 0;
+}
+
+bool COrbiskDlg::event(QEvent *event)
+{
+	if (event->type() != WM_UPDATEDATA)
+		return TemplateDialog::event(event);
+	// A posted update passes the message loop, so it is exchanged twice (harmlessly).
+	auto &update = static_cast<UpdateDataEvent &>(*event);
+	if (update.report() && !TakeLiveReport(update))
+		return true;
+	if (!PreTranslateMessage(&update))
+		OnUpdateDataMessage(update.saveAndValidate());
+	return true;
+}
+
+void COrbiskDlg::PostUpdateData(bool saveAndValidate)
+{
+	QCoreApplication::postEvent(this, new UpdateDataEvent(saveAndValidate));
+}
+
+void COrbiskDlg::OnSysCommand(unsigned nID, qint64)
+{
+	if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+		CAboutDlg about;
+		m_runModal(about);
+		return;
+	}
+	switch (nID & 0xFFF0) {
+	case SC_CLOSE:
+		close();
+		break;
+	case SC_MINIMIZE:
+		showMinimized();
+		break;
+	case SC_RESTORE:
+		showNormal();
+		break;
+	default:
+		break;
+	}
+}
+
+void COrbiskDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+	if (m_systemMenu && !m_systemMenu->isEmpty())
+		m_systemMenu->exec(event->globalPos());
+}
+
+void COrbiskDlg::OnBnClickedUtf8() {}
+
+void COrbiskDlg::OnBnClickedUsage()
+{
+	CAboutDlg about;
+	m_runModal(about);
+}
+
+void COrbiskDlg::OnBnClickedRefreshCamera()
+{
+	if (!m_cameraList)
+		return;
+	while (m_cameraList->count() > 0)
+		m_cameraList->removeItem(0);
+	const int count = CCameraDS::DeviceCount();
+	if (count == 0)
+		return;
+	for (int i = 0; i < count; ++i) {
+		const std::u16string name = CCameraDS::DeviceName(i);
+		if (!name.empty())
+			m_cameraList->addItem(QString::fromStdU16String(name));
+	}
+	if (m_cameraList->count() > 0)
+		m_cameraList->setCurrentIndex(0);
+}
+
+void COrbiskDlg::OnClose()
+{
+	OnBnClickedCloseCamera();
+	WaitForWorkerEnd();
+}
+
+void COrbiskDlg::closeEvent(QCloseEvent *event)
+{
+	OnClose();
+	TemplateDialog::closeEvent(event);
+}
+
+PictureArea *COrbiskDlg::pictureArea() const
+{
+	return qobject_cast<PictureArea *>(GetDlgItem(IDC_STATIC_PICTURE));
+}
+
+} // namespace vestrel

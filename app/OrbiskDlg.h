@@ -1,0 +1,138 @@
+#pragma once
+// The main dialog: settings, result and status, the picture area, and the meeting point with the
+// live-decoding worker.
+
+#include "TemplateDialog.h"
+#include "camera/LiveDialog.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class QComboBox;
+class QMenu;
+
+namespace kit {
+class Picture;
+}
+
+namespace vestrel {
+
+class PictureArea;
+class UpdateDataEvent;
+
+/// Template 102. Handlers run on the UI thread; the worker reaches the dialog only through the
+/// LiveDialog interface, whose blocking calls are served on the UI thread.
+class COrbiskDlg : public TemplateDialog, public LiveDialog
+{
+	Q_OBJECT
+public:
+	/// Runs a modal dialog and returns its result; tests replace it to close dialogs themselves.
+	using ModalRunner = std::function<int(QDialog &)>;
+	/// Asks for the picture file; an empty path means cancelled.
+	using FileChooser = std::function<QString(QWidget *parent)>;
+	/// A live-decoding worker procedure.
+	using WorkerProc = std::function<void(LiveDialog &)>;
+
+	explicit COrbiskDlg(QWidget *parent = nullptr);
+	~COrbiskDlg() override;
+
+	// Members in construction order; the bound ones are exchanged by DoDataExchange.
+	QIcon m_hIcon;
+	QString m_strResult;                          ///< edit 1002
+	const std::thread *m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
+	std::atomic<bool> m_bStopCamera{false};       ///< the worker's stop request
+	bool m_bUtf8 = false;                         ///< check box 1005
+	QString m_strStatus;                          ///< static 1003
+	QString m_strContact;                         ///< edit 1006
+	bool m_bCameraProperty = false;               ///< check box 1008
+	bool m_bExtDecodeDll = false;                 ///< check box 1009
+	bool m_bExtVideoDll = false;                  ///< check box 1013
+	QString m_strCameraName;                      ///< combo box 1011, text of its edit field
+	QComboBox *m_cameraList = nullptr;            ///< combo box 1011, bound at the first exchange
+
+	// Replaceable for tests; the defaults are the real dialogs and workers.
+	ModalRunner m_runModal;
+	FileChooser m_chooseFile;
+	WorkerProc m_directShowWorker;
+	WorkerProc m_cameraDllWorker;
+
+	// Handlers (the message map).
+	void OnSysCommand(unsigned nID, qint64 lParam);
+	void OnBnClickedDecodeImage();
+	void OnClose();
+	void OnBnClickedCameraDecode();
+	void OnBnClickedUtf8();
+	long OnUpdateDataMessage(bool saveAndValidate);
+	void OnBnClickedCloseCamera();
+	void OnBnClickedUsage();
+	void OnBnClickedRefreshCamera();
+	/// Sees every WM_UPDATEDATA before the handler and exchanges it too; false lets it go on.
+	bool PreTranslateMessage(QEvent *msg);
+
+	/// WM_UPDATEDATA posted: the exchange runs later on the UI thread, from any thread.
+	void PostUpdateData(bool saveAndValidate);
+	/// WM_UPDATEDATA sent: runs the exchange on the UI thread and returns when it is done.
+	void SendUpdateData(bool saveAndValidate);
+
+	/// The picture area, control 1001.
+	PictureArea *pictureArea() const;
+	/// The window menu that offers the about entry (there is no system menu to extend).
+	QMenu *systemMenu() const { return m_systemMenu; }
+
+	// LiveDialog, for the worker thread.
+	LiveSettings SaveSettings() override;
+	int CameraSelection() override;
+	void ShowStatus(const std::u16string &status) override;
+	void ShowMessage(const std::u16string &text) override;
+	void DisableLiveControls() override;
+	int ChooseFrameSize(const std::vector<std::pair<int, int>> &sizes, int current) override;
+	void PostLiveReport(LiveReport report) override;
+	int PictureAreaHeight() const override;
+	bool StopRequested() const override;
+
+	/// Ends the dialog, first stopping a live worker and waiting for its end.
+	void done(int result) override;
+
+signals:
+	/// Emitted on the worker thread when a worker procedure has returned.
+	void workerEnded();
+
+protected:
+	void DoDataExchange(bool saveAndValidate) override;
+	bool OnInitDialog() override;
+	bool event(QEvent *event) override;
+	void closeEvent(QCloseEvent *event) override;
+	void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+	void ConnectMessageMap();
+	/// Draws one still attempt's picture at the area's outer height, width in proportion.
+	void PaintStillPicture(const kit::Picture &picture);
+	/// Applies a worker's report; false when it belongs to a run that was asked to stop.
+	bool TakeLiveReport(UpdateDataEvent &update);
+	void RequestStop();
+	void StartWorker(const WorkerProc &proc);
+	/// Waits for the worker's end while serving the dialog's events (not user input), then joins it.
+	void WaitForWorkerEnd();
+	void EnableLiveControls(bool enable);
+	/// Runs `call` on the UI thread: directly there, otherwise as a blocking queued call.
+	template <class Call> auto OnUiThread(Call &&call);
+
+	QMenu *m_systemMenu = nullptr;
+	std::thread m_cameraThread;
+	std::atomic<bool> m_workerEnded{true};
+	/// Guards the stop flag together with the run number, so a report is tagged consistently.
+	std::mutex m_stopMutex;
+	uint64_t m_liveGeneration = 1;
+	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
+	std::atomic<bool> m_closing{false};
+	bool m_ending = false;
+};
+
+} // namespace vestrel

@@ -1,0 +1,76 @@
+// The still-picture procedure of the main dialog (button 1000).
+
+#include "OrbiskDlg.h"
+
+#include "PictureArea.h"
+#include "PictureImage.h"
+#include "decode/DecoderPlugin.h"
+#include "decode/StillDecode.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <climits>
+
+namespace vestrel {
+
+namespace {
+
+const QString kStoppingLive = QStringLiteral("正在停止摄像头解码 .....");
+const QString kNoFileChosen = QStringLiteral("未选择文件");
+const QString kDecoded = QStringLiteral("解码成功");
+const QString kNothingFound = QStringLiteral("未找到二维码/条形码");
+
+} // namespace
+
+void COrbiskDlg::OnBnClickedDecodeImage()
+{
+	UpdateData(true);
+	m_strStatus = kStoppingLive;
+	UpdateData(false);
+	OnBnClickedCloseCamera();
+	// No worker may post a frame over this decode's result, so the old one must have ended.
+	WaitForWorkerEnd();
+	if (m_closing)
+		return;
+	m_strStatus.clear();
+	UpdateData(false);
+
+	const QString path = m_chooseFile(this);
+	if (path.isEmpty()) {
+		m_strStatus = kNoFileChosen;
+		UpdateData(false);
+		return;
+	}
+
+	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
+	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), m_bUtf8,
+	                [this](int, const DecodeOutcome &outcome, const kit::Picture &picture) {
+		                if (outcome.success) {
+			                m_strResult = QString::fromStdU16String(outcome.text);
+			                m_strStatus = kDecoded;
+		                } else {
+			                m_strResult.clear();
+			                m_strStatus = kNothingFound;
+		                }
+		                UpdateData(false);
+		                PaintStillPicture(picture);
+	                });
+}
+
+void COrbiskDlg::PaintStillPicture(const kit::Picture &picture)
+{
+	PictureArea *area = pictureArea();
+	if (!area || picture.empty())
+		return;
+	const uint32_t cy = static_cast<uint32_t>(area->height());
+	// Unsigned 32-bit on purpose: the picture keeps its proportions at the area's height.
+	const uint32_t cx = cy * picture.width() / picture.height();
+	if (cx == 0 || cy == 0)
+		return;
+	area->ShowPicture(ToQImage(picture), static_cast<int>(std::min<uint32_t>(cx, INT_MAX)), static_cast<int>(cy));
+	// The procedure holds the UI thread until it ends, so each attempt is painted at once.
+	area->repaint();
+}
+
+} // namespace vestrel

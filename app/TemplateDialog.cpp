@@ -1,0 +1,111 @@
+#include "TemplateDialog.h"
+
+#include "DialogFont.h"
+#include "QtText.h"
+#include "TemplateControls.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vestrel {
+
+TemplateDialog::TemplateDialog(const res::DialogTemplate &dialogTemplate, QWidget *parent) : QDialog(parent)
+{
+	using namespace res;
+	const uint32_t style = dialogTemplate.style;
+	Qt::WindowFlags flags = (style & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
+	flags |= Qt::CustomizeWindowHint;
+	if (style & WS_CAPTION)
+		flags |= Qt::WindowTitleHint;
+	if (style & WS_SYSMENU)
+		flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+	if (style & WS_MINIMIZEBOX)
+		flags |= Qt::WindowMinimizeButtonHint;
+	setWindowFlags(flags);
+	setWindowTitle(ToQString(dialogTemplate.caption));
+
+	setFont(DialogFont(dialogTemplate.fontFace, dialogTemplate.pointSize));
+	m_units = BaseUnitsOf(font());
+	const QRect client =
+	    MapDialogRect(m_units, dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy);
+	if (style & WS_THICKFRAME)
+		resize(client.size());
+	else
+		setFixedSize(client.size());
+
+	for (const res::ControlTemplate &control : dialogTemplate.controls) {
+		QWidget *widget = CreateControl(control, m_units, this);
+		if (control.id != IDC_STATIC)
+			m_controls.emplace(control.id, widget);
+		if (!m_firstControl && (widget->focusPolicy() & Qt::TabFocus))
+			m_firstControl = widget;
+	}
+}
+
+QWidget *TemplateDialog::GetDlgItem(int id) const
+{
+	const auto it = m_controls.find(id);
+	return it == m_controls.end() ? nullptr : it->second;
+}
+
+bool TemplateDialog::UpdateData(bool saveAndValidate)
+{
+	DoDataExchange(saveAndValidate);
+	return true;
+}
+
+void TemplateDialog::DoDataExchange(bool) {}
+
+bool TemplateDialog::OnInitDialog()
+{
+	UpdateData(false);
+	return true;
+}
+
+void TemplateDialog::OnOK()
+{
+	if (!UpdateData(true))
+		return;
+	accept();
+}
+
+void TemplateDialog::OnCancel()
+{
+	reject();
+}
+
+void TemplateDialog::showEvent(QShowEvent *event)
+{
+	if (!m_initialised) {
+		m_initialised = true;
+		if (OnInitDialog() && m_firstControl)
+			m_firstControl->setFocus(Qt::OtherFocusReason);
+	}
+	QDialog::showEvent(event);
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent *event)
+{
+	if (event->matches(QKeySequence::Cancel)) {
+		OnCancel();
+		return;
+	}
+	const bool plain = event->modifiers() == Qt::NoModifier ||
+	                   (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+	if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+		// The default button answers Return; without one Return is the OK command, even
+		// though no OK button exists.
+		for (QPushButton *button : findChildren<QPushButton *>()) {
+			if (button->isDefault() && button->isVisible()) {
+				if (button->isEnabled())
+					button->click();
+				return;
+			}
+		}
+		OnOK();
+		return;
+	}
+	event->ignore();
+}
+
+} // namespace vestrel
