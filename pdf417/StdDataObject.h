@@ -20,6 +20,8 @@ public:
 	CStdDataObject() = default;
 	CStdDataObject(const CStdDataObject&) = delete;
 	CStdDataObject& operator=(const CStdDataObject&) = delete;
+	CStdDataObject(CStdDataObject&&) = default;
+	CStdDataObject& operator=(CStdDataObject&&) = default;
 
 	/// Copies the binarised picture into the byte image (1 black, 0 white), replacing any earlier one.
 	void ImportBitmap(const ZXing::BitMatrix& matrix);

@@ -1,0 +1,167 @@
+#include "Pdf417TestImage.h"
+
+#include "pdf417/LineTrace.h"
+#include "pdf417/StdDataObject.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using pdf417::CStdDataObject;
+using pdf417::Point;
+using pdf417::TraceLine;
+
+namespace {
+
+struct LineCase
+{
+	Point from;
+	Point to;
+	std::vector<Point> pixels;
+};
+
+TEST(TraceLine, VisitsTheBresenhamPixels)
+{
+	const LineCase cases[] = {
+		{{0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+		{{5, 2}, {0, 0}, {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+		{{0, 0}, {2, 5}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+		{{3, 3}, {0, 0}, {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},   // a tie is x-major
+		{{4, 1}, {4, 1}, {{4, 1}}},                         // one pixel
+		{{2, 0}, {2, 3}, {{2, 0}, {2, 1}, {2, 2}, {2, 3}}}, // vertical
+	};
+	for (const LineCase& c : cases) {
+		std::vector<Point> points;
+		const int n = TraceLine(c.from.x, c.from.y, c.to.x, c.to.y, points);
+		EXPECT_EQ(n, static_cast<int>(c.pixels.size()) - 1);
+		EXPECT_EQ(points, c.pixels) << "line (" << c.from.x << "," << c.from.y << ")->(" << c.to.x << "," << c.to.y
+									<< ")";
+	}
+}
+
+TEST(TraceLine, EveryLineIsConnectedAndEndsAtItsEnd)
+{
+	std::mt19937 random(17);
+	std::uniform_int_distribution<int> coordinate(-300, 300);
+	for (int trial = 0; trial < 2000; ++trial) {
+		const Point a{coordinate(random), coordinate(random)};
+		const Point b{coordinate(random), coordinate(random)};
+		std::vector<Point> points;
+		const int n = TraceLine(a.x, a.y, b.x, b.y, points);
+		ASSERT_EQ(n, std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+		ASSERT_EQ(points.size(), static_cast<std::size_t>(n) + 1);
+		ASSERT_EQ(points.front(), a);
+		ASSERT_EQ(points.back(), b);
+		// The callers size their lists by the Euclidean length; that must always be enough.
+		ASSERT_LE(points.size(), static_cast<std::size_t>(std::hypot(b.x - a.x, b.y - a.y) + 1.5));
+		for (std::size_t i = 1; i < points.size(); ++i) {
+			ASSERT_LE(std::abs(points[i].x - points[i - 1].x), 1);
+			ASSERT_LE(std::abs(points[i].y - points[i - 1].y), 1);
+			ASSERT_GE(points[i].x, std::min(a.x, b.x));
+			ASSERT_LE(points[i].x, std::max(a.x, b.x));
+			ASSERT_GE(points[i].y, std::min(a.y, b.y));
+			ASSERT_LE(points[i].y, std::max(a.y, b.y));
+		}
+	}
+}
+
+CStdDataObject RowImage(const std::vector<int>& pixels)
+{
+	ZXing::BitMatrix m(static_cast<int>(pixels.size()), 1);
+	for (std::size_t x = 0; x < pixels.size(); ++x)
+		if (pixels[x])
+			m.set(static_cast<int>(x), 0);
+	CStdDataObject data;
+	data.ImportBitmap(m);
+	return data;
+}
+
+TEST(TraceRuns, WritesAlternatingRunsStartingWithBlack)
+{
+	struct Case
+	{
+		std::vector<int> pixels;
+		std::vector<unsigned char> runs; // the terminating 0 included
+	};
+	const Case cases[] = {
+		{{0, 0, 1, 1, 1, 0}, {0, 2, 3, 1, 0}},
+		{{1, 0, 0, 1}, {1, 2, 1, 0}},
+		{{1}, {1, 0}},
+		{{0}, {0, 1, 0}},
+	};
+	for (const Case& c : cases) {
+		const CStdDataObject data = RowImage(c.pixels);
+		std::vector<unsigned char> runs(c.pixels.size() + 2, 0xEE);
+		const int last = static_cast<int>(c.pixels.size()) - 1;
+		const int r = data.TraceRuns(0, 0, last, 0, runs);
+		EXPECT_EQ(r, static_cast<int>(c.runs.size()) - 1);
+		runs.resize(c.runs.size());
+		EXPECT_EQ(runs, c.runs);
+	}
+}
+
+TEST(TraceRuns, RecordsLongRunsModulo256)
+{
+	std::vector<int> pixels(300, 1);
+	pixels.resize(300 + 256, 0);
+	pixels.push_back(1);
+	const CStdDataObject data = RowImage(pixels);
+	std::vector<unsigned char> runs(8);
+	const int r = data.TraceRuns(0, 0, static_cast<int>(pixels.size()) - 1, 0, runs);
+	ASSERT_EQ(r, 3);
+	EXPECT_EQ(runs[0], 300 - 256);
+	EXPECT_EQ(runs[1], 0); // 256 white pixels
+	EXPECT_EQ(runs[2], 1);
+	EXPECT_EQ(runs[3], 0);
+}
+
+TEST(TraceRuns, StopsAtTheEndOfASmallList)
+{
+	const CStdDataObject data = RowImage({1, 0, 1, 0, 1, 0, 1, 0});
+	std::vector<unsigned char> runs(5, 0xEE);
+	runs.push_back(0xAA); // a guard just past the list the function is given
+	const int r = data.TraceRuns(0, 0, 7, 0, std::span(runs).first(5));
+	EXPECT_EQ(r, 4);
+	EXPECT_EQ(runs[4], 0);
+	EXPECT_EQ(runs[5], 0xAA);
+	EXPECT_EQ(data.TraceRuns(0, 0, 7, 0, std::span(runs).first(0)), 0);
+}
+
+TEST(TraceRuns, FollowsTheSamePixelsAsTraceLine)
+{
+	// A checkerboard of 3 × 3 cells: any wrong pixel shows up as a different run pattern.
+	ZXing::BitMatrix m(40, 40);
+	for (int y = 0; y < 40; ++y)
+		for (int x = 0; x < 40; ++x)
+			if ((x / 3 + y / 3) % 2)
+				m.set(x, y);
+	CStdDataObject data;
+	data.ImportBitmap(m);
+	std::mt19937 random(5);
+	std::uniform_int_distribution<int> coordinate(0, 39);
+	for (int trial = 0; trial < 300; ++trial) {
+		const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+		std::vector<Point> points;
+		TraceLine(x0, y0, x1, y1, points);
+		std::vector<unsigned char> expected;
+		bool black = true;
+		int length = 0;
+		for (const Point& p : points) {
+			if (m.get(p.x, p.y) == black) {
+				++length;
+				continue;
+			}
+			expected.push_back(static_cast<unsigned char>(length));
+			black = !black;
+			length = 1;
+		}
+		expected.push_back(static_cast<unsigned char>(length));
+		std::vector<unsigned char> runs(points.size() + 2);
+		const int r = data.TraceRuns(x0, y0, x1, y1, runs);
+		runs.resize(static_cast<std::size_t>(r));
+		ASSERT_EQ(runs, expected);
+	}
+}
+
+} // namespace
