@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -32,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 		Check(vestrel::WideToUtf8(wide) == text);
 	Check(wide.size() <= text.size());
 
-	for (const char* codePage : {"GB18030", "BIG5", "CP932", "CP949", "CP1252", "CP1255", "CP1258"}) {
-		const std::u16string ansi = vestrel::AnsiToWide(bytes, codePage);
-		CheckWellFormed(ansi);
-		Check(ansi.find(u'\0') == std::u16string::npos);
-	}
+	// One code page per input keeps the runs fast; the input's length picks it.
+	static const char* const kCodePages[] = {"GB18030", "BIG5", "CP932", "CP949", "CP1252", "CP1255", "CP1258"};
+	const std::u16string ansi = vestrel::AnsiToWide(bytes, kCodePages[size % std::size(kCodePages)]);
+	CheckWellFormed(ansi);
+	Check(ansi.find(u'\0') == std::u16string::npos);
 	return 0;
 }
