@@ -33,20 +33,17 @@ struct FileDescriptor
 };
 
 /// The whole file, or nothing when it cannot be read or is larger than any usable bitmap.
-/// The size from stat is only a hint: the read itself enforces the bound.
+/// Only regular files are read: a FIFO or terminal chosen by mistake must not block the caller
+/// (hence the non-blocking open). The size from stat is only a hint; the read enforces the bound.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
 {
-	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 	if (file.fd < 0)
 		return false;
 	struct stat info {};
-	if (fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode))
+	if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
 		return false;
-	if (S_ISREG(info.st_mode)) {
-		if (std::size_t(info.st_size) > kMaxFileBytes)
-			return false;
-		bytes.reserve(std::size_t(info.st_size) + kChunk);
-	}
+	bytes.reserve(std::size_t(info.st_size) + kChunk);
 	for (;;) {
 		const std::size_t used = bytes.size();
 		if (used > kMaxFileBytes)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace kit_test;
 
@@ -175,6 +176,10 @@ TEST(BmpMalformed, FilesThatAreNoBitmap)
 	EXPECT_TRUE(kit::LoadBmp(empty).empty());
 	EXPECT_TRUE(kit::LoadBmp(TempDir() / "missing.bmp").empty());
 	EXPECT_TRUE(kit::LoadBmp(TempDir()).empty());
+	// A FIFO without a writer would block a reading open forever.
+	const auto fifo = TempPath(".bmp");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	EXPECT_TRUE(kit::LoadBmp(fifo).empty());
 	// The same bytes that load from memory load from a file of any name.
 	const auto named = TempPath(".txt");
 	WriteFile(named, Valid24());
