@@ -84,12 +84,13 @@ private:
 	std::array<uint8_t, std::size_t{1} << kBits> m_values{};
 };
 
-/// One channel: a and b along the rows, then between the columns, truncated to a byte.
-inline uint8_t Blend(int c00, int c01, int c10, int c11, float dx, float dy)
+/// The first step for every byte of a source row pair: c(x, iy) + (c(x, iy1) − c(x, iy)) × dy.
+/// a and b of the formula are two entries of this row, so each is computed once per target row
+/// instead of once per target pixel.
+void BlendRows(const uint8_t* r0, const uint8_t* r1, float dy, std::size_t n, float* out)
 {
-	const float a = c00 + (c01 - c00) * dy;
-	const float b = c10 + (c11 - c10) * dy;
-	return uint8_t(a + (b - a) * dx);
+	for (std::size_t i = 0; i < n; ++i)
+		out[i] = r0[i] + (r1[i] - r0[i]) * dy;
 }
 
 } // namespace
@@ -115,14 +116,17 @@ void ResampleBilinear(const Picture& source, Picture& target)
 	const bool toPalette = target.hasPalette();
 	std::vector<uint8_t> line(toPalette ? std::size_t{tw} * 3 : 0);
 	NearestIndexCache nearest(target);
+	std::vector<float> blended(std::size_t{source.width()} * 3);
 	for (uint32_t y = 0; y < th; ++y) {
 		const Tap row = TapAt(y, sy, source.height());
 		const auto [r0, r1] = rows.Get(row.near, row.next);
-		const float dy = row.frac;
+		BlendRows(r0, r1, row.frac, blended.size(), blended.data());
 		uint8_t* d = toPalette ? line.data() : target.storedRow(y);
 		for (const Column& c : columns) {
-			for (std::size_t k = 0; k < 3; ++k)
-				d[k] = Blend(r0[c.near + k], r1[c.near + k], r0[c.next + k], r1[c.next + k], c.dx, dy);
+			for (std::size_t k = 0; k < 3; ++k) {
+				const float a = blended[c.near + k], b = blended[c.next + k];
+				d[k] = uint8_t(a + (b - a) * c.dx);
+			}
 			d += 3;
 		}
 		if (toPalette) {
