@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the normal build, then a clang AddressSanitizer + UndefinedBehaviorSanitizer build of the
-# non-GUI tests with the fuzzers run for a bounded time.
+# non-GUI tests with the fuzzers run for a bounded time, then a clang ThreadSanitizer build of the
+# live-decoding tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,3 +18,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CC=clang CXX=clang++ bash scripts/build.sh build-asan -DVESTREL_SANITIZE="address;undefined" \
   -DVESTREL_GUI=OFF -DVESTREL_BENCH=OFF -DVESTREL_FUZZ=ON
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer (clang), live decoding"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVESTREL_SANITIZE=thread -DVESTREL_GUI=OFF -DVESTREL_BENCH=OFF >/dev/null
+cmake --build build-tsan --target vestrel_live_tests
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L live
