@@ -104,9 +104,12 @@ void ReaderLibrary(benchmark::State& state, const Scene& scene)
 void WholeAttempt(benchmark::State& state, const Scene& scene)
 {
 	const kit::Picture& original = PictureOf(scene);
+	// The marks land on the symbol's corners, so every run starts from a fresh copy; assigning into
+	// the same picture reuses its storage and keeps the copying out of the measurement.
+	kit::Picture picture = original;
 	for (auto _ : state) {
 		state.PauseTiming();
-		kit::Picture picture = original;
+		picture = original;
 		state.ResumeTiming();
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, true, scene.settings);
 		if (!outcome.success)
