@@ -14,15 +14,15 @@ Fn Bind(void* module, const char* name)
 	return module ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
 }
 
-std::filesystem::path BesideExecutable()
+} // namespace
+
+std::filesystem::path DefaultCameraDllPath()
 {
 	const std::filesystem::path folder = ExecutableDir();
 	return folder.empty() ? folder : folder / kCameraDllName;
 }
 
-} // namespace
-
-CCameraDllHelper::CCameraDllHelper() : CCameraDllHelper(BesideExecutable())
+CCameraDllHelper::CCameraDllHelper() : CCameraDllHelper(DefaultCameraDllPath())
 {
 }
 

@@ -24,6 +24,9 @@ typedef uint32_t (*HdCameraGetVideoSizeFn)();
 /// File name of the camera plug-in in the program's folder.
 inline constexpr const char* kCameraDllName = "camera_dll.so";
 
+/// camera_dll.so in the running executable's folder; empty when that folder cannot be found.
+std::filesystem::path DefaultCameraDllPath();
+
 /// Loads camera_dll.so and binds its exports for one live run; unbound exports stay null. Destruction calls
 /// hdCameraUnInit (when exported) and unloads the library.
 class CCameraDllHelper

@@ -6,9 +6,9 @@
 #include "LiveFrame.h"
 
 #include "decode/DecoderPlugin.h"
-#include "decode/ExecutableDir.h"
 
 #include <chrono>
+#include <new>
 #include <string_view>
 #include <thread>
 
@@ -42,9 +42,17 @@ bool FrameFits(const CCameraDllHelper& camera, const util::autoBuffer<unsigned c
 	return uint64_t{4} * camera.VideoWidth() * camera.VideoHeight() <= buffer.m_nCount;
 }
 
-} // namespace
+/// One frame; a frame that finds memory short is passed over rather than ending the run.
+template <typename Decode>
+void DecodeFrame(Decode decode)
+{
+	try {
+		decode();
+	} catch (const std::bad_alloc&) {
+	}
+}
 
-void DirectShowDecodeThread(LiveDialog& dialog)
+void RunDirectShow(LiveDialog& dialog)
 {
 	const LiveSettings settings = dialog.SaveSettings();
 	const int count = CCameraDS::DeviceCount();
@@ -82,19 +90,13 @@ void DirectShowDecodeThread(LiveDialog& dialog)
 	const bool utf8 = dialog.SaveSettings().utf8;
 	while (!dialog.StopRequested()) {
 		const unsigned char* frame = camera.GrabFrame();
-		DecodeLiveFrame(dialog, camera, frame, decoder.entry(), utf8);
+		DecodeFrame([&] { DecodeLiveFrame(dialog, camera, frame, decoder.entry(), utf8); });
 	}
 	decoder = DecoderPlugin();
 	camera.Close();
 }
 
-void CameraDllDecodeThread(LiveDialog& dialog)
-{
-	const std::filesystem::path folder = ExecutableDir();
-	CameraDllDecodeThread(dialog, folder.empty() ? folder : folder / kCameraDllName);
-}
-
-void CameraDllDecodeThread(LiveDialog& dialog, const std::filesystem::path& library)
+void RunCameraDll(LiveDialog& dialog, const std::filesystem::path& library)
 {
 	const LiveSettings settings = dialog.SaveSettings();
 	CCameraDllHelper camera(library);
@@ -111,13 +113,40 @@ void CameraDllDecodeThread(LiveDialog& dialog, const std::filesystem::path& libr
 			// A library without the copy export, or without a buffer, only ever pauses.
 			if (buffer.m_nCount && camera.m_pfnCopyVideoData && FrameFits(camera, buffer) &&
 				camera.m_pfnCopyVideoData(buffer.m_pBuffer.get()) == S_OK)
-				DecodeLiveFrame(dialog, camera, buffer, decoder.entry(), utf8);
+				DecodeFrame([&] { DecodeLiveFrame(dialog, camera, buffer, decoder.entry(), utf8); });
 			else
 				std::this_thread::sleep_for(kNoFramePause);
 		}
 		decoder = DecoderPlugin();
 		if (camera.m_pfnUnInit)
 			camera.m_pfnUnInit();
+	}
+}
+
+} // namespace
+
+// A worker ends by returning, whatever happens: an exception leaving a thread would end the program.
+void DirectShowDecodeThread(LiveDialog& dialog)
+{
+	try {
+		RunDirectShow(dialog);
+	} catch (...) {
+	}
+}
+
+void CameraDllDecodeThread(LiveDialog& dialog)
+{
+	try {
+		RunCameraDll(dialog, DefaultCameraDllPath());
+	} catch (...) {
+	}
+}
+
+void CameraDllDecodeThread(LiveDialog& dialog, const std::filesystem::path& library)
+{
+	try {
+		RunCameraDll(dialog, library);
+	} catch (...) {
 	}
 }
 
