@@ -19,6 +19,7 @@ enum Mode : int {
 	kSizeChanges,      ///< after the second frame the library reports (and writes) twice the width and height
 	kHugeSize,         ///< 65536 × 65536: 4 × width × height does not fit 32 bits
 	kTopRowFirst,      ///< frames are written with the scene's top row first
+	kSlowInit,         ///< hdCameraInit takes half a second, as a camera that is slow to open
 };
 
 /// The exports whose calls are counted.

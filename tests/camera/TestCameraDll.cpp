@@ -7,6 +7,8 @@
 #include "kit/BmpReader.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -122,8 +124,13 @@ EXPORT int32_t hdCameraInit()
 {
 	State& s = TheState();
 	s.calls[testcamera::kInit]++;
-	std::lock_guard lock(s.mutex);
+	std::unique_lock lock(s.mutex);
 	ConfigureFromEnvironment(s);
+	if (s.mode == testcamera::kSlowInit) {
+		lock.unlock();
+		std::this_thread::sleep_for(std::chrono::milliseconds(500));
+		return 0;
+	}
 	if (s.mode == testcamera::kInitFalse)
 		return 1;
 	if (s.mode == testcamera::kInitError)
