@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace kit {
 
@@ -16,7 +16,6 @@ namespace {
 
 // No bitmap the kit can hold needs a larger file: the pixel limit plus room for headers and palette.
 constexpr std::size_t kMaxFileBytes = kMaxPixelBytes + (std::size_t{1} << 20);
-constexpr std::size_t kChunk = std::size_t{1} << 16;
 
 /// Closes the descriptor when the read ends, however it ends.
 struct FileDescriptor
@@ -32,10 +31,17 @@ struct FileDescriptor
 	}
 };
 
+/// The file's bytes, read whole without first clearing the buffer.
+struct FileBytes
+{
+	std::unique_ptr<uint8_t[]> data;
+	std::size_t size = 0;
+};
+
 /// The whole file, or nothing when it cannot be read or is larger than any usable bitmap.
 /// Only regular files are read: a FIFO or terminal chosen by mistake must not block the caller
-/// (hence the non-blocking open). The size from stat is only a hint; the read enforces the bound.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
+/// (hence the non-blocking open). A file that grows meanwhile is read up to its size at open.
+bool ReadWholeFile(const std::filesystem::path& path, FileBytes& bytes)
 {
 	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 	if (file.fd < 0)
@@ -43,23 +49,19 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
 	struct stat info {};
 	if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
 		return false;
-	bytes.reserve(std::size_t(info.st_size) + kChunk);
-	for (;;) {
-		const std::size_t used = bytes.size();
-		if (used > kMaxFileBytes)
-			return false;
-		bytes.resize(used + kChunk);
-		const ssize_t n = read(file.fd, bytes.data() + used, kChunk);
-		if (n < 0 && errno == EINTR) {
-			bytes.resize(used);
+	const std::size_t size = std::size_t(info.st_size);
+	bytes.data = std::make_unique_for_overwrite<uint8_t[]>(size);
+	while (bytes.size < size) {
+		const ssize_t n = read(file.fd, bytes.data.get() + bytes.size, size - bytes.size);
+		if (n < 0 && errno == EINTR)
 			continue;
-		}
-		if (n <= 0) {
-			bytes.resize(used);
-			return n == 0;
-		}
-		bytes.resize(used + std::size_t(n));
+		if (n < 0)
+			return false;
+		if (n == 0)
+			break;
+		bytes.size += std::size_t(n);
 	}
+	return true;
 }
 
 } // namespace
@@ -86,14 +88,14 @@ Picture LoadBmp(std::span<const uint8_t> file)
 
 Picture LoadBmp(const std::filesystem::path& path)
 {
-	std::vector<uint8_t> bytes;
+	FileBytes bytes;
 	try {
 		if (!ReadWholeFile(path, bytes))
 			return {};
 	} catch (const std::bad_alloc&) {
 		return {};
 	}
-	return LoadBmp(std::span<const uint8_t>(bytes));
+	return LoadBmp(std::span<const uint8_t>(bytes.data.get(), bytes.size));
 }
 
 } // namespace kit
