@@ -36,6 +36,7 @@ public:
 	/// Waits up to about 2 s for a new frame; the frame buffer (rows of width × 3 bytes, bottom row first),
 	/// unchanged when no new frame came, null when none ever came. Valid until the next grab or Close.
 	const unsigned char* GrabFrame();
+	/// The frame size of the open device in pixels; 0 when closed.
 	int FrameWidth() const { return m_nFrameWidth; }
 	int FrameHeight() const { return m_nFrameHeight; }
 	/// Stops streaming and releases the device; harmless when not open.

@@ -44,6 +44,7 @@ public:
 	uint32_t VideoWidth() const { return m_pfnGetVideoWidth ? m_pfnGetVideoWidth() : 0; }
 	uint32_t VideoHeight() const { return m_pfnGetVideoHeight ? m_pfnGetVideoHeight() : 0; }
 
+	/// The loaded library and its five exports, each null when missing; the worker calls them directly.
 	void* m_hModule = nullptr;
 	HdCameraInitFn m_pfnInit = nullptr;
 	HdCameraUnInitFn m_pfnUnInit = nullptr;
