@@ -3,6 +3,7 @@
 
 #include "pdf417/Region.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +50,38 @@ int WalkLine(int x0, int y0, int x1, int y1, Visit&& visit)
 			break;
 	}
 	return dx;
+}
+
+/// Walks the line over a byte image (non-zero = black) and hands each run length to `onRun` as soon as
+/// the run ends: first a black run (0 when the first pixel is white), then white and black in turn, the
+/// last open run at the end of the line. `onRun(length)` returns false to stop the walk. Lengths are
+/// whole counts; callers that store runs as bytes keep them modulo 256.
+template <class OnRun>
+void ForEachRun(const unsigned char* image, std::size_t stride, int x0, int y0, int x1, int y1, OnRun&& onRun)
+{
+	bool black = true;
+	unsigned int length = 0;
+	bool walking = true;
+	bool first = true;
+	WalkLine(x0, y0, x1, y1, [&](int x, int y) {
+		const bool pixel = image[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] != 0;
+		if (first) {
+			first = false;
+			black = pixel;
+			length = 1;
+			return walking = pixel ? true : onRun(0u);
+		}
+		if (pixel == black) {
+			++length;
+			return true;
+		}
+		const unsigned int ended = length;
+		black = pixel;
+		length = 1;
+		return walking = onRun(ended);
+	});
+	if (walking)
+		onRun(length);
 }
 
 /// Lists the pixels of a line (replacing the contents of `points`); returns the index of the last one.

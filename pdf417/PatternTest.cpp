@@ -35,19 +35,30 @@ int ScanOffset(int delta, int scale)
 	return q >= 0 ? q : q + 1;
 }
 
-bool RunsMatch(const unsigned char* runs, int r, std::span<const int> pattern)
+/// Traces one scan line until the pattern can be judged: from the first run longer than 8 pixels (whose
+/// length sets the module width) every run must lie less than one module from its pattern element.
+/// The runs after the pattern do not matter, so the walk stops there.
+bool LineMatches(const CStdDataObject& data, Point from, Point to, std::span<const int> pattern)
 {
-	int j = 0;
-	while (j < r && runs[j] <= 8)
-		++j;
-	if (j >= r)
-		return false;
-	const int elements = static_cast<int>(pattern.size());
-	if (j + elements - 1 >= r)
+	const std::size_t elements = pattern.size();
+	std::array<unsigned char, kRunListSize> runs{};
+	std::size_t count = 0;
+	std::size_t j = kRunListSize; // first run longer than 8 pixels
+	ForEachRun(data.m_pImage.data(), static_cast<std::size_t>(data.m_nStride), from.x, from.y, to.x, to.y,
+			   [&](unsigned int length) {
+				   if (count + 1 == kRunListSize)
+					   return false;
+				   runs[count] = static_cast<unsigned char>(length);
+				   if (j == kRunListSize && runs[count] > 8)
+					   j = count;
+				   ++count;
+				   return j == kRunListSize || count < j + elements;
+			   });
+	if (j == kRunListSize || j + elements > count)
 		return false;
 	const double module = (runs[j] + 1) / 8.0;
-	for (int k = 0; k < elements; ++k) {
-		const double off = runs[j + k] / module - pattern[static_cast<std::size_t>(k)];
+	for (std::size_t k = 0; k < elements; ++k) {
+		const double off = runs[j + k] / module - pattern[k];
 		if (std::trunc(off) != 0.0)
 			return false;
 	}
@@ -68,14 +79,11 @@ Attempt ScanBar(const CStdDataObject& data, const _Region& bar, std::span<const 
 
 	const int step = std::max(n / 10, 1);
 	const int first = n / 20;
-	std::array<unsigned char, kRunListSize> runs{};
 	int matches = 0;
 	for (int i = first; i < n; i += step) {
 		const Point p = edge[static_cast<std::size_t>(i)];
-		const int endX = std::clamp(p.x + ox, 0, data.m_nWidth - 1);
-		const int endY = std::clamp(p.y + oy, 0, data.m_nHeight - 1);
-		const int r = data.TraceRuns(p.x, p.y, endX, endY, runs);
-		if (RunsMatch(runs.data(), r, pattern) && ++matches > 5)
+		const Point end{std::clamp(p.x + ox, 0, data.m_nWidth - 1), std::clamp(p.y + oy, 0, data.m_nHeight - 1)};
+		if (LineMatches(data, p, end, pattern) && ++matches > 5)
 			break;
 	}
 	return matches > 5 ? Attempt::Match : Attempt::NoMatch;

@@ -1,11 +1,17 @@
 #include "pdf417/StdDataObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace pdf417 {
 
 namespace {
+
+constexpr unsigned char kBlack = 1;
+constexpr unsigned char kFilled = 2; // black, already part of a blob
 
 /// One pending span of the fill: the row it lies in, its columns, which neighbour row is being
 /// scanned (0 above, 1 below) and the column where that scan resumes.
@@ -59,6 +65,76 @@ void UpdateCorners(_Region& region, const Rect& blob, int left, int right, int y
 		pt4 = {left, y};
 }
 
+// Word-at-a-time scans: blobs are mostly long runs of black, their neighbour rows mostly filled already.
+constexpr std::uint64_t kAllBlack = 0x0101010101010101ULL;
+
+std::uint64_t Load8(const unsigned char* p)
+{
+	std::uint64_t v;
+	std::memcpy(&v, p, sizeof v);
+	return v;
+}
+
+/// First column of the black run through x (x is black).
+int RunStartLeft(const unsigned char* row, int x)
+{
+	int left = x;
+	while (left >= 8) {
+		const std::uint64_t other = Load8(row + left - 8) ^ kAllBlack;
+		if (other != 0)
+			return left - std::countl_zero(other) / 8;
+		left -= 8;
+	}
+	while (left > 0 && row[left - 1] == kBlack)
+		--left;
+	return left;
+}
+
+/// Last column of the black run through x (x is black).
+int RunEndRight(const unsigned char* row, int x, int width)
+{
+	int right = x;
+	while (right + 8 < width) {
+		const std::uint64_t other = Load8(row + right + 1) ^ kAllBlack;
+		if (other != 0)
+			return right + std::countr_zero(other) / 8;
+		right += 8;
+	}
+	while (right + 1 < width && row[right + 1] == kBlack)
+		++right;
+	return right;
+}
+
+/// First black column in [from, to], or to + 1.
+int NextBlack(const unsigned char* row, int from, int to)
+{
+	int c = from;
+	for (; c + 8 <= to + 1; c += 8) {
+		// A byte equal to kBlack (1) becomes 0 after the XOR; find the lowest zero byte.
+		const std::uint64_t v = Load8(row + c) ^ kAllBlack;
+		const std::uint64_t zero = (v - kAllBlack) & ~v & 0x8080808080808080ULL;
+		if (zero != 0)
+			return c + std::countr_zero(zero) / 8;
+	}
+	while (c <= to && row[c] != kBlack)
+		++c;
+	return c;
+}
+
+/// Turns every kFilled byte back into kBlack, eight at a time: the bytes are 0, 1 or 2, so OR-ing bit 1
+/// into bit 0 and keeping bit 0 does it without touching the white ones.
+void RestoreFilled(unsigned char* first, unsigned char* last)
+{
+	for (; last - first >= 8; first += 8) {
+		std::uint64_t v = Load8(first);
+		v = (v | v >> 1) & kAllBlack;
+		std::memcpy(first, &v, sizeof v);
+	}
+	for (; first != last; ++first)
+		if (*first == kFilled)
+			*first = kBlack;
+}
+
 bool IsParallelogram(const _Region& r)
 {
 	return std::abs((r.pt2.x - r.pt1.x) - (r.pt3.x - r.pt4.x)) <= 80 &&
@@ -69,9 +145,6 @@ bool IsParallelogram(const _Region& r)
 
 void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_Region>& regions)
 {
-	// The fill clears pixels so that no blob is seeded twice; the picture is put back at the end.
-	std::vector<unsigned char> saved = m_pImage;
-
 	int marginX = 1;
 	int marginY = 1;
 	for (const SeedOffset& offset : mask) {
@@ -79,14 +152,18 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 		marginY = std::max(marginY, 1 + offset.dy);
 	}
 
+	// Filled pixels are marked so that no blob is seeded twice. Only black pixels are ever marked, so
+	// turning the marks back to black afterwards restores the picture exactly, without a copy of it.
+	int firstRow = m_nHeight;
+	int lastRow = -1;
 	const std::size_t stride = static_cast<std::size_t>(m_nStride);
 	for (int y = 0; y < m_nHeight - marginY; y += 8) {
 		const unsigned char* row = m_pImage.data() + static_cast<std::size_t>(y) * stride;
 		for (int x = 0; x < m_nWidth - marginX; x += 8) {
-			if (!row[x])
+			if (row[x] != kBlack)
 				continue;
 			const bool solid = std::all_of(mask.begin(), mask.end(), [&](const SeedOffset& o) {
-				return row[static_cast<std::ptrdiff_t>(o.dy) * m_nStride + x + o.dx] != 0;
+				return row[static_cast<std::ptrdiff_t>(o.dy) * m_nStride + x + o.dx] == kBlack;
 			});
 			if (!solid)
 				continue;
@@ -94,35 +171,38 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 			_Region region;
 			region.pt1 = region.pt2 = region.pt3 = region.pt4 = {x, y};
 			FillSpan(x, y, region);
+			firstRow = std::min(firstRow, m_rcBlob.top);
+			lastRow = std::max(lastRow, m_rcBlob.bottom);
 			if (IsParallelogram(region))
 				regions.push_back(region);
 		}
 	}
 
-	m_pImage.swap(saved);
+	if (lastRow >= firstRow) {
+		unsigned char* first = m_pImage.data() + static_cast<std::size_t>(firstRow) * stride;
+		unsigned char* last = m_pImage.data() + static_cast<std::size_t>(lastRow + 1) * stride;
+		RestoreFilled(first, last);
+	}
 }
 
 // The fill is depth-first per span: the span, then the row above left to right, then the row below,
 // each span found being finished before the scan goes on. The corner rules depend on that order, so the
 // recursion is kept, but on an explicit stack: a large dark area would overflow the thread's stack.
+// Filled pixels stop being black: they are marked kFilled until FindRegions turns them back.
 void CStdDataObject::FillSpan(int x, int y, _Region& region)
 {
-	std::vector<SpanFrame> stack;
+	unsigned char* const image = m_pImage.data();
 	const std::size_t stride = static_cast<std::size_t>(m_nStride);
+	const int width = m_nWidth;
+	const int height = m_nHeight;
+	std::vector<SpanFrame> stack;
+	stack.reserve(64);
 
 	auto open = [&](int seedX, int seedY) {
-		unsigned char* row = m_pImage.data() + static_cast<std::size_t>(seedY) * stride;
-		row[seedX] = 0;
-		int left = seedX;
-		while (left > 0 && row[left - 1]) {
-			--left;
-			row[left] = 0;
-		}
-		int right = seedX;
-		while (right + 1 < m_nWidth && row[right + 1]) {
-			++right;
-			row[right] = 0;
-		}
+		unsigned char* row = image + static_cast<std::size_t>(seedY) * stride;
+		const int left = RunStartLeft(row, seedX);
+		const int right = RunEndRight(row, seedX, width);
+		std::fill(row + left, row + right + 1, kFilled);
 		GrowBlob(m_rcBlob, left, right, seedY);
 		UpdateCorners(region, m_rcBlob, left, right, seedY);
 		stack.push_back({seedY, left, right, 0, left});
@@ -132,11 +212,9 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 	while (!stack.empty()) {
 		SpanFrame& frame = stack.back();
 		const int ny = frame.phase == 0 ? frame.y - 1 : frame.y + 1;
-		if (ny >= 0 && ny < m_nHeight) {
-			const unsigned char* row = m_pImage.data() + static_cast<std::size_t>(ny) * stride;
-			int c = frame.next;
-			while (c <= frame.right && !row[c])
-				++c;
+		if (ny >= 0 && ny < height) {
+			const unsigned char* row = image + static_cast<std::size_t>(ny) * stride;
+			const int c = NextBlack(row, frame.next, frame.right);
 			if (c <= frame.right) {
 				frame.next = c + 1;
 				open(c, ny); // may reallocate the stack: `frame` is not used after this

@@ -19,6 +19,41 @@ int ReachPast(int delta)
 	return delta > 0 ? delta + 1 : delta - 1;
 }
 
+/// Traces the runs of one scan line and validates them as they come (TraceRuns, then ValidateRow, in
+/// one pass). The first complete group that does not pass decides the line, so the rest of the line is
+/// not walked: most lines between bars that do not belong together end within a few codewords.
+/// On success the run list holds the row string.
+bool ScanRow(const CStdDataObject& data, Point from, Point to, std::vector<unsigned char>& runs, int rowIndex)
+{
+	unsigned char* list = runs.data();
+	const int limit = static_cast<int>(runs.size()) - 1; // room for the terminating 0
+	int count = 0;
+	int start = -1; // first run of 8 pixels or more
+	int group = 0;  // next group to check
+	bool failed = false;
+	ForEachRun(data.m_pImage.data(), static_cast<std::size_t>(data.m_nStride), from.x, from.y, to.x, to.y,
+			   [&](unsigned int length) {
+				   if (count == limit)
+					   return false;
+				   list[count] = static_cast<unsigned char>(length);
+				   ++count;
+				   if (start < 0 && list[count - 1] >= 8)
+					   start = group = count - 1;
+				   if (start >= 0 && count - group == 8) {
+					   if (!GroupPasses(list + group, group == start, rowIndex)) {
+						   failed = true;
+						   return false;
+					   }
+					   group += 8;
+				   }
+				   return true;
+			   });
+	if (failed || start < 0 || start + 8 > count)
+		return false;
+	WriteRowString(list, start + 8, group);
+	return true;
+}
+
 } // namespace
 
 bool CStdDataObject::SampleRows(_Region h, _Region t)
@@ -40,10 +75,8 @@ bool CStdDataObject::SampleRows(_Region h, _Region t)
 
 	for (int i = 0; i < n;) {
 		const Point p = edge[static_cast<std::size_t>(i)];
-		const int endX = std::clamp(p.x + dx, 0, m_nWidth - 1);
-		const int endY = std::clamp(p.y + dy, 0, m_nHeight - 1);
-		const int r = TraceRuns(p.x, p.y, endX, endY, runs);
-		if (r < 8 || !ValidateRow(runs.data(), r, rowIndex)) {
+		const Point end{std::clamp(p.x + dx, 0, m_nWidth - 1), std::clamp(p.y + dy, 0, m_nHeight - 1)};
+		if (!ScanRow(*this, p, end, runs, rowIndex)) {
 			previous.clear();
 			i += 1;
 			continue;

@@ -42,6 +42,22 @@ bool IsOfCluster(const unsigned char* w, int rowIndex)
 
 } // namespace
 
+bool GroupPasses(unsigned char* group, bool firstGroup, int rowIndex)
+{
+	if (!NormaliseGroup(group))
+		return false;
+	return firstGroup ? IsStartPattern(group) : IsOfCluster(group, rowIndex);
+}
+
+void WriteRowString(unsigned char* runs, int from, int to)
+{
+	// The string overwrites the list from its start; it never overtakes the widths it is read from.
+	int out = 0;
+	for (int i = from; i < to && runs[i] != 0; ++i)
+		runs[out++] = static_cast<unsigned char>('0' + runs[i]);
+	runs[out] = 0;
+}
+
 bool ValidateRow(unsigned char* runs, int r, int rowIndex)
 {
 	int s = 0;
@@ -51,21 +67,13 @@ bool ValidateRow(unsigned char* runs, int r, int rowIndex)
 		return false;
 
 	int pos = s;
-	for (; pos + 7 < r; pos += 8) {
-		unsigned char* group = runs + pos;
-		if (!NormaliseGroup(group))
+	for (; pos + 7 < r; pos += 8)
+		if (!GroupPasses(runs + pos, pos == s, rowIndex))
 			break;
-		if (pos == s ? !IsStartPattern(group) : !IsOfCluster(group, rowIndex))
-			break;
-	}
 	if (pos + 7 < r)
 		return false;
 
-	// The row string overwrites the list from its start; it never overtakes the widths it is read from.
-	int out = 0;
-	for (int i = s + 8; i < pos && runs[i] != 0; ++i)
-		runs[out++] = static_cast<unsigned char>('0' + runs[i]);
-	runs[out] = 0;
+	WriteRowString(runs, s + 8, pos);
 	return true;
 }
 

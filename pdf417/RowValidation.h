@@ -9,4 +9,12 @@ namespace pdf417 {
 /// row string (one digit '0' + width per element, zero-terminated) and returns true.
 bool ValidateRow(unsigned char* runs, int r, int rowIndex);
 
+/// One group of eight runs of a scan line, rounded in place to module widths: true when it is the start
+/// pattern (the line's first group) or a codeword of cluster 3 × (rowIndex mod 3) (any later group).
+bool GroupPasses(unsigned char* group, bool firstGroup, int rowIndex);
+
+/// Writes the widths of entries from..to-1 as the row string at the start of the list, stopping at a
+/// width of 0, and ends it with a zero byte.
+void WriteRowString(unsigned char* runs, int from, int to);
+
 } // namespace pdf417

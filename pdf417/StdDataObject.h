@@ -29,8 +29,9 @@ public:
 	/// Appends the thick black blobs whose seed carries `mask` in black and whose outline is close to a
 	/// parallelogram. The byte image is the same on return as on entry. Mask offsets are non-negative.
 	void FindRegions(std::span<const SeedOffset> mask, std::vector<_Region>& regions);
-	/// Clears the 4-connected blob through the black pixel (x, y), growing m_rcBlob and the region's
-	/// extreme points. The caller has set both to (x, y).
+	/// Takes the 4-connected blob through the black pixel (x, y) out of the picture (its pixels are
+	/// marked filled, which region finding treats as white, until FindRegions puts them back), growing
+	/// m_rcBlob and the region's extreme points. The caller has set both to (x, y).
 	void FillSpan(int x, int y, _Region& region);
 	/// Writes the black/white run lengths (modulo 256) along the line into `runs`, first a black run
 	/// (0 when the first pixel is white), then a terminating 0; returns the number of runs. Both ends

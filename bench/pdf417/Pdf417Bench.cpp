@@ -1,0 +1,87 @@
+// The PDF417 stage alone next to the reader library on the same pictures, with and without a symbol.
+
+#include "BenchPictures.h"
+
+#include "pdf417/Pdf417Reader.h"
+
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ReadBarcode.h>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+using pdf417_bench::GreyPicture;
+
+namespace {
+
+struct Scene
+{
+	GreyPicture grey;
+	ZXing::BitMatrix black;
+};
+
+const Scene& GetScene(int width, int height, bool withPdf417)
+{
+	static std::map<std::tuple<int, int, bool>, Scene> scenes;
+	auto key = std::make_tuple(width, height, withPdf417);
+	auto found = scenes.find(key);
+	if (found == scenes.end()) {
+		GreyPicture grey = pdf417_bench::MakePhoto(width, height, withPdf417);
+		ZXing::BitMatrix black = pdf417_bench::Binarise(grey);
+		found = scenes.emplace(key, Scene{std::move(grey), std::move(black)}).first;
+	}
+	return found->second;
+}
+
+void Pdf417Stage(benchmark::State& state)
+{
+	const bool withPdf417 = state.range(2) != 0;
+	const Scene& scene = GetScene(int(state.range(0)), int(state.range(1)), withPdf417);
+	{
+		pdf417::CPdf417Reader check;
+		const std::string text = check.decode(scene.black);
+		if (withPdf417 ? text != pdf417_bench::PdfText() : !text.empty()) {
+			state.SkipWithError("unexpected PDF417 result");
+			return;
+		}
+	}
+	for (auto _ : state) {
+		pdf417::CPdf417Reader reader;
+		benchmark::DoNotOptimize(reader.decode(scene.black));
+	}
+}
+
+void ReaderLibrary(benchmark::State& state)
+{
+	const Scene& scene = GetScene(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
+	ZXing::DecodeHints hints;
+	hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::UPCA |
+					 ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
+					 ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::ITF);
+	hints.setTryHarder(true);
+	hints.setBinarizer(ZXing::Binarizer::GlobalHistogram);
+	hints.setTryRotate(false);
+	hints.setTryDownscale(false);
+	const ZXing::ImageView view(scene.grey.pixels.data(), scene.grey.width, scene.grey.height, ZXing::ImageFormat::Lum);
+	for (auto _ : state)
+		benchmark::DoNotOptimize(ZXing::ReadBarcode(view, hints));
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+	b->ArgNames({"w", "h", "pdf417"});
+	for (const auto& [w, h] : {std::pair{640, 480}, std::pair{2000, 1500}})
+		for (const int pdf : {0, 1})
+			b->Args({w, h, pdf});
+	b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(Pdf417Stage)->Apply(Sizes);
+BENCHMARK(ReaderLibrary)->Apply(Sizes);
+
+BENCHMARK_MAIN();
