@@ -7,3 +7,9 @@ if(VESTREL_SANITIZE)
     add_compile_options(-fno-sanitize-recover=undefined)
   endif()
 endif()
+
+# Fuzzing builds give every target coverage counters, so the fuzzers are guided through the
+# libraries they link; only the fuzzer executables link libFuzzer's main.
+if(VESTREL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
