@@ -19,7 +19,7 @@ int CStdDataObject::TraceRuns(int x0, int y0, int x1, int y1, std::span<unsigned
 	// The last slot is kept for the terminating 0; a line with more runs than fit is cut short.
 	const std::size_t limit = runs.size() - 1;
 	std::size_t count = 0;
-	ForEachRun(m_pImage.data(), static_cast<std::size_t>(m_nStride), x0, y0, x1, y1, [&](unsigned int length) {
+	ForEachRun(m_pImage.get(), static_cast<std::size_t>(m_nStride), x0, y0, x1, y1, [&](unsigned int length) {
 		if (count == limit)
 			return false;
 		runs[count++] = static_cast<unsigned char>(length);

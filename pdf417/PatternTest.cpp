@@ -41,10 +41,10 @@ int ScanOffset(int delta, int scale)
 bool LineMatches(const CStdDataObject& data, Point from, Point to, std::span<const int> pattern)
 {
 	const std::size_t elements = pattern.size();
-	std::array<unsigned char, kRunListSize> runs{};
+	std::array<unsigned char, kRunListSize> runs; // only the entries written are read
 	std::size_t count = 0;
 	std::size_t j = kRunListSize; // first run longer than 8 pixels
-	ForEachRun(data.m_pImage.data(), static_cast<std::size_t>(data.m_nStride), from.x, from.y, to.x, to.y,
+	ForEachRun(data.m_pImage.get(), static_cast<std::size_t>(data.m_nStride), from.x, from.y, to.x, to.y,
 			   [&](unsigned int length) {
 				   if (count + 1 == kRunListSize)
 					   return false;

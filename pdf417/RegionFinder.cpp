@@ -105,34 +105,47 @@ int RunEndRight(const unsigned char* row, int x, int width)
 	return right;
 }
 
-/// First black column in [from, to], or to + 1.
-int NextBlack(const unsigned char* row, int from, int to)
+/// First black column in [from, to], or to + 1. Reads whole words even for short ranges (ignoring the
+/// bytes past `to`) as long as they lie inside the image, which ends at `imageEnd`.
+int NextBlack(const unsigned char* row, int from, int to, const unsigned char* imageEnd)
 {
 	int c = from;
-	for (; c + 8 <= to + 1; c += 8) {
-		// A byte equal to kBlack (1) becomes 0 after the XOR; find the lowest zero byte.
+	while (c <= to && row + c + 8 <= imageEnd) {
+		// A byte equal to kBlack (1) becomes 0 after the XOR; find the lowest zero byte. Bytes above a
+		// zero byte may be flagged wrongly, never bytes below it.
 		const std::uint64_t v = Load8(row + c) ^ kAllBlack;
-		const std::uint64_t zero = (v - kAllBlack) & ~v & 0x8080808080808080ULL;
+		std::uint64_t zero = (v - kAllBlack) & ~v & 0x8080808080808080ULL;
+		const int remaining = to - c + 1;
+		if (remaining < 8)
+			zero &= (std::uint64_t{1} << (8 * remaining)) - 1;
 		if (zero != 0)
 			return c + std::countr_zero(zero) / 8;
+		c += 8;
 	}
 	while (c <= to && row[c] != kBlack)
 		++c;
 	return c;
 }
 
-/// Turns every kFilled byte back into kBlack, eight at a time: the bytes are 0, 1 or 2, so OR-ing bit 1
-/// into bit 0 and keeping bit 0 does it without touching the white ones.
+/// Turns every kFilled byte back into kBlack. The bytes are 0, 1 or 2, so every non-zero byte becomes 1;
+/// in blocks of 16 the compiler does that with a few vector instructions.
 void RestoreFilled(unsigned char* first, unsigned char* last)
 {
-	for (; last - first >= 8; first += 8) {
-		std::uint64_t v = Load8(first);
-		v = (v | v >> 1) & kAllBlack;
-		std::memcpy(first, &v, sizeof v);
+	for (; last - first >= 16; first += 16)
+		for (int k = 0; k < 16; ++k)
+			first[k] = first[k] != 0 ? kBlack : 0;
+	for (; first != last; ++first)
+		*first = *first != 0 ? kBlack : 0;
+}
+
+void MarkFilled(unsigned char* first, unsigned char* last)
+{
+	if (last - first >= 32) {
+		std::memset(first, kFilled, static_cast<std::size_t>(last - first));
+		return;
 	}
 	for (; first != last; ++first)
-		if (*first == kFilled)
-			*first = kBlack;
+		*first = kFilled;
 }
 
 bool IsParallelogram(const _Region& r)
@@ -158,7 +171,7 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 	int lastRow = -1;
 	const std::size_t stride = static_cast<std::size_t>(m_nStride);
 	for (int y = 0; y < m_nHeight - marginY; y += 8) {
-		const unsigned char* row = m_pImage.data() + static_cast<std::size_t>(y) * stride;
+		const unsigned char* row = m_pImage.get() + static_cast<std::size_t>(y) * stride;
 		for (int x = 0; x < m_nWidth - marginX; x += 8) {
 			if (row[x] != kBlack)
 				continue;
@@ -179,8 +192,8 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 	}
 
 	if (lastRow >= firstRow) {
-		unsigned char* first = m_pImage.data() + static_cast<std::size_t>(firstRow) * stride;
-		unsigned char* last = m_pImage.data() + static_cast<std::size_t>(lastRow + 1) * stride;
+		unsigned char* first = m_pImage.get() + static_cast<std::size_t>(firstRow) * stride;
+		unsigned char* last = m_pImage.get() + static_cast<std::size_t>(lastRow + 1) * stride;
 		RestoreFilled(first, last);
 	}
 }
@@ -191,43 +204,62 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 // Filled pixels stop being black: they are marked kFilled until FindRegions turns them back.
 void CStdDataObject::FillSpan(int x, int y, _Region& region)
 {
-	unsigned char* const image = m_pImage.data();
+	// Byte stores may alias anything, so the box, the corners and the stack live in locals while the
+	// fill runs and are written back at the end.
+	unsigned char* const image = m_pImage.get();
 	const std::size_t stride = static_cast<std::size_t>(m_nStride);
 	const int width = m_nWidth;
 	const int height = m_nHeight;
-	std::vector<SpanFrame> stack;
-	stack.reserve(64);
+	const unsigned char* const imageEnd = image + Image().size();
+	Rect blob = m_rcBlob;
+	_Region corners = region;
+	std::vector<SpanFrame> stack(64);
+	SpanFrame* frames = stack.data();
+	std::size_t depth = 0;
 
-	auto open = [&](int seedX, int seedY) {
+	int seedX = x;
+	int seedY = y;
+	for (;;) {
+		// Take the black run through the seed out of the picture and push it.
 		unsigned char* row = image + static_cast<std::size_t>(seedY) * stride;
 		const int left = RunStartLeft(row, seedX);
 		const int right = RunEndRight(row, seedX, width);
-		std::fill(row + left, row + right + 1, kFilled);
-		GrowBlob(m_rcBlob, left, right, seedY);
-		UpdateCorners(region, m_rcBlob, left, right, seedY);
-		stack.push_back({seedY, left, right, 0, left});
-	};
+		MarkFilled(row + left, row + right + 1);
+		GrowBlob(blob, left, right, seedY);
+		UpdateCorners(corners, blob, left, right, seedY);
+		if (depth == stack.size()) {
+			stack.resize(2 * depth);
+			frames = stack.data();
+		}
+		frames[depth++] = {seedY, left, right, 0, left};
 
-	open(x, y);
-	while (!stack.empty()) {
-		SpanFrame& frame = stack.back();
-		const int ny = frame.phase == 0 ? frame.y - 1 : frame.y + 1;
-		if (ny >= 0 && ny < height) {
-			const unsigned char* row = image + static_cast<std::size_t>(ny) * stride;
-			const int c = NextBlack(row, frame.next, frame.right);
-			if (c <= frame.right) {
-				frame.next = c + 1;
-				open(c, ny); // may reallocate the stack: `frame` is not used after this
-				continue;
+		// Finish frames until one finds a black pixel next to it: that pixel seeds the next span.
+		bool found = false;
+		while (depth > 0 && !found) {
+			SpanFrame& frame = frames[depth - 1];
+			const int ny = frame.phase == 0 ? frame.y - 1 : frame.y + 1;
+			if (ny >= 0 && ny < height) {
+				const int c = NextBlack(image + static_cast<std::size_t>(ny) * stride, frame.next, frame.right, imageEnd);
+				if (c <= frame.right) {
+					frame.next = c + 1;
+					seedX = c;
+					seedY = ny;
+					found = true;
+					continue;
+				}
+			}
+			if (frame.phase == 0) {
+				frame.phase = 1;
+				frame.next = frame.left;
+			} else {
+				--depth;
 			}
 		}
-		if (frame.phase == 0) {
-			frame.phase = 1;
-			frame.next = frame.left;
-		} else {
-			stack.pop_back();
-		}
+		if (!found)
+			break;
 	}
+	m_rcBlob = blob;
+	region = corners;
 }
 
 } // namespace pdf417

@@ -31,7 +31,7 @@ bool ScanRow(const CStdDataObject& data, Point from, Point to, std::vector<unsig
 	int start = -1; // first run of 8 pixels or more
 	int group = 0;  // next group to check
 	bool failed = false;
-	ForEachRun(data.m_pImage.data(), static_cast<std::size_t>(data.m_nStride), from.x, from.y, to.x, to.y,
+	ForEachRun(data.m_pImage.get(), static_cast<std::size_t>(data.m_nStride), from.x, from.y, to.x, to.y,
 			   [&](unsigned int length) {
 				   if (count == limit)
 					   return false;

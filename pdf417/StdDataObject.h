@@ -5,7 +5,9 @@
 
 #include <ZXing/BitMatrix.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +55,10 @@ public:
 	/// Decodes the data codewords into m_pszText; fails only when there are no data codewords.
 	bool DecodeText();
 
+	/// The byte image as a range (empty before an import).
+	std::span<unsigned char> Image() { return {m_pImage.get(), ImageSize()}; }
+	std::span<const unsigned char> Image() const { return {m_pImage.get(), ImageSize()}; }
+
 	Rect m_rcBlob;                         ///< bounding box of the blob being filled
 	std::int32_t m_nRows = 0;              ///< symbol rows read
 	std::int32_t m_nColumns = 0;           ///< codewords per row, both row indicators included
@@ -60,10 +66,16 @@ public:
 	std::vector<char> m_pszText;           ///< decoded text ended by a zero byte; empty before decoding
 	std::vector<std::int32_t> m_pCodewords; ///< m_nRows × m_nColumns codeword values, row by row
 	std::vector<std::string> m_rowList;    ///< row strings, top row first: eight width digits per codeword
-	std::vector<unsigned char> m_pImage;   ///< byte image, m_nStride × m_nHeight, 1 = black
+	std::unique_ptr<unsigned char[]> m_pImage; ///< byte image, m_nStride × m_nHeight, 1 = black
 	std::int32_t m_nHeight = 0;            ///< picture height in pixels
 	std::int32_t m_nWidth = 0;             ///< picture width in pixels
 	_Region m_symbol;                      ///< located symbol: top-left, top-right, bottom-right, bottom-left
+
+private:
+	std::size_t ImageSize() const
+	{
+		return m_pImage ? static_cast<std::size_t>(m_nStride) * static_cast<std::size_t>(m_nHeight) : 0;
+	}
 };
 
 } // namespace pdf417

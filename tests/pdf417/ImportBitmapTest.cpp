@@ -19,15 +19,16 @@ TEST(ImportBitmap, CopiesEveryBitAndReplacesTheEarlierImage)
 	EXPECT_EQ(data.m_nWidth, 37);
 	EXPECT_EQ(data.m_nStride, 37);
 	EXPECT_EQ(data.m_nHeight, 5);
-	ASSERT_EQ(data.m_pImage.size(), 37u * 5u);
+	ASSERT_EQ(data.Image().size(), 37u * 5u);
 	for (int y = 0; y < 5; ++y)
 		for (int x = 0; x < 37; ++x)
-			ASSERT_EQ(data.m_pImage[static_cast<std::size_t>(y * 37 + x)], first.get(x, y) ? 1 : 0);
+			ASSERT_EQ(data.Image()[static_cast<std::size_t>(y * 37 + x)], first.get(x, y) ? 1 : 0);
 
 	ZXing::BitMatrix second(3, 2);
 	second.set(2, 1);
 	data.ImportBitmap(second);
-	EXPECT_EQ(data.m_pImage, (std::vector<unsigned char>{0, 0, 0, 0, 0, 1}));
+	const auto image = data.Image();
+	EXPECT_EQ(std::vector<unsigned char>(image.begin(), image.end()), (std::vector<unsigned char>{0, 0, 0, 0, 0, 1}));
 	EXPECT_EQ(data.m_nWidth, 3);
 	EXPECT_EQ(data.m_nHeight, 2);
 }
@@ -59,7 +60,7 @@ TEST(CPdf417Reader, HugeBlackMatrixGivesNothing)
 TEST(CStdDataObject, DestroyingAnUnusedObjectIsFine)
 {
 	CStdDataObject data;
-	EXPECT_TRUE(data.m_pImage.empty());
+	EXPECT_TRUE(data.Image().empty());
 	EXPECT_TRUE(data.m_pszText.empty());
 	EXPECT_FALSE(data.ReadCodewords());
 }

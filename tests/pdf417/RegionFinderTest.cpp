@@ -23,6 +23,12 @@ std::vector<_Region> Find(CStdDataObject& data)
 	return regions;
 }
 
+std::vector<unsigned char> Bytes(const CStdDataObject& data)
+{
+	const auto image = data.Image();
+	return {image.begin(), image.end()};
+}
+
 std::vector<Point> Corners(const _Region& r)
 {
 	return {r.pt1, r.pt2, r.pt3, r.pt4};
@@ -167,11 +173,11 @@ TEST(FindRegions, DropsAnLShapeAndLeavesTheImageAsItWas)
 	FillRect(m, 232, 16, 251, 80);  // a bar that is kept
 	CStdDataObject data;
 	data.ImportBitmap(m);
-	const std::vector<unsigned char> before = data.m_pImage;
+	const std::vector<unsigned char> before = Bytes(data);
 	const auto regions = Find(data);
 	ASSERT_EQ(regions.size(), 1u);
 	EXPECT_EQ(regions[0].pt1, (Point{232, 16}));
-	EXPECT_EQ(data.m_pImage, before);
+	EXPECT_EQ(Bytes(data), before);
 }
 
 TEST(FindRegions, ReportsBarsInSeedOrder)
@@ -223,7 +229,7 @@ TEST(FindRegions, VisitsSpansInDepthFirstOrder)
 		}
 		CStdDataObject data;
 		data.ImportBitmap(m);
-		ReferenceFinder reference{data.m_pImage, width, height};
+		ReferenceFinder reference{Bytes(data), width, height};
 		const auto expected = reference.Find();
 		const auto regions = Find(data);
 		ASSERT_EQ(regions.size(), expected.size()) << "trial " << trial;
@@ -258,10 +264,10 @@ TEST(FindRegions, SerpentineBlobDoesNotOverflowTheStack)
 	FillRect(m, 0, 2984, 15, 3001); // a seed at the end of the chain
 	CStdDataObject data;
 	data.ImportBitmap(m);
-	const std::vector<unsigned char> before = data.m_pImage;
+	const std::vector<unsigned char> before = Bytes(data);
 	std::vector<_Region> regions;
 	data.FindRegions(g_seedMask, regions);
-	EXPECT_EQ(data.m_pImage, before);
+	EXPECT_EQ(Bytes(data), before);
 }
 
 } // namespace
