@@ -5,12 +5,12 @@
 
 namespace vestrel {
 
-CAboutDlg::CAboutDlg(QWidget *parent) : TemplateDialog(res::kAboutDialog, parent) {}
+CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(res::kAboutDialog, parent) {}
 
 bool CAboutDlg::OnInitDialog()
 {
 	TemplateDialog::OnInitDialog();
-	if (auto *usage = qobject_cast<ReadOnlyTextBox *>(GetDlgItem(res::IDC_EDIT_USAGE)))
+	if (auto* usage = qobject_cast<ReadOnlyTextBox*>(GetDlgItem(res::IDC_EDIT_USAGE)))
 		usage->SetText(BuildUsageText());
 	return true;
 }

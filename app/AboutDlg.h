@@ -10,7 +10,7 @@ class CAboutDlg : public TemplateDialog
 {
 	Q_OBJECT
 public:
-	explicit CAboutDlg(QWidget *parent = nullptr);
+	explicit CAboutDlg(QWidget* parent = nullptr);
 
 protected:
 	bool OnInitDialog() override;

@@ -9,19 +9,19 @@
 
 namespace vestrel {
 
-void DDX_Text(bool save, QWidget *control, QString &value)
+void DDX_Text(bool save, QWidget* control, QString& value)
 {
-	if (auto *box = qobject_cast<ReadOnlyTextBox *>(control)) {
+	if (auto* box = qobject_cast<ReadOnlyTextBox*>(control)) {
 		if (save)
 			value = box->Text();
 		else
 			box->SetText(value);
-	} else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+	} else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
 		if (save)
 			value = edit->text();
 		else
 			edit->setText(value);
-	} else if (auto *label = qobject_cast<QLabel *>(control)) {
+	} else if (auto* label = qobject_cast<QLabel*>(control)) {
 		if (save)
 			value = label->text();
 		else
@@ -29,9 +29,9 @@ void DDX_Text(bool save, QWidget *control, QString &value)
 	}
 }
 
-void DDX_Check(bool save, QWidget *control, bool &value)
+void DDX_Check(bool save, QWidget* control, bool& value)
 {
-	auto *box = qobject_cast<QCheckBox *>(control);
+	auto* box = qobject_cast<QCheckBox*>(control);
 	if (!box)
 		return;
 	if (save)
@@ -40,9 +40,9 @@ void DDX_Check(bool save, QWidget *control, bool &value)
 		box->setChecked(value);
 }
 
-void DDX_CBString(bool save, QWidget *control, QString &value)
+void DDX_CBString(bool save, QWidget* control, QString& value)
 {
-	auto *combo = qobject_cast<QComboBox *>(control);
+	auto* combo = qobject_cast<QComboBox*>(control);
 	if (!combo)
 		return;
 	if (save) {
@@ -60,10 +60,10 @@ void DDX_CBString(bool save, QWidget *control, QString &value)
 	combo->setEditText(value);
 }
 
-void DDX_Control(QWidget *control, QComboBox *&member)
+void DDX_Control(QWidget* control, QComboBox*& member)
 {
 	if (!member)
-		member = qobject_cast<QComboBox *>(control);
+		member = qobject_cast<QComboBox*>(control);
 }
 
 } // namespace vestrel

@@ -20,7 +20,7 @@ int MulDiv(int number, int numerator, int denominator)
 	return static_cast<int>((product >= 0 ? product + divisor / 2 : product - divisor / 2) / divisor);
 }
 
-BaseUnits BaseUnitsOf(const QFont &font)
+BaseUnits BaseUnitsOf(const QFont& font)
 {
 	const QFontMetrics metrics(font);
 	const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
@@ -28,7 +28,7 @@ BaseUnits BaseUnitsOf(const QFont &font)
 	return {(width / 26 + 1) / 2, metrics.height()};
 }
 
-QRect MapDialogRect(const BaseUnits &units, int x, int y, int cx, int cy)
+QRect MapDialogRect(const BaseUnits& units, int x, int y, int cx, int cy)
 {
 	return {MulDiv(x, units.x, 4), MulDiv(y, units.y, 8), MulDiv(cx, units.x, 4), MulDiv(cy, units.y, 8)};
 }

@@ -17,9 +17,9 @@ struct BaseUnits
 int MulDiv(int number, int numerator, int denominator);
 
 /// Base units of a font: average width of the 52 Latin letters (rounded) and the font's height.
-BaseUnits BaseUnitsOf(const QFont &font);
+BaseUnits BaseUnitsOf(const QFont& font);
 
 /// A template rectangle in pixels: x and cx scale by x / 4, y and cy by y / 8, each on its own.
-QRect MapDialogRect(const BaseUnits &units, int x, int y, int cx, int cy);
+QRect MapDialogRect(const BaseUnits& units, int x, int y, int cx, int cy);
 
 } // namespace vestrel

@@ -8,19 +8,19 @@
 
 namespace vestrel {
 
-FrameSizeDialog::FrameSizeDialog(const std::vector<std::pair<int, int>> &sizes, int current, QWidget *parent)
+FrameSizeDialog::FrameSizeDialog(const std::vector<std::pair<int, int>>& sizes, int current, QWidget* parent)
     : QDialog(parent)
 {
 	setWindowTitle(QCoreApplication::applicationName());
-	auto *layout = new QVBoxLayout(this);
+	auto* layout = new QVBoxLayout(this);
 	m_list = new QListWidget(this);
-	for (const auto &[width, height] : sizes)
+	for (const auto& [width, height] : sizes)
 		m_list->addItem(QStringLiteral("%1 x %2").arg(width).arg(height));
 	if (current >= 0 && current < m_list->count())
 		m_list->setCurrentRow(current);
 	layout->addWidget(m_list);
 
-	auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+	auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 	buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
 	buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
 	layout->addWidget(buttons);

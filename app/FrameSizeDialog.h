@@ -15,14 +15,14 @@ class FrameSizeDialog : public QDialog
 {
 	Q_OBJECT
 public:
-	FrameSizeDialog(const std::vector<std::pair<int, int>> &sizes, int current, QWidget *parent = nullptr);
+	FrameSizeDialog(const std::vector<std::pair<int, int>>& sizes, int current, QWidget* parent = nullptr);
 
 	/// The selected entry, -1 when none.
 	int Selection() const;
-	QListWidget *list() const { return m_list; }
+	QListWidget* list() const { return m_list; }
 
 private:
-	QListWidget *m_list = nullptr;
+	QListWidget* m_list = nullptr;
 };
 
 } // namespace vestrel

@@ -8,7 +8,7 @@
 
 namespace vestrel {
 
-QString ApplicationNameFromPath(const QString &executablePath)
+QString ApplicationNameFromPath(const QString& executablePath)
 {
 	return QFileInfo(executablePath).completeBaseName();
 }

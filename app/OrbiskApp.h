@@ -6,7 +6,7 @@
 namespace vestrel {
 
 /// The name every message box carries: the executable's file name without its extension.
-QString ApplicationNameFromPath(const QString &executablePath);
+QString ApplicationNameFromPath(const QString& executablePath);
 
 /// Prepares the running QApplication and runs the main dialog; the command line is not examined.
 class COrbiskApp

@@ -29,7 +29,7 @@ constexpr unsigned SC_MINIMIZE = 0xF020;
 constexpr unsigned SC_CLOSE = 0xF060;
 constexpr unsigned SC_RESTORE = 0xF120;
 
-QString ChooseFileToOpen(QWidget *parent)
+QString ChooseFileToOpen(QWidget* parent)
 {
 	// "*.*" only matches names with a dot here, so the filter shows that text but matches everything.
 	return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("所有文件(*.*) (*)"), nullptr,
@@ -38,11 +38,11 @@ QString ChooseFileToOpen(QWidget *parent)
 
 } // namespace
 
-COrbiskDlg::COrbiskDlg(QWidget *parent)
+COrbiskDlg::COrbiskDlg(QWidget* parent)
     : TemplateDialog(kMainDialog, parent), m_hIcon(AppIcon()),
-      m_runModal([](QDialog &dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
-      m_directShowWorker([](LiveDialog &dialog) { DirectShowDecodeThread(dialog); }),
-      m_cameraDllWorker([](LiveDialog &dialog) { CameraDllDecodeThread(dialog); })
+      m_runModal([](QDialog& dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
+      m_directShowWorker([](LiveDialog& dialog) { DirectShowDecodeThread(dialog); }),
+      m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); })
 {
 	ConnectMessageMap();
 }
@@ -57,7 +57,7 @@ COrbiskDlg::~COrbiskDlg()
 
 void COrbiskDlg::ConnectMessageMap()
 {
-	const auto button = [this](int id) { return qobject_cast<QAbstractButton *>(GetDlgItem(id)); };
+	const auto button = [this](int id) { return qobject_cast<QAbstractButton*>(GetDlgItem(id)); };
 	connect(button(IDC_BUTTON_DECODE_IMAGE), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedDecodeImage);
 	connect(button(IDC_BUTTON_CAMERA_DECODE), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedCameraDecode);
 	connect(button(IDC_CHECK_UTF8), &QAbstractButton::clicked, this, &COrbiskDlg::OnBnClickedUtf8);
@@ -101,10 +101,10 @@ bool COrbiskDlg::OnInitDialog()
 	return true;
 }
 
-bool COrbiskDlg::PreTranslateMessage(QEvent *msg)
+bool COrbiskDlg::PreTranslateMessage(QEvent* msg)
 {
 	if (msg && msg->type() == WM_UPDATEDATA)
-		UpdateData(static_cast<UpdateDataEvent *>(msg)->saveAndValidate());
+		UpdateData(static_cast<UpdateDataEvent*>(msg)->saveAndValidate());
 	return false;
 }
 
@@ -114,12 +114,12 @@ long COrbiskDlg::OnUpdateDataMessage(bool saveAndValidate)
 	return 0;
 }
 
-bool COrbiskDlg::event(QEvent *event)
+bool COrbiskDlg::event(QEvent* event)
 {
 	if (event->type() != WM_UPDATEDATA)
 		return TemplateDialog::event(event);
 	// A posted update passes the message loop, so it is exchanged twice (harmlessly).
-	auto &update = static_cast<UpdateDataEvent &>(*event);
+	auto& update = static_cast<UpdateDataEvent&>(*event);
 	if (update.report() && !TakeLiveReport(update))
 		return true;
 	if (!PreTranslateMessage(&update))
@@ -154,7 +154,7 @@ void COrbiskDlg::OnSysCommand(unsigned nID, qint64)
 	}
 }
 
-void COrbiskDlg::contextMenuEvent(QContextMenuEvent *event)
+void COrbiskDlg::contextMenuEvent(QContextMenuEvent* event)
 {
 	if (m_systemMenu && !m_systemMenu->isEmpty())
 		m_systemMenu->exec(event->globalPos());
@@ -188,19 +188,20 @@ void COrbiskDlg::OnBnClickedRefreshCamera()
 
 void COrbiskDlg::OnClose()
 {
+	m_closing = true;
 	OnBnClickedCloseCamera();
 	WaitForWorkerEnd();
 }
 
-void COrbiskDlg::closeEvent(QCloseEvent *event)
+void COrbiskDlg::closeEvent(QCloseEvent* event)
 {
 	OnClose();
 	TemplateDialog::closeEvent(event);
 }
 
-PictureArea *COrbiskDlg::pictureArea() const
+PictureArea* COrbiskDlg::pictureArea() const
 {
-	return qobject_cast<PictureArea *>(GetDlgItem(IDC_STATIC_PICTURE));
+	return qobject_cast<PictureArea*>(GetDlgItem(IDC_STATIC_PICTURE));
 }
 
 } // namespace vestrel

@@ -33,19 +33,19 @@ class COrbiskDlg : public TemplateDialog, public LiveDialog
 	Q_OBJECT
 public:
 	/// Runs a modal dialog and returns its result; tests replace it to close dialogs themselves.
-	using ModalRunner = std::function<int(QDialog &)>;
+	using ModalRunner = std::function<int(QDialog&)>;
 	/// Asks for the picture file; an empty path means cancelled.
-	using FileChooser = std::function<QString(QWidget *parent)>;
+	using FileChooser = std::function<QString(QWidget* parent)>;
 	/// A live-decoding worker procedure.
-	using WorkerProc = std::function<void(LiveDialog &)>;
+	using WorkerProc = std::function<void(LiveDialog&)>;
 
-	explicit COrbiskDlg(QWidget *parent = nullptr);
+	explicit COrbiskDlg(QWidget* parent = nullptr);
 	~COrbiskDlg() override;
 
 	// Members in construction order; the bound ones are exchanged by DoDataExchange.
 	QIcon m_hIcon;
 	QString m_strResult;                          ///< edit 1002
-	const std::thread *m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
+	const std::thread* m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
 	std::atomic<bool> m_bStopCamera{false};       ///< the worker's stop request
 	bool m_bUtf8 = false;                         ///< check box 1005
 	QString m_strStatus;                          ///< static 1003
@@ -54,7 +54,7 @@ public:
 	bool m_bExtDecodeDll = false;                 ///< check box 1009
 	bool m_bExtVideoDll = false;                  ///< check box 1013
 	QString m_strCameraName;                      ///< combo box 1011, text of its edit field
-	QComboBox *m_cameraList = nullptr;            ///< combo box 1011, bound at the first exchange
+	QComboBox* m_cameraList = nullptr;            ///< combo box 1011, bound at the first exchange
 
 	// Replaceable for tests; the defaults are the real dialogs and workers.
 	ModalRunner m_runModal;
@@ -73,7 +73,7 @@ public:
 	void OnBnClickedUsage();
 	void OnBnClickedRefreshCamera();
 	/// Sees every WM_UPDATEDATA before the handler and exchanges it too; false lets it go on.
-	bool PreTranslateMessage(QEvent *msg);
+	bool PreTranslateMessage(QEvent* msg);
 
 	/// WM_UPDATEDATA posted: the exchange runs later on the UI thread, from any thread.
 	void PostUpdateData(bool saveAndValidate);
@@ -81,17 +81,17 @@ public:
 	void SendUpdateData(bool saveAndValidate);
 
 	/// The picture area, control 1001.
-	PictureArea *pictureArea() const;
+	PictureArea* pictureArea() const;
 	/// The window menu that offers the about entry (there is no system menu to extend).
-	QMenu *systemMenu() const { return m_systemMenu; }
+	QMenu* systemMenu() const { return m_systemMenu; }
 
 	// LiveDialog, for the worker thread.
 	LiveSettings SaveSettings() override;
 	int CameraSelection() override;
-	void ShowStatus(const std::u16string &status) override;
-	void ShowMessage(const std::u16string &text) override;
+	void ShowStatus(const std::u16string& status) override;
+	void ShowMessage(const std::u16string& text) override;
 	void DisableLiveControls() override;
-	int ChooseFrameSize(const std::vector<std::pair<int, int>> &sizes, int current) override;
+	int ChooseFrameSize(const std::vector<std::pair<int, int>>& sizes, int current) override;
 	void PostLiveReport(LiveReport report) override;
 	int PictureAreaHeight() const override;
 	bool StopRequested() const override;
@@ -106,25 +106,25 @@ signals:
 protected:
 	void DoDataExchange(bool saveAndValidate) override;
 	bool OnInitDialog() override;
-	bool event(QEvent *event) override;
-	void closeEvent(QCloseEvent *event) override;
-	void contextMenuEvent(QContextMenuEvent *event) override;
+	bool event(QEvent* event) override;
+	void closeEvent(QCloseEvent* event) override;
+	void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
 	void ConnectMessageMap();
 	/// Draws one still attempt's picture at the area's outer height, width in proportion.
-	void PaintStillPicture(const kit::Picture &picture);
+	void PaintStillPicture(const kit::Picture& picture);
 	/// Applies a worker's report; false when it belongs to a run that was asked to stop.
-	bool TakeLiveReport(UpdateDataEvent &update);
+	bool TakeLiveReport(UpdateDataEvent& update);
 	void RequestStop();
-	void StartWorker(const WorkerProc &proc);
+	void StartWorker(const WorkerProc& proc);
 	/// Waits for the worker's end while serving the dialog's events (not user input), then joins it.
 	void WaitForWorkerEnd();
 	void EnableLiveControls(bool enable);
 	/// Runs `call` on the UI thread: directly there, otherwise as a blocking queued call.
-	template <class Call> auto OnUiThread(Call &&call);
+	template <class Call> auto OnUiThread(Call&& call);
 
-	QMenu *m_systemMenu = nullptr;
+	QMenu* m_systemMenu = nullptr;
 	std::thread m_cameraThread;
 	std::atomic<bool> m_workerEnded{true};
 	/// Guards the stop flag together with the run number, so a report is tagged consistently.

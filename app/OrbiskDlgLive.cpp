@@ -34,9 +34,9 @@ constexpr uint64_t kStoppedRun = 0;
 
 } // namespace
 
-template <class Call> auto COrbiskDlg::OnUiThread(Call &&call)
+template <class Call> auto COrbiskDlg::OnUiThread(Call&& call)
 {
-	using Result = std::invoke_result_t<Call &>;
+	using Result = std::invoke_result_t<Call&>;
 	if (QThread::currentThread() == thread())
 		return call();
 	if constexpr (std::is_void_v<Result>) {
@@ -98,7 +98,7 @@ void COrbiskDlg::RequestStop()
 	++m_liveGeneration;
 }
 
-void COrbiskDlg::StartWorker(const WorkerProc &proc)
+void COrbiskDlg::StartWorker(const WorkerProc& proc)
 {
 	m_workerEnded = false;
 	m_cameraThread = std::thread([this, proc] {
@@ -130,7 +130,7 @@ void COrbiskDlg::WaitForWorkerEnd()
 void COrbiskDlg::EnableLiveControls(bool enable)
 {
 	for (int id : kLiveControls)
-		if (QWidget *control = GetDlgItem(id))
+		if (QWidget* control = GetDlgItem(id))
 			control->setEnabled(enable);
 }
 
@@ -153,7 +153,7 @@ int COrbiskDlg::CameraSelection()
 	return OnUiThread([this] { return m_cameraList ? m_cameraList->currentIndex() : -1; });
 }
 
-void COrbiskDlg::ShowStatus(const std::u16string &status)
+void COrbiskDlg::ShowStatus(const std::u16string& status)
 {
 	OnUiThread([this, &status] {
 		m_strStatus = QString::fromStdU16String(status);
@@ -161,7 +161,7 @@ void COrbiskDlg::ShowStatus(const std::u16string &status)
 	});
 }
 
-void COrbiskDlg::ShowMessage(const std::u16string &text)
+void COrbiskDlg::ShowMessage(const std::u16string& text)
 {
 	OnUiThread([this, &text] {
 		// A dialog that is ending answers for the user rather than open a box nobody asked for.
@@ -178,7 +178,7 @@ void COrbiskDlg::DisableLiveControls()
 	OnUiThread([this] { EnableLiveControls(false); });
 }
 
-int COrbiskDlg::ChooseFrameSize(const std::vector<std::pair<int, int>> &sizes, int current)
+int COrbiskDlg::ChooseFrameSize(const std::vector<std::pair<int, int>>& sizes, int current)
 {
 	return OnUiThread([this, &sizes, current] {
 		if (m_closing)
@@ -199,18 +199,18 @@ void COrbiskDlg::PostLiveReport(LiveReport report)
 	QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(std::move(report), generation).release());
 }
 
-bool COrbiskDlg::TakeLiveReport(UpdateDataEvent &update)
+bool COrbiskDlg::TakeLiveReport(UpdateDataEvent& update)
 {
 	{
 		const std::lock_guard lock(m_stopMutex);
 		if (update.generation() != m_liveGeneration)
 			return false;
 	}
-	LiveReport &report = *update.report();
+	LiveReport& report = *update.report();
 	if (report.result)
 		m_strResult = QString::fromStdU16String(*report.result);
 	m_strStatus = QString::fromStdU16String(report.status);
-	if (PictureArea *area = pictureArea();
+	if (PictureArea* area = pictureArea();
 	    area && !report.picture.empty() && report.drawnWidth > 0 && report.drawnHeight > 0)
 		area->ShowPicture(ToQImage(report.picture), report.drawnWidth, report.drawnHeight);
 	return true;
@@ -218,7 +218,7 @@ bool COrbiskDlg::TakeLiveReport(UpdateDataEvent &update)
 
 int COrbiskDlg::PictureAreaHeight() const
 {
-	const PictureArea *area = pictureArea();
+	const PictureArea* area = pictureArea();
 	return area ? area->OuterHeight() : 0;
 }
 

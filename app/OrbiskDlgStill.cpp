@@ -45,7 +45,7 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
 	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), m_bUtf8,
-	                [this](int, const DecodeOutcome &outcome, const kit::Picture &picture) {
+	                [this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
 		                if (outcome.success) {
 			                m_strResult = QString::fromStdU16String(outcome.text);
 			                m_strStatus = kDecoded;
@@ -58,9 +58,9 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 	                });
 }
 
-void COrbiskDlg::PaintStillPicture(const kit::Picture &picture)
+void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)
 {
-	PictureArea *area = pictureArea();
+	PictureArea* area = pictureArea();
 	if (!area || picture.empty())
 		return;
 	const uint32_t cy = static_cast<uint32_t>(area->height());

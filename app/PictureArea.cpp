@@ -8,7 +8,7 @@
 
 namespace vestrel {
 
-PictureArea::PictureArea(QWidget *parent) : QFrame(parent)
+PictureArea::PictureArea(QWidget* parent) : QFrame(parent)
 {
 	setFrameStyle(QFrame::Box | QFrame::Plain);
 	setLineWidth(1);
@@ -22,7 +22,7 @@ void PictureArea::ShowPicture(QImage image, int drawnWidth, int drawnHeight)
 	update();
 }
 
-void PictureArea::paintEvent(QPaintEvent *event)
+void PictureArea::paintEvent(QPaintEvent* event)
 {
 	QFrame::paintEvent(event);
 	if (m_picture.isNull() || m_drawnSize.isEmpty())
@@ -42,7 +42,7 @@ void PictureArea::paintEvent(QPaintEvent *event)
 	painter.drawImage(QRectF(client.topLeft(), QSizeF(visibleWidth, visibleHeight)), m_picture, source);
 }
 
-void PictureArea::resizeEvent(QResizeEvent *event)
+void PictureArea::resizeEvent(QResizeEvent* event)
 {
 	m_outerHeight.store(event->size().height(), std::memory_order_relaxed);
 	QFrame::resizeEvent(event);

@@ -15,18 +15,18 @@ class PictureArea : public QFrame
 {
 	Q_OBJECT
 public:
-	explicit PictureArea(QWidget *parent = nullptr);
+	explicit PictureArea(QWidget* parent = nullptr);
 
 	/// Replaces the shown picture; it is drawn at drawnWidth × drawnHeight and clipped to the area.
 	void ShowPicture(QImage image, int drawnWidth, int drawnHeight);
-	const QImage &picture() const { return m_picture; }
+	const QImage& picture() const { return m_picture; }
 	QSize drawnSize() const { return m_drawnSize; }
 	/// Outer height (borders included), readable from any thread.
 	int OuterHeight() const { return m_outerHeight.load(std::memory_order_relaxed); }
 
 protected:
-	void paintEvent(QPaintEvent *event) override;
-	void resizeEvent(QResizeEvent *event) override;
+	void paintEvent(QPaintEvent* event) override;
+	void resizeEvent(QResizeEvent* event) override;
 
 private:
 	QImage m_picture;

@@ -8,7 +8,7 @@ namespace vestrel {
 
 namespace {
 
-QImage FromBgr24(const kit::Picture &picture, int width, int height)
+QImage FromBgr24(const kit::Picture& picture, int width, int height)
 {
 	QImage image(width, height, QImage::Format_BGR888);
 	if (image.isNull())
@@ -19,7 +19,7 @@ QImage FromBgr24(const kit::Picture &picture, int width, int height)
 	return image;
 }
 
-QImage FromPalette(const kit::Picture &picture, int width, int height)
+QImage FromPalette(const kit::Picture& picture, int width, int height)
 {
 	QImage image(width, height, QImage::Format_RGB32);
 	if (image.isNull())
@@ -27,11 +27,11 @@ QImage FromPalette(const kit::Picture &picture, int width, int height)
 	// Indices beyond the palette read as black, as the kit's own pixel access has it.
 	std::array<QRgb, 256> colours{};
 	colours.fill(qRgb(0, 0, 0));
-	const auto &palette = picture.palette();
+	const auto& palette = picture.palette();
 	for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i)
 		colours[i] = qRgb(palette[i].red, palette[i].green, palette[i].blue);
 	for (int y = 0; y < height; ++y) {
-		auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+		auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
 		const uint32_t stored = uint32_t(height - 1 - y);
 		for (int x = 0; x < width; ++x)
 			line[x] = colours[picture.index(uint32_t(x), stored)];
@@ -41,7 +41,7 @@ QImage FromPalette(const kit::Picture &picture, int width, int height)
 
 } // namespace
 
-QImage ToQImage(const kit::Picture &picture)
+QImage ToQImage(const kit::Picture& picture)
 {
 	if (picture.empty() || picture.width() > uint32_t(INT_MAX) || picture.height() > uint32_t(INT_MAX))
 		return {};

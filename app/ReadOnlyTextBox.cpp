@@ -4,7 +4,7 @@
 
 namespace vestrel {
 
-ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent) : QPlainTextEdit(parent)
+ReadOnlyTextBox::ReadOnlyTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
 	setReadOnly(true);
 	setTabChangesFocus(true);
@@ -12,7 +12,7 @@ ReadOnlyTextBox::ReadOnlyTextBox(QWidget *parent) : QPlainTextEdit(parent)
 	setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
-void ReadOnlyTextBox::SetText(const QString &text)
+void ReadOnlyTextBox::SetText(const QString& text)
 {
 	m_text = text;
 	QString shown = text;
@@ -21,7 +21,7 @@ void ReadOnlyTextBox::SetText(const QString &text)
 	setPlainText(shown);
 }
 
-void ReadOnlyTextBox::keyPressEvent(QKeyEvent *event)
+void ReadOnlyTextBox::keyPressEvent(QKeyEvent* event)
 {
 	if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
 		event->accept();

@@ -12,13 +12,13 @@ class ReadOnlyTextBox : public QPlainTextEdit
 {
 	Q_OBJECT
 public:
-	explicit ReadOnlyTextBox(QWidget *parent = nullptr);
+	explicit ReadOnlyTextBox(QWidget* parent = nullptr);
 
-	void SetText(const QString &text);
-	const QString &Text() const { return m_text; }
+	void SetText(const QString& text);
+	const QString& Text() const { return m_text; }
 
 protected:
-	void keyPressEvent(QKeyEvent *event) override;
+	void keyPressEvent(QKeyEvent* event) override;
 
 private:
 	QString m_text;

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
 	QApplication application(argc, argv);
 	const QStringList arguments = QCoreApplication::arguments();
@@ -24,10 +24,10 @@ int main(int argc, char **argv)
 
 	vestrel::COrbiskDlg dialog;
 	const QString picture = QFileInfo(arguments[1]).absoluteFilePath();
-	dialog.m_chooseFile = [picture](QWidget *) { return picture; };
+	dialog.m_chooseFile = [picture](QWidget*) { return picture; };
 	dialog.show();
 	QCoreApplication::processEvents();
-	qobject_cast<QAbstractButton *>(dialog.GetDlgItem(vestrel::res::IDC_BUTTON_DECODE_IMAGE))->click();
+	qobject_cast<QAbstractButton*>(dialog.GetDlgItem(vestrel::res::IDC_BUTTON_DECODE_IMAGE))->click();
 	QCoreApplication::processEvents();
 	if (!dialog.grab().save(arguments[2], "PNG")) {
 		std::fprintf(stderr, "vestrel-screenshot: cannot write %s\n", qPrintable(arguments[2]));

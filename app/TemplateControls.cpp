@@ -20,42 +20,43 @@ namespace {
 
 using namespace res;
 
-bool Has(const ControlTemplate &control, uint32_t style)
+bool Has(const ControlTemplate& control, uint32_t style)
 {
 	return (control.style & style) != 0;
 }
 
-QString Caption(const ControlTemplate &control)
+QString Caption(const ControlTemplate& control)
 {
 	return ToQString(control.caption);
 }
 
-QWidget *CreatePushButton(const ControlTemplate &control, QWidget *parent)
+QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent)
 {
-	auto *button = new QPushButton(Caption(control), parent);
-	// A focused button takes Return as the dialog manager does; only BS_DEFPUSHBUTTON is the default.
-	button->setAutoDefault(true);
+	auto* button = new QPushButton(Caption(control), parent);
+	// Not Qt's auto-default: that would make the first focused button the dialog's default for
+	// good. The dialog clicks a focused button on Return itself.
+	button->setAutoDefault(false);
 	button->setDefault(Has(control, BS_DEFPUSHBUTTON));
 	return button;
 }
 
 // Read-only edit boxes take the dialog's background, as Windows paints them.
-void UseDialogBackground(QWidget *edit)
+void UseDialogBackground(QWidget* edit)
 {
 	QPalette palette = edit->palette();
 	palette.setColor(QPalette::Base, palette.color(QPalette::Window));
 	edit->setPalette(palette);
 }
 
-QWidget *CreateEdit(const ControlTemplate &control, QWidget *parent)
+QWidget* CreateEdit(const ControlTemplate& control, QWidget* parent)
 {
-	QWidget *widget = nullptr;
+	QWidget* widget = nullptr;
 	if (Has(control, ES_MULTILINE)) {
-		auto *box = new ReadOnlyTextBox(parent);
+		auto* box = new ReadOnlyTextBox(parent);
 		box->setFrameShape(Has(control, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
 		widget = box;
 	} else {
-		auto *edit = new QLineEdit(parent);
+		auto* edit = new QLineEdit(parent);
 		edit->setReadOnly(Has(control, ES_READONLY));
 		edit->setFrame(Has(control, WS_BORDER));
 		widget = edit;
@@ -65,9 +66,9 @@ QWidget *CreateEdit(const ControlTemplate &control, QWidget *parent)
 	return widget;
 }
 
-QWidget *CreateStatic(const ControlTemplate &control, QWidget *parent)
+QWidget* CreateStatic(const ControlTemplate& control, QWidget* parent)
 {
-	auto *label = new QLabel(Caption(control), parent);
+	auto* label = new QLabel(Caption(control), parent);
 	label->setTextFormat(Qt::PlainText);
 	label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 	label->setWordWrap(true);
@@ -76,17 +77,17 @@ QWidget *CreateStatic(const ControlTemplate &control, QWidget *parent)
 	return label;
 }
 
-QWidget *CreateIcon(QWidget *parent)
+QWidget* CreateIcon(QWidget* parent)
 {
-	auto *label = new QLabel(parent);
+	auto* label = new QLabel(parent);
 	const int size = parent->style()->pixelMetric(QStyle::PM_LargeIconSize);
 	label->setPixmap(AppIcon().pixmap(size, size));
 	return label;
 }
 
-QWidget *CreateComboBox(QWidget *parent)
+QWidget* CreateComboBox(QWidget* parent)
 {
-	auto *combo = new QComboBox(parent);
+	auto* combo = new QComboBox(parent);
 	combo->setEditable(true);
 	// A drop-down box with an edit field: no completion, and Return never adds an entry.
 	combo->setInsertPolicy(QComboBox::NoInsert);
@@ -94,7 +95,7 @@ QWidget *CreateComboBox(QWidget *parent)
 	return combo;
 }
 
-QWidget *CreateWidget(const ControlTemplate &control, QWidget *parent)
+QWidget* CreateWidget(const ControlTemplate& control, QWidget* parent)
 {
 	switch (control.kind) {
 	case ControlKind::PushButton:
@@ -122,16 +123,16 @@ bool TakesFocus(ControlKind kind)
 
 } // namespace
 
-QWidget *CreateControl(const ControlTemplate &control, const BaseUnits &units, QWidget *parent)
+QWidget* CreateControl(const ControlTemplate& control, const BaseUnits& units, QWidget* parent)
 {
-	QWidget *widget = CreateWidget(control, parent);
+	QWidget* widget = CreateWidget(control, parent);
 	QRect rect = MapDialogRect(units, control.x, control.y, control.cx, control.cy);
 	if (control.kind == ControlKind::StaticIcon) {
 		// An icon static takes the size of the icon, whatever the template says.
 		rect.setSize(widget->sizeHint());
 	} else if (control.kind == ControlKind::ComboBox) {
 		// The template height is the open list's; the closed box is as high as its edit field.
-		auto *combo = static_cast<QComboBox *>(widget);
+		auto* combo = static_cast<QComboBox*>(widget);
 		const int boxHeight = combo->sizeHint().height();
 		const int itemHeight = std::max(1, combo->fontMetrics().height());
 		combo->setMaxVisibleItems(std::max(1, (rect.height() - boxHeight) / itemHeight));

@@ -9,6 +9,6 @@
 namespace vestrel {
 
 /// Creates the widget for one template control as a child of `parent`, placed at its rectangle.
-QWidget *CreateControl(const res::ControlTemplate &control, const BaseUnits &units, QWidget *parent);
+QWidget* CreateControl(const res::ControlTemplate& control, const BaseUnits& units, QWidget* parent);
 
 } // namespace vestrel

@@ -5,11 +5,10 @@
 #include "TemplateControls.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
 namespace vestrel {
 
-TemplateDialog::TemplateDialog(const res::DialogTemplate &dialogTemplate, QWidget *parent) : QDialog(parent)
+TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidget* parent) : QDialog(parent)
 {
 	using namespace res;
 	const uint32_t style = dialogTemplate.style;
@@ -33,16 +32,23 @@ TemplateDialog::TemplateDialog(const res::DialogTemplate &dialogTemplate, QWidge
 	else
 		setFixedSize(client.size());
 
-	for (const res::ControlTemplate &control : dialogTemplate.controls) {
-		QWidget *widget = CreateControl(control, m_units, this);
+	for (const res::ControlTemplate& control : dialogTemplate.controls) {
+		QWidget* widget = CreateControl(control, m_units, this);
 		if (control.id != IDC_STATIC)
 			m_controls.emplace(control.id, widget);
 		if (!m_firstControl && (widget->focusPolicy() & Qt::TabFocus))
 			m_firstControl = widget;
+		if (control.style & BS_DEFPUSHBUTTON)
+			m_defaultButton = qobject_cast<QPushButton*>(widget);
+		// The dialog manager's own commands: the buttons numbered OK and Cancel end the dialog.
+		if (auto* button = qobject_cast<QPushButton*>(widget); button && control.id == IDOK)
+			connect(button, &QPushButton::clicked, this, [this] { OnOK(); });
+		else if (button && control.id == IDCANCEL)
+			connect(button, &QPushButton::clicked, this, [this] { OnCancel(); });
 	}
 }
 
-QWidget *TemplateDialog::GetDlgItem(int id) const
+QWidget* TemplateDialog::GetDlgItem(int id) const
 {
 	const auto it = m_controls.find(id);
 	return it == m_controls.end() ? nullptr : it->second;
@@ -74,7 +80,7 @@ void TemplateDialog::OnCancel()
 	reject();
 }
 
-void TemplateDialog::showEvent(QShowEvent *event)
+void TemplateDialog::showEvent(QShowEvent* event)
 {
 	if (!m_initialised) {
 		m_initialised = true;
@@ -84,7 +90,7 @@ void TemplateDialog::showEvent(QShowEvent *event)
 	QDialog::showEvent(event);
 }
 
-void TemplateDialog::keyPressEvent(QKeyEvent *event)
+void TemplateDialog::keyPressEvent(QKeyEvent* event)
 {
 	if (event->matches(QKeySequence::Cancel)) {
 		OnCancel();
@@ -93,14 +99,16 @@ void TemplateDialog::keyPressEvent(QKeyEvent *event)
 	const bool plain = event->modifiers() == Qt::NoModifier ||
 	                   (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
 	if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-		// The default button answers Return; without one Return is the OK command, even
-		// though no OK button exists.
-		for (QPushButton *button : findChildren<QPushButton *>()) {
-			if (button->isDefault() && button->isVisible()) {
-				if (button->isEnabled())
-					button->click();
-				return;
-			}
+		// A focused push button answers Return, then the template's default button; without
+		// one Return is the OK command, even though no OK button exists.
+		if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+			focused->click();
+			return;
+		}
+		if (m_defaultButton && m_defaultButton->isVisible()) {
+			if (m_defaultButton->isEnabled())
+				m_defaultButton->click();
+			return;
 		}
 		OnOK();
 		return;

@@ -5,6 +5,7 @@
 #include "res/DialogTemplates.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 #include <map>
 
@@ -16,14 +17,14 @@ class TemplateDialog : public QDialog
 {
 	Q_OBJECT
 public:
-	explicit TemplateDialog(const res::DialogTemplate &dialogTemplate, QWidget *parent = nullptr);
+	explicit TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
 
 	/// The control with this number; null when there is none (IDC_STATIC is never looked up).
-	QWidget *GetDlgItem(int id) const;
+	QWidget* GetDlgItem(int id) const;
 	/// Runs DoDataExchange: true copies the controls into the members, false the members into the controls.
 	bool UpdateData(bool saveAndValidate = true);
 	/// The dialog font's base units, which scaled the template.
-	const BaseUnits &baseUnits() const { return m_units; }
+	const BaseUnits& baseUnits() const { return m_units; }
 
 protected:
 	/// Exchanges the members with the controls in one direction; nothing by default.
@@ -36,13 +37,15 @@ protected:
 	/// Escape: the end with Rejected.
 	virtual void OnCancel();
 
-	void showEvent(QShowEvent *event) override;
-	void keyPressEvent(QKeyEvent *event) override;
+	void showEvent(QShowEvent* event) override;
+	void keyPressEvent(QKeyEvent* event) override;
 
 private:
 	BaseUnits m_units;
-	std::map<int, QWidget *> m_controls;
-	QWidget *m_firstControl = nullptr;
+	std::map<int, QWidget*> m_controls;
+	QWidget* m_firstControl = nullptr;
+	/// The template's default push button, if it has one.
+	QPushButton* m_defaultButton = nullptr;
 	bool m_initialised = false;
 };
 

@@ -27,7 +27,7 @@ public:
 	/// True copies the controls into the members, false the members into the controls.
 	bool saveAndValidate() const { return m_save; }
 	/// The worker's report, if this update came from one.
-	std::optional<LiveReport> &report() { return m_report; }
+	std::optional<LiveReport>& report() { return m_report; }
 	/// The live run the report belongs to; reports of a run that was asked to stop are dropped.
 	uint64_t generation() const { return m_generation; }
 

@@ -86,7 +86,7 @@ QString BuildUsageText()
 {
 	QString text;
 	for (int i = 0; i < kUsageLineCount; ++i) {
-		const UsageLine &line = kUsageLines[i];
+		const UsageLine& line = kUsageLines[i];
 		text += QString(line.indent, QLatin1Char(' '));
 		text += ToQString(line.text);
 		if (i == kWebAddressLine)

@@ -1,0 +1,114 @@
+#include "GuiTest.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/ReadOnlyTextBox.h"
+
+namespace app_test {
+
+namespace {
+
+/// Owns the QApplication for the whole test run and destroys it before the process exits, while
+/// Qt's own globals are still there.
+class QtEnvironment : public testing::Environment
+{
+public:
+	void SetUp() override { GuiApp(); }
+	void TearDown() override { application().reset(); }
+
+	static std::unique_ptr<QApplication>& application()
+	{
+		static std::unique_ptr<QApplication> instance;
+		return instance;
+	}
+};
+
+// gtest owns registered environments.
+[[maybe_unused]] testing::Environment* const kQtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+} // namespace
+
+QApplication& GuiApp()
+{
+	auto& application = QtEnvironment::application();
+	if (!application) {
+		static int argc = 1;
+		static char name[] = "vestrel-app-test";
+		static char* argv[] = {name, nullptr};
+		setenv("QT_QPA_PLATFORM", "offscreen", 0);
+		application = std::make_unique<QApplication>(argc, argv);
+	}
+	return *application;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+	return QTest::qWaitFor(done, timeoutMs);
+}
+
+void ServeEvents()
+{
+	QCoreApplication::sendPostedEvents();
+	QCoreApplication::processEvents();
+}
+
+QString TextOf(const vestrel::TemplateDialog& dialog, int id)
+{
+	QWidget* control = dialog.GetDlgItem(id);
+	if (auto* box = qobject_cast<vestrel::ReadOnlyTextBox*>(control))
+		return box->Text();
+	if (auto* edit = qobject_cast<QLineEdit*>(control))
+		return edit->text();
+	if (auto* label = qobject_cast<QLabel*>(control))
+		return label->text();
+	return QStringLiteral("<no text control %1>").arg(id);
+}
+
+bool Ticked(const vestrel::TemplateDialog& dialog, int id)
+{
+	auto* box = Control<QAbstractButton>(dialog, id);
+	return box && box->isChecked();
+}
+
+void Click(const vestrel::TemplateDialog& dialog, int id)
+{
+	QWidget* control = dialog.GetDlgItem(id);
+	QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(5, control->height() / 2));
+}
+
+TestDialog::TestDialog()
+{
+	answer = [](QDialog& dialog) {
+		dialog.show();
+		dialog.reject();
+		return int(QDialog::Rejected);
+	};
+	m_runModal = [this](QDialog& dialog) { return answer(dialog); };
+	m_chooseFile = [](QWidget*) {
+		ADD_FAILURE() << "the real file dialog would wait for a user";
+		return QString();
+	};
+	show();
+	activateWindow();
+	EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+}
+
+void TestDialog::DoDataExchange(bool save)
+{
+	++exchanges;
+	if (save)
+		++savingExchanges;
+	else
+		shownStatuses.append(m_strStatus);
+	COrbiskDlg::DoDataExchange(save);
+}
+
+} // namespace app_test

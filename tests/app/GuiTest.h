@@ -1,0 +1,57 @@
+#pragma once
+// The Qt side of the dialog tests: one application object, real widgets on the offscreen platform.
+
+#include "app/OrbiskDlg.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+
+namespace app_test {
+
+/// The process's QApplication, created on first use (offscreen unless QT_QPA_PLATFORM says otherwise).
+QApplication& GuiApp();
+
+/// Serves events until `done` holds or `timeoutMs` passes; returns whether it held.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+/// Serves the events that are already queued, posted ones included.
+void ServeEvents();
+
+/// A control of the dialog as the given widget type; fails the test when it is missing.
+template <class Widget> Widget* Control(const vestrel::TemplateDialog& dialog, int id)
+{
+	return qobject_cast<Widget*>(dialog.GetDlgItem(id));
+}
+
+/// The text a text control shows (result box, status line, contact line).
+QString TextOf(const vestrel::TemplateDialog& dialog, int id);
+/// Whether a check box is ticked.
+bool Ticked(const vestrel::TemplateDialog& dialog, int id);
+/// Clicks a button or check box with the mouse.
+void Click(const vestrel::TemplateDialog& dialog, int id);
+
+/// Makes sure the application exists before any widget base class is constructed.
+struct WithGuiApp
+{
+	WithGuiApp() { GuiApp(); }
+};
+
+/// The main dialog, shown (so OnInitDialog has run), with every modal dialog answered by `answer`
+/// instead of a user. Counts the data exchanges and remembers the status each loading exchange showed.
+class TestDialog : private WithGuiApp, public vestrel::COrbiskDlg
+{
+public:
+	TestDialog();
+	int exchanges = 0;
+	int savingExchanges = 0;
+	QStringList shownStatuses;
+	/// What every modal dialog returns; by default it is closed with Rejected.
+	std::function<int(QDialog&)> answer;
+
+protected:
+	void DoDataExchange(bool save) override;
+};
+
+} // namespace app_test

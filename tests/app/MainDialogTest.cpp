@@ -1,0 +1,388 @@
+// The main dialog as a user meets it: defaults, template layout, data exchange, WM_UPDATEDATA,
+// window commands, Return and Escape.
+
+#include "GuiTest.h"
+
+#include "app/AboutDlg.h"
+#include "app/OrbiskApp.h"
+#include "app/UpdateDataEvent.h"
+#include "camera/CameraDS.h"
+#include "res/Resource.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace vestrel::res;
+using app_test::Click;
+using app_test::Control;
+using app_test::TestDialog;
+using app_test::TextOf;
+using app_test::Ticked;
+
+namespace {
+
+const QString kContactLine = QStringLiteral("承接二维码项目开发，PC/嵌入式设备     Email: vestrel@example.org");
+
+} // namespace
+
+TEST(MainDialog, OpensWithItsDefaults)
+{
+	TestDialog dialog;
+	EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vestrel (v1.0.0.4) - 二维码/条形码"));
+	EXPECT_FALSE(dialog.windowIcon().isNull());
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString());
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString());
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_CONTACT), kContactLine);
+	EXPECT_TRUE(Ticked(dialog, IDC_CHECK_CAMERA_PROPERTY));
+	EXPECT_FALSE(Ticked(dialog, IDC_CHECK_UTF8));
+	EXPECT_FALSE(Ticked(dialog, IDC_CHECK_EXT_DECODE_DLL));
+	EXPECT_FALSE(Ticked(dialog, IDC_CHECK_EXT_VIDEO_DLL));
+	EXPECT_TRUE(dialog.m_bCameraProperty);
+	EXPECT_FALSE(dialog.m_bUtf8 || dialog.m_bExtDecodeDll || dialog.m_bExtVideoDll);
+	EXPECT_EQ(dialog.m_strContact, kContactLine);
+	EXPECT_EQ(dialog.m_pCameraThread, nullptr);
+	EXPECT_FALSE(dialog.m_bStopCamera);
+	// Bound at the first exchange, and filled from the cameras that have a name.
+	ASSERT_EQ(dialog.m_cameraList, dialog.GetDlgItem(IDC_COMBO_CAMERA));
+	int named = 0;
+	for (int i = 0; i < vestrel::CCameraDS::DeviceCount(); ++i)
+		named += vestrel::CCameraDS::DeviceName(i).empty() ? 0 : 1;
+	EXPECT_EQ(dialog.m_cameraList->count(), named);
+	EXPECT_EQ(dialog.m_cameraList->currentIndex(), named > 0 ? 0 : -1);
+	// The first control that takes the focus has it, and no push button is a default button.
+	EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_BUTTON_DECODE_IMAGE));
+	for (QPushButton* button : dialog.findChildren<QPushButton*>())
+		EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+}
+
+TEST(MainDialog, BuildsItsControlsFromTheTemplate)
+{
+	TestDialog dialog;
+	const QFontMetrics metrics(dialog.font());
+	const double unitX = qRound(
+	    metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0);
+	const double unitY = metrics.height();
+	const auto px = [&](int x, int y, int cx, int cy) {
+		return QRect(qRound(x * unitX / 4), qRound(y * unitY / 8), qRound(cx * unitX / 4), qRound(cy * unitY / 8));
+	};
+	EXPECT_TRUE(QFontInfo(dialog.font()).family().startsWith(QStringLiteral("Noto Sans CJK")))
+	    << QFontInfo(dialog.font()).family().toStdString();
+	EXPECT_EQ(dialog.size(), px(0, 0, 530, 374).size());
+
+	struct Expected
+	{
+		int id;
+		const char* caption;
+		int x, y, cx, cy;
+	};
+	const Expected controls[] = {
+	    {IDC_BUTTON_DECODE_IMAGE, "图片解码", 473, 50, 50, 22},
+	    {IDC_BUTTON_CAMERA_DECODE, "摄像头解码", 473, 25, 50, 22},
+	    {IDC_BUTTON_CLOSE_CAMERA, "关闭摄像头", 415, 25, 50, 22},
+	    {IDC_BUTTON_USAGE, "使用说明", 415, 50, 50, 22},
+	    {IDC_BUTTON_REFRESH_CAMERA, "刷新摄像头", 473, 7, 50, 12},
+	    {IDC_CHECK_UTF8, "UTF8", 272, 26, 31, 9},
+	    {IDC_CHECK_CAMERA_PROPERTY,
+	     "摄像头属性对话框[打开摄像头失败可以尝试勾选此项，在弹出的对话框中配置分辨率，或者直接点确定即可]", 7, 63, 370,
+	     9},
+	    {IDC_CHECK_EXT_DECODE_DLL, "外部解码DLL：doDecode.so", 272, 36, 105, 9},
+	    {IDC_CHECK_EXT_VIDEO_DLL, "外部视频DLL：camera_dll.so", 272, 46, 105, 9},
+	    {IDC_STATIC_PICTURE, nullptr, 7, 86, 516, 264},
+	    {IDC_EDIT_RESULT, nullptr, 7, 7, 258, 52},
+	    {IDC_STATIC_STATUS, nullptr, 7, 76, 210, 9},
+	    {IDC_EDIT_CONTACT, nullptr, 7, 354, 516, 13},
+	};
+	for (const Expected& control : controls) {
+		QWidget* widget = dialog.GetDlgItem(control.id);
+		ASSERT_NE(widget, nullptr) << control.id;
+		EXPECT_EQ(widget->geometry(), px(control.x, control.y, control.cx, control.cy)) << control.id;
+		if (control.caption) {
+			EXPECT_EQ(qobject_cast<QAbstractButton*>(widget)->text(), QString::fromUtf8(control.caption));
+		}
+	}
+	// The combo box's 96 is its open list; the closed box keeps the template's place and width.
+	const QRect combo = dialog.GetDlgItem(IDC_COMBO_CAMERA)->geometry();
+	EXPECT_EQ(combo.topLeft(), px(272, 7, 0, 0).topLeft());
+	EXPECT_EQ(combo.width(), px(0, 0, 193, 0).width());
+	EXPECT_LT(combo.height(), px(0, 0, 0, 96).height());
+	EXPECT_TRUE(Control<QLineEdit>(dialog, IDC_EDIT_CONTACT)->isReadOnly());
+	EXPECT_FALSE(Control<QLineEdit>(dialog, IDC_EDIT_CONTACT)->hasFrame());
+	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_STATUS)->focusPolicy(), Qt::NoFocus);
+	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_PICTURE)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(MainDialog, UpdateDataCopiesEachWay)
+{
+	TestDialog dialog;
+	auto* combo = dialog.m_cameraList;
+	combo->clear();
+	combo->addItems({QStringLiteral("USB Camera"), QStringLiteral("Integrated Webcam")});
+
+	// Loading overwrites every control from the members, the contact line included.
+	dialog.m_strResult = QStringLiteral("line 1\r\nline 2");
+	dialog.m_strStatus = QStringLiteral("状态");
+	dialog.m_strContact = QStringLiteral("contact");
+	dialog.m_bUtf8 = true;
+	dialog.m_bCameraProperty = false;
+	dialog.m_bExtDecodeDll = true;
+	dialog.m_bExtVideoDll = true;
+	dialog.m_strCameraName = QStringLiteral("integ");
+	dialog.UpdateData(false);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("line 1\r\nline 2"));
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("状态"));
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_CONTACT), QStringLiteral("contact"));
+	EXPECT_TRUE(Ticked(dialog, IDC_CHECK_UTF8));
+	EXPECT_FALSE(Ticked(dialog, IDC_CHECK_CAMERA_PROPERTY));
+	EXPECT_TRUE(Ticked(dialog, IDC_CHECK_EXT_DECODE_DLL));
+	EXPECT_TRUE(Ticked(dialog, IDC_CHECK_EXT_VIDEO_DLL));
+	// The first entry that begins with the text (in any case) is selected and shown.
+	EXPECT_EQ(combo->currentIndex(), 1);
+	EXPECT_EQ(combo->currentText(), QStringLiteral("Integrated Webcam"));
+
+	// Saving leaves the controls alone and reads them back, the result text byte for byte.
+	Click(dialog, IDC_CHECK_UTF8);
+	Click(dialog, IDC_CHECK_CAMERA_PROPERTY);
+	EXPECT_TRUE(dialog.m_bUtf8) << "a click alone changes no member";
+	dialog.UpdateData(true);
+	EXPECT_FALSE(dialog.m_bUtf8);
+	EXPECT_TRUE(dialog.m_bCameraProperty);
+	EXPECT_EQ(dialog.m_strResult, QStringLiteral("line 1\r\nline 2"));
+	EXPECT_EQ(dialog.m_strCameraName, QStringLiteral("Integrated Webcam"));
+	EXPECT_EQ(dialog.m_strContact, QStringLiteral("contact"));
+	EXPECT_FALSE(Ticked(dialog, IDC_CHECK_UTF8));
+}
+
+TEST(MainDialog, CameraTextWithoutAMatchingEntryGoesIntoTheEditField)
+{
+	TestDialog dialog;
+	auto* combo = dialog.m_cameraList;
+	combo->clear();
+	combo->addItems({QStringLiteral("USB Camera"), QStringLiteral("Integrated Webcam")});
+	dialog.m_strCameraName = QStringLiteral("USB");
+	dialog.UpdateData(false);
+	EXPECT_EQ(combo->currentIndex(), 0);
+	dialog.m_strCameraName = QStringLiteral("Camera");
+	dialog.UpdateData(false);
+	EXPECT_EQ(combo->currentText(), QStringLiteral("Camera"));
+	EXPECT_EQ(combo->count(), 2);
+	dialog.UpdateData(true);
+	EXPECT_EQ(dialog.m_strCameraName, QStringLiteral("Camera"));
+	// Selecting the current entry again restores its text.
+	dialog.m_strCameraName = QStringLiteral("usb");
+	dialog.UpdateData(false);
+	EXPECT_EQ(combo->currentText(), QStringLiteral("USB Camera"));
+}
+
+TEST(MainDialog, PostedUpdateIsExchangedTwiceWhenServed)
+{
+	TestDialog dialog;
+	dialog.exchanges = 0;
+	dialog.m_strResult = QStringLiteral("posted");
+	dialog.PostUpdateData(false);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString()) << "posting does not wait";
+	app_test::ServeEvents();
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("posted"));
+	EXPECT_EQ(dialog.exchanges, 2);
+
+	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
+	dialog.PostUpdateData(true);
+	app_test::ServeEvents();
+	EXPECT_TRUE(dialog.m_bExtDecodeDll);
+	EXPECT_EQ(dialog.savingExchanges, 2);
+}
+
+TEST(MainDialog, SentUpdateFromAnotherThreadRunsOnceOnTheUiThread)
+{
+	struct RecordingDialog : TestDialog
+	{
+		QThread* exchangeThread = nullptr;
+		void DoDataExchange(bool save) override
+		{
+			exchangeThread = QThread::currentThread();
+			TestDialog::DoDataExchange(save);
+		}
+	} dialog;
+	Click(dialog, IDC_CHECK_UTF8);
+	dialog.exchanges = 0;
+	std::atomic<bool> returned = false;
+	std::thread worker([&] {
+		dialog.SendUpdateData(true);
+		// The exchange is done by the time the call returns.
+		EXPECT_TRUE(dialog.m_bUtf8);
+		returned = true;
+	});
+	EXPECT_TRUE(app_test::WaitUntil([&] { return returned.load(); }));
+	worker.join();
+	EXPECT_EQ(dialog.exchanges, 1);
+	EXPECT_EQ(dialog.exchangeThread, dialog.thread());
+
+	// Loading, sent: the control shows the member at once.
+	dialog.m_strStatus = QStringLiteral("sent");
+	returned = false;
+	std::thread loader([&] {
+		dialog.SendUpdateData(false);
+		returned = true;
+	});
+	EXPECT_TRUE(app_test::WaitUntil([&] { return returned.load(); }));
+	loader.join();
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("sent"));
+	EXPECT_EQ(dialog.exchanges, 2);
+}
+
+TEST(MainDialog, PreTranslateMessageExchangesOnlyItsOwnMessage)
+{
+	TestDialog dialog;
+	dialog.exchanges = 0;
+	EXPECT_FALSE(dialog.PreTranslateMessage(nullptr));
+	QEvent other(QEvent::User);
+	EXPECT_FALSE(dialog.PreTranslateMessage(&other));
+	EXPECT_EQ(dialog.exchanges, 0);
+	vestrel::UpdateDataEvent update(false);
+	EXPECT_FALSE(dialog.PreTranslateMessage(&update));
+	EXPECT_EQ(dialog.exchanges, 1);
+}
+
+TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
+{
+	TestDialog dialog;
+	int abouts = 0;
+	dialog.answer = [&](QDialog& modal) {
+		abouts += qobject_cast<vestrel::CAboutDlg*>(&modal) ? 1 : 0;
+		return int(QDialog::Rejected);
+	};
+	const struct
+	{
+		unsigned command;
+		int opens;
+	} cases[] = {{16, 1}, {31, 1}, {0x10010, 1}, {15, 0}, {32, 0}, {0xF010, 0}};
+	for (const auto& c : cases) {
+		abouts = 0;
+		dialog.OnSysCommand(c.command, 0);
+		EXPECT_EQ(abouts, c.opens) << c.command;
+	}
+	EXPECT_TRUE(dialog.isVisible());
+
+	// The window menu offers the entry, which issues command 16.
+	ASSERT_NE(dialog.systemMenu(), nullptr);
+	QAction* entry = nullptr;
+	for (QAction* action : dialog.systemMenu()->actions())
+		if (!action->isSeparator())
+			entry = action;
+	ASSERT_NE(entry, nullptr);
+	EXPECT_EQ(entry->text(), QStringLiteral("关于 Vestrel(&A)..."));
+	abouts = 0;
+	entry->trigger();
+	EXPECT_EQ(abouts, 1);
+
+	abouts = 0;
+	Click(dialog, IDC_BUTTON_USAGE);
+	EXPECT_EQ(abouts, 1);
+}
+
+TEST(MainDialog, CloseCameraWithoutAWorkerOnlyEnablesTheLiveControls)
+{
+	TestDialog dialog;
+	const int live[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8, IDC_CHECK_EXT_DECODE_DLL,
+	                    IDC_CHECK_EXT_VIDEO_DLL};
+	dialog.DisableLiveControls();
+	for (int id : live)
+		EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
+	dialog.m_strStatus = QStringLiteral("kept");
+	dialog.exchanges = 0;
+	Click(dialog, IDC_BUTTON_CLOSE_CAMERA);
+	for (int id : live)
+		EXPECT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
+	EXPECT_EQ(dialog.exchanges, 0);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString());
+	EXPECT_TRUE(dialog.m_bStopCamera);
+	EXPECT_EQ(dialog.m_pCameraThread, nullptr);
+	EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(MainDialog, EscapeEndsTheModalDialogWithCancel)
+{
+	TestDialog dialog;
+	dialog.hide();
+	QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Escape); });
+	EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+	EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(MainDialog, ReturnEndsWithASavingExchangeOnlyWhereNoControlTakesIt)
+{
+	const struct
+	{
+		int focus;
+		bool ends;
+	} cases[] = {
+	    {IDC_CHECK_EXT_DECODE_DLL, true}, {IDC_COMBO_CAMERA, true},  {IDC_EDIT_CONTACT, true},
+	    {IDC_EDIT_RESULT, false},         {IDC_BUTTON_USAGE, false},
+	};
+	for (const auto& c : cases) {
+		TestDialog dialog;
+		int modals = 0;
+		dialog.answer = [&](QDialog&) { return ++modals, int(QDialog::Rejected); };
+		// Ticked with the mouse; only a saving exchange brings it into the member.
+		Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
+		QWidget* target = dialog.GetDlgItem(c.focus);
+		if (auto* combo = qobject_cast<QComboBox*>(target))
+			target = combo->lineEdit();
+		target->setFocus();
+		QTest::keyClick(target, Qt::Key_Return);
+		EXPECT_EQ(!dialog.isVisible(), c.ends) << c.focus;
+		if (c.ends) {
+			EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.focus;
+			EXPECT_TRUE(dialog.m_bExtDecodeDll) << c.focus;
+		}
+		// A focused push button answers Return by clicking itself.
+		EXPECT_EQ(modals, c.focus == IDC_BUTTON_USAGE ? 1 : 0) << c.focus;
+	}
+}
+
+TEST(MainDialog, ReturnInTheCameraFieldAddsNoEntry)
+{
+	TestDialog dialog;
+	const int before = dialog.m_cameraList->count();
+	dialog.m_cameraList->lineEdit()->setText(QStringLiteral("typed"));
+	dialog.m_cameraList->lineEdit()->setFocus();
+	QTest::keyClick(dialog.m_cameraList->lineEdit(), Qt::Key_Return);
+	EXPECT_EQ(dialog.m_cameraList->count(), before);
+	EXPECT_EQ(dialog.m_strCameraName, QStringLiteral("typed"));
+}
+
+TEST(MainDialog, CloseBoxEndsTheDialog)
+{
+	TestDialog dialog;
+	EXPECT_TRUE(dialog.close());
+	EXPECT_FALSE(dialog.isVisible());
+	EXPECT_EQ(dialog.result(), QDialog::Rejected);
+	EXPECT_TRUE(dialog.m_bStopCamera);
+}
+
+TEST(Application, NameIsTheExecutableFileNameWithoutItsExtension)
+{
+	const struct
+	{
+		const char* path;
+		const char* name;
+	} cases[] = {
+	    {"/usr/bin/vestrel", "vestrel"},
+	    {"/opt/tools/Scanner.exe", "Scanner"},
+	    {"/home/u/vestrel.1.0.bin", "vestrel.1.0"},
+	    {"relative/renamed", "renamed"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::ApplicationNameFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+}

@@ -1,0 +1,180 @@
+// Button 1000 with real picture files: the chooser, the five attempts, the status and result shown,
+// and the picture left in the picture area.
+
+#include "GuiTest.h"
+
+#include "app/PictureArea.h"
+#include "app/PictureImage.h"
+#include "decode/StillDecode.h"
+#include "kit/BmpReader.h"
+#include "res/Resource.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace vestrel::res;
+using app_test::Click;
+using app_test::TestDialog;
+using app_test::TextOf;
+using testing_support::SourceDir;
+
+namespace {
+
+const QString kStopping = QStringLiteral("正在停止摄像头解码 .....");
+const QString kDecoded = QStringLiteral("解码成功");
+const QString kNotFound = QStringLiteral("未找到二维码/条形码");
+const QString kNoFile = QStringLiteral("未选择文件");
+
+QString Sample(const char* name)
+{
+	return QString::fromStdString((SourceDir() / "samples" / name).string());
+}
+
+/// The dialog with its chooser answering `path`, counting how often it was asked.
+struct StillDialog : TestDialog
+{
+	explicit StillDialog(QString path)
+	{
+		m_chooseFile = [this, path](QWidget* parent) {
+			++choices;
+			EXPECT_EQ(parent, this);
+			return path;
+		};
+	}
+	int choices = 0;
+};
+
+/// What the still procedure itself leaves: the last attempt's outcome and picture.
+struct Expected
+{
+	vestrel::DecodeOutcome outcome;
+	int attempts = 0;
+	QImage picture;
+};
+
+Expected RunStill(const QString& path)
+{
+	Expected expected;
+	vestrel::DecodeStillFile(path.toStdString(), nullptr, false,
+	                         [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+		                         ++expected.attempts;
+		                         expected.outcome = outcome;
+		                         expected.picture = vestrel::ToQImage(picture);
+	                         });
+	return expected;
+}
+
+void ExpectShowsDecodedSample(const char* name)
+{
+	StillDialog dialog(Sample(name));
+	const Expected expected = RunStill(Sample(name));
+	ASSERT_TRUE(expected.outcome.success) << name;
+	dialog.shownStatuses.clear();
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+
+	EXPECT_EQ(dialog.choices, 1);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString::fromStdU16String(expected.outcome.text));
+	QStringList statuses{kStopping, QString()};
+	for (int i = 1; i < expected.attempts; ++i)
+		statuses << kNotFound;
+	statuses << kDecoded;
+	EXPECT_EQ(dialog.shownStatuses, statuses);
+
+	// The picture of the successful attempt, marks included, at the area's outer height.
+	const vestrel::PictureArea* area = dialog.pictureArea();
+	EXPECT_EQ(area->picture(), expected.picture);
+	const uint32_t cy = uint32_t(area->height());
+	EXPECT_EQ(area->drawnSize(),
+	          QSize(int(cy * uint32_t(expected.picture.width()) / uint32_t(expected.picture.height())), int(cy)));
+}
+
+} // namespace
+
+TEST(StillDecode, QrCodeSampleShowsItsTextAndMarkedPicture)
+{
+	ExpectShowsDecodedSample("qrcode.bmp");
+	StillDialog dialog(Sample("qrcode.bmp"));
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel reads QR Codes: https://example.com/vestrel"));
+}
+
+TEST(StillDecode, Ean13SampleShowsItsDigits)
+{
+	ExpectShowsDecodedSample("ean13.bmp");
+	StillDialog dialog(Sample("ean13.bmp"));
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	const QString digits = TextOf(dialog, IDC_EDIT_RESULT);
+	EXPECT_EQ(digits.size(), 13);
+	EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) << digits.toStdString();
+}
+
+TEST(StillDecode, CancellingTheChooserKeepsResultAndPicture)
+{
+	StillDialog dialog(Sample("qrcode.bmp"));
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	const QString result = TextOf(dialog, IDC_EDIT_RESULT);
+	const QImage picture = dialog.pictureArea()->picture();
+	ASSERT_FALSE(result.isEmpty());
+
+	dialog.m_chooseFile = [](QWidget*) { return QString(); };
+	dialog.shownStatuses.clear();
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNoFile);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), result);
+	EXPECT_EQ(dialog.pictureArea()->picture(), picture);
+	EXPECT_EQ(dialog.shownStatuses, (QStringList{kStopping, QString(), kNoFile}));
+}
+
+TEST(StillDecode, FilesThatAreNoBitmapEndWithNothingFoundAndPaintNothing)
+{
+	const auto png = testing_support::Zint({"-b", "58", "-d", "not a bitmap"}, testing_support::TempPath(".png"));
+	const auto empty = testing_support::TempPath(".bmp");
+	testing_support::WriteFile(empty, {});
+	const auto missing = testing_support::TempPath(".bmp");
+	for (const auto& file : {png, empty, missing}) {
+		StillDialog dialog(Sample("qrcode.bmp"));
+		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+		const QImage previous = dialog.pictureArea()->picture();
+		dialog.m_chooseFile = [&](QWidget*) { return QString::fromStdString(file.string()); };
+		dialog.shownStatuses.clear();
+		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNotFound) << file;
+		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString()) << file;
+		EXPECT_EQ(dialog.shownStatuses,
+		          (QStringList{kStopping, QString(), kNotFound, kNotFound, kNotFound, kNotFound, kNotFound}));
+		// Nothing was painted, so the area still shows what it showed.
+		EXPECT_EQ(dialog.pictureArea()->picture(), previous) << file;
+	}
+}
+
+TEST(StillDecode, PictureWhoseWidthTruncatesToZeroIsNotPainted)
+{
+	StillDialog probe{QString()};
+	const int areaHeight = probe.pictureArea()->height();
+	// 1 pixel wide and taller than the area: cy × width ÷ height is 0 at every scale.
+	const auto tall = testing_support::TempPath(".bmp");
+	testing_support::Convert(
+	    {"-size", "1x" + std::to_string(areaHeight * 3), "xc:white", "-type", "TrueColor", "BMP3:" + tall.string()});
+	StillDialog dialog(QString::fromStdString(tall.string()));
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNotFound);
+	EXPECT_TRUE(dialog.pictureArea()->picture().isNull());
+}
+
+TEST(StillDecode, TickedDecoderPlugInAnswersInsteadOfTheBuiltInEngines)
+{
+	// The test's own doDecode.so lies beside this executable, where the program looks for it.
+	const kit::Picture loaded = kit::LoadBmp(SourceDir() / "samples/qrcode.bmp");
+	ASSERT_FALSE(loaded.empty());
+	StillDialog dialog(Sample("qrcode.bmp"));
+	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT),
+	          QStringLiteral("plug-in %1x%2").arg(2 * loaded.width()).arg(2 * loaded.height()));
+
+	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel reads QR Codes: https://example.com/vestrel"));
+}
