@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vestrel and starts it.
+# Installs what is missing, builds Vestrel and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build -DVESTREL_TESTS=OFF -DVESTREL_BENCH=OFF
-exec build/cli/vestrel-cli samples/qrcode.bmp
+exec build/app/vestrel

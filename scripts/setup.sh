@@ -12,6 +12,8 @@ packages=(
   fonts-noto-cjk
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev zint imagemagick xauth xvfb
+  # rendering the icon's PNGs from its SVG (res/icons/render.sh)
+  librsvg2-bin
 )
 
 missing=()
