@@ -14,7 +14,9 @@ constexpr unsigned char kBlack = 1;
 constexpr unsigned char kFilled = 2; // black, already part of a blob
 
 /// One pending span of the fill: the row it lies in, its columns, which neighbour row is being
-/// scanned (0 above, 1 below) and the column where that scan resumes.
+/// scanned (0 above, 1 below) and the column where that scan resumes. The span that found this one
+/// lies in the neighbour row of phase `parentPhase`; its columns are filled already, so that scan
+/// passes over them.
 struct SpanFrame
 {
 	int y;
@@ -22,6 +24,9 @@ struct SpanFrame
 	int right;
 	int phase;
 	int next;
+	int parentPhase; // -1 for the seed span
+	int parentLeft;
+	int parentRight;
 };
 
 void GrowBlob(Rect& blob, int left, int right, int y)
@@ -109,6 +114,10 @@ int RunEndRight(const unsigned char* row, int x, int width)
 /// bytes past `to`) as long as they lie inside the image, which ends at `imageEnd`.
 int NextBlack(const unsigned char* row, int from, int to, const unsigned char* imageEnd)
 {
+	if (to - from >= 64) { // inside a solid blob the neighbour rows are long stretches of filled pixels
+		const void* found = std::memchr(row + from, kBlack, static_cast<std::size_t>(to - from + 1));
+		return found ? static_cast<int>(static_cast<const unsigned char*>(found) - row) : to + 1;
+	}
 	int c = from;
 	while (c <= to && row + c + 8 <= imageEnd) {
 		// A byte equal to kBlack (1) becomes 0 after the XOR; find the lowest zero byte. Bytes above a
@@ -138,10 +147,16 @@ void RestoreFilled(unsigned char* first, unsigned char* last)
 		*first = *first != 0 ? kBlack : 0;
 }
 
+/// Marks the black run [first, last) filled. Runs are mostly a few dozen pixels long: whole words,
+/// the last one overlapping the one before, instead of a byte loop or a library call.
 void MarkFilled(unsigned char* first, unsigned char* last)
 {
-	if (last - first >= 32) {
-		std::memset(first, kFilled, static_cast<std::size_t>(last - first));
+	constexpr std::uint64_t kAllFilled = kAllBlack * kFilled;
+	const std::ptrdiff_t n = last - first;
+	if (n >= 8) {
+		for (unsigned char* p = first; p + 8 < last; p += 8)
+			std::memcpy(p, &kAllFilled, 8);
+		std::memcpy(last - 8, &kAllFilled, 8);
 		return;
 	}
 	for (; first != last; ++first)
@@ -219,6 +234,9 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 
 	int seedX = x;
 	int seedY = y;
+	int parentPhase = -1;
+	int parentLeft = 0;
+	int parentRight = -1;
 	for (;;) {
 		// Take the black run through the seed out of the picture and push it.
 		unsigned char* row = image + static_cast<std::size_t>(seedY) * stride;
@@ -231,7 +249,7 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 			stack.resize(2 * depth);
 			frames = stack.data();
 		}
-		frames[depth++] = {seedY, left, right, 0, left};
+		frames[depth++] = {seedY, left, right, 0, left, parentPhase, parentLeft, parentRight};
 
 		// Finish frames until one finds a black pixel next to it: that pixel seeds the next span.
 		bool found = false;
@@ -239,12 +257,29 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 			SpanFrame& frame = frames[depth - 1];
 			const int ny = frame.phase == 0 ? frame.y - 1 : frame.y + 1;
 			if (ny >= 0 && ny < height) {
-				const int c = NextBlack(image + static_cast<std::size_t>(ny) * stride, frame.next, frame.right, imageEnd);
-				if (c <= frame.right) {
+				int from = frame.next;
+				int to = frame.right;
+				if (frame.phase == frame.parentPhase) {
+					if (from >= frame.parentLeft && from <= frame.parentRight)
+						from = frame.parentRight + 1;
+					else if (from < frame.parentLeft)
+						to = std::min(to, frame.parentLeft - 1);
+				}
+				const int c = from <= to ? NextBlack(image + static_cast<std::size_t>(ny) * stride, from, to, imageEnd)
+										 : to + 1;
+				if (c <= to) {
 					frame.next = c + 1;
 					seedX = c;
 					seedY = ny;
+					// The new span's own scan back towards this row can pass over this span.
+					parentPhase = frame.phase == 0 ? 1 : 0;
+					parentLeft = frame.left;
+					parentRight = frame.right;
 					found = true;
+					continue;
+				}
+				if (to < frame.right) { // stopped short of the parent span: go on after it
+					frame.next = std::max(from, frame.parentRight + 1);
 					continue;
 				}
 			}

@@ -37,25 +37,26 @@ const char* PdfText()
 	return "Vestrel benchmark 2024: PDF417 symbol in a photo-like picture, 0123456789";
 }
 
-GreyPicture MakePhoto(int width, int height, bool withPdf417)
+GreyPicture MakePhoto(int width, int height, bool withPdf417, bool shadows)
 {
 	GreyPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
 	std::mt19937 random(417);
 	std::normal_distribution<double> noise(0.0, 18.0);
 	const double scale = width / 640.0;
 
-	// Uneven light with darker corners, plus sensor noise.
+	// Light, uneven with darker corners when there are shadows, plus sensor noise.
+	const double falloff = shadows ? 260.0 : 0.0;
 	for (int y = 0; y < height; ++y)
 		for (int x = 0; x < width; ++x) {
 			const double dx = (x - width / 2.0) / width, dy = (y - height / 2.0) / height;
-			const double light = 215.0 - 260.0 * (dx * dx + dy * dy) + noise(random);
+			const double light = 215.0 - falloff * (dx * dx + dy * dy) + noise(random);
 			picture.pixels[static_cast<std::size_t>(y * width + x)] =
 				static_cast<std::uint8_t>(std::clamp(light, 0.0, 255.0));
 		}
 
 	// Shadows: large dark ellipses that binarise into big blobs.
 	std::uniform_real_distribution<double> unit(0.0, 1.0);
-	for (int k = 0; k < 4; ++k) {
+	for (int k = 0; k < (shadows ? 4 : 0); ++k) {
 		const double cx = unit(random) * width, cy = unit(random) * height;
 		const double rx = (40 + 80 * unit(random)) * scale, ry = (30 + 60 * unit(random)) * scale;
 		for (int y = std::max(0, int(cy - ry)); y < std::min(height, int(cy + ry)); ++y)

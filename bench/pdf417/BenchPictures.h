@@ -16,9 +16,10 @@ struct GreyPicture
 	std::vector<std::uint8_t> pixels;
 };
 
-/// Uneven light, noise, dark shadows, lines of text-like marks and a QR Code; with `withPdf417` also a
-/// PDF417 symbol holding PdfText().
-GreyPicture MakePhoto(int width, int height, bool withPdf417);
+/// Noise, lines of text-like marks and a QR Code; with `withPdf417` also a PDF417 symbol holding
+/// PdfText(). With `shadows` the light is uneven (dark corners) and large dark shapes lie across the
+/// picture: they binarise into big ragged blobs, the hardest case for region finding.
+GreyPicture MakePhoto(int width, int height, bool withPdf417, bool shadows);
 
 /// What the PDF417 symbol of MakePhoto holds.
 const char* PdfText();

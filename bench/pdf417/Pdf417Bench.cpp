@@ -23,13 +23,15 @@ struct Scene
 	ZXing::BitMatrix black;
 };
 
-const Scene& GetScene(int width, int height, bool withPdf417)
+const Scene& GetScene(const benchmark::State& state)
 {
-	static std::map<std::tuple<int, int, bool>, Scene> scenes;
-	auto key = std::make_tuple(width, height, withPdf417);
+	const int width = int(state.range(0)), height = int(state.range(1));
+	const bool withPdf417 = state.range(2) != 0, shadows = state.range(3) != 0;
+	static std::map<std::tuple<int, int, bool, bool>, Scene> scenes;
+	auto key = std::make_tuple(width, height, withPdf417, shadows);
 	auto found = scenes.find(key);
 	if (found == scenes.end()) {
-		GreyPicture grey = pdf417_bench::MakePhoto(width, height, withPdf417);
+		GreyPicture grey = pdf417_bench::MakePhoto(width, height, withPdf417, shadows);
 		ZXing::BitMatrix black = pdf417_bench::Binarise(grey);
 		found = scenes.emplace(key, Scene{std::move(grey), std::move(black)}).first;
 	}
@@ -39,7 +41,7 @@ const Scene& GetScene(int width, int height, bool withPdf417)
 void Pdf417Stage(benchmark::State& state)
 {
 	const bool withPdf417 = state.range(2) != 0;
-	const Scene& scene = GetScene(int(state.range(0)), int(state.range(1)), withPdf417);
+	const Scene& scene = GetScene(state);
 	{
 		pdf417::CPdf417Reader check;
 		const std::string text = check.decode(scene.black);
@@ -56,7 +58,7 @@ void Pdf417Stage(benchmark::State& state)
 
 void ReaderLibrary(benchmark::State& state)
 {
-	const Scene& scene = GetScene(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
+	const Scene& scene = GetScene(state);
 	ZXing::DecodeHints hints;
 	hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::UPCA |
 					 ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
@@ -72,10 +74,11 @@ void ReaderLibrary(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-	b->ArgNames({"w", "h", "pdf417"});
+	b->ArgNames({"w", "h", "pdf417", "shadows"});
 	for (const auto& [w, h] : {std::pair{640, 480}, std::pair{2000, 1500}})
 		for (const int pdf : {0, 1})
-			b->Args({w, h, pdf});
+			for (const int shadows : {0, 1})
+				b->Args({w, h, pdf, shadows});
 	b->Unit(benchmark::kMillisecond);
 }
 

@@ -128,39 +128,58 @@ TEST(TraceRuns, StopsAtTheEndOfASmallList)
 	EXPECT_EQ(data.TraceRuns(0, 0, 7, 0, std::span(runs).first(0)), 0);
 }
 
-TEST(TraceRuns, FollowsTheSamePixelsAsTraceLine)
+/// The runs TraceRuns must give for a line: counted pixel by pixel along TraceLine.
+std::vector<unsigned char> RunsAlong(const ZXing::BitMatrix& m, int x0, int y0, int x1, int y1)
 {
-	// A checkerboard of 3 × 3 cells: any wrong pixel shows up as a different run pattern.
-	ZXing::BitMatrix m(40, 40);
-	for (int y = 0; y < 40; ++y)
-		for (int x = 0; x < 40; ++x)
-			if ((x / 3 + y / 3) % 2)
-				m.set(x, y);
-	CStdDataObject data;
-	data.ImportBitmap(m);
-	std::mt19937 random(5);
-	std::uniform_int_distribution<int> coordinate(0, 39);
-	for (int trial = 0; trial < 300; ++trial) {
-		const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
-		std::vector<Point> points;
-		TraceLine(x0, y0, x1, y1, points);
-		std::vector<unsigned char> expected;
-		bool black = true;
-		int length = 0;
-		for (const Point& p : points) {
-			if (m.get(p.x, p.y) == black) {
-				++length;
-				continue;
-			}
-			expected.push_back(static_cast<unsigned char>(length));
-			black = !black;
-			length = 1;
+	std::vector<Point> points;
+	TraceLine(x0, y0, x1, y1, points);
+	std::vector<unsigned char> expected;
+	bool black = true;
+	int length = 0;
+	for (const Point& p : points) {
+		if (m.get(p.x, p.y) == black) {
+			++length;
+			continue;
 		}
 		expected.push_back(static_cast<unsigned char>(length));
-		std::vector<unsigned char> runs(points.size() + 2);
+		black = !black;
+		length = 1;
+	}
+	expected.push_back(static_cast<unsigned char>(length));
+	return expected;
+}
+
+TEST(TraceRuns, FollowsTheSamePixelsAsTraceLine)
+{
+	// A checkerboard of 3 × 3 cells and rows of random runs up to 300 pixels long (rows are measured a
+	// word at a time): any wrong pixel shows up as a different run pattern.
+	ZXing::BitMatrix m(700, 40);
+	std::mt19937 random(5);
+	for (int y = 0; y < 20; ++y)
+		for (int x = 0; x < 700; ++x)
+			if ((x / 3 + y / 3) % 2)
+				m.set(x, y);
+	std::uniform_int_distribution<int> runLength(1, 40), longRun(1, 300);
+	for (int y = 20; y < 40; ++y) {
+		bool black = y % 2 == 0;
+		for (int x = 0; x < 700;) {
+			const int n = y % 3 == 0 ? longRun(random) : runLength(random);
+			for (int k = 0; k < n && x < 700; ++k, ++x)
+				if (black)
+					m.set(x, y);
+			black = !black;
+		}
+	}
+	CStdDataObject data;
+	data.ImportBitmap(m);
+	std::uniform_int_distribution<int> column(0, 699), row(0, 39);
+	for (int trial = 0; trial < 3000; ++trial) {
+		const int x0 = column(random), y0 = row(random), x1 = column(random);
+		const int y1 = trial % 2 ? y0 : row(random); // every other line is a row, in either direction
+		std::vector<unsigned char> runs(710);
 		const int r = data.TraceRuns(x0, y0, x1, y1, runs);
 		runs.resize(static_cast<std::size_t>(r));
-		ASSERT_EQ(runs, expected);
+		ASSERT_EQ(runs, RunsAlong(m, x0, y0, x1, y1)) << x0 << "," << y0 << " -> " << x1 << "," << y1;
 	}
 }
 
