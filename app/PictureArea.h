@@ -21,6 +21,8 @@ public:
 	void ShowPicture(QImage image, int drawnWidth, int drawnHeight);
 	const QImage& picture() const { return m_picture; }
 	QSize drawnSize() const { return m_drawnSize; }
+	/// Records the current outer height; resize events come only once the window shows.
+	void NoteOuterHeight() { m_outerHeight.store(height(), std::memory_order_relaxed); }
 	/// Outer height (borders included), readable from any thread.
 	int OuterHeight() const { return m_outerHeight.load(std::memory_order_relaxed); }
 

@@ -139,6 +139,8 @@ QWidget* CreateControl(const ControlTemplate& control, const BaseUnits& units, Q
 		rect.setHeight(boxHeight);
 	}
 	widget->setGeometry(rect);
+	if (auto* area = qobject_cast<PictureArea*>(widget))
+		area->NoteOuterHeight();
 	if (!TakesFocus(control.kind))
 		widget->setFocusPolicy(Qt::NoFocus);
 	else

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -385,4 +386,21 @@ TEST(Application, NameIsTheExecutableFileNameWithoutItsExtension)
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(vestrel::ApplicationNameFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+}
+
+TEST(Application, RunsTheMainDialogModallyUntilItEnds)
+{
+	app_test::GuiApp();
+	QString shownTitle;
+	// Closed the way a user would, once it is up.
+	QTimer::singleShot(0, [&] {
+		QWidget* dialog = QApplication::activeModalWidget();
+		ASSERT_NE(dialog, nullptr);
+		shownTitle = dialog->windowTitle();
+		dialog->close();
+	});
+	EXPECT_EQ(vestrel::COrbiskApp().InitInstance(), 0);
+	EXPECT_EQ(shownTitle, QStringLiteral("Vestrel (v1.0.0.4) - 二维码/条形码"));
+	EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("app_dialog_test"));
+	EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

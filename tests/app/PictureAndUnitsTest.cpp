@@ -89,7 +89,12 @@ TEST(PictureArea, PaintsTheLastPictureStretchedWithoutSmoothing)
 	app_test::GuiApp();
 	vestrel::PictureArea area;
 	area.resize(40, 20);
+	area.NoteOuterHeight();
+	EXPECT_EQ(area.OuterHeight(), 20);
+	area.resize(40, 30);
 	area.show();
+	EXPECT_EQ(area.OuterHeight(), 30);
+	area.resize(40, 20);
 	QImage image(2, 1, QImage::Format_RGB32);
 	image.setPixel(0, 0, qRgb(0, 0, 0));
 	image.setPixel(1, 0, qRgb(255, 255, 255));
