@@ -2,6 +2,7 @@
 // Integer line rasterising shared by the row sampler and the pattern tests.
 
 #include "pdf417/Region.h"
+#include "pdf417/RowScan.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -52,14 +53,6 @@ int WalkLine(int x0, int y0, int x1, int y1, Visit&& visit)
 	return dx;
 }
 
-namespace detail {
-
-/// Number of pixels from x (inclusive) towards `last` (step `dir`, inclusive) with the blackness of x,
-/// eight at a time while whole words fit between x and `last`.
-int SameColourRun(const unsigned char* row, int x, int last, int dir, bool black);
-
-} // namespace detail
-
 /// Walks the line over a byte image (non-zero = black) and hands each run length to `onRun` as soon as
 /// the run ends: first a black run (0 when the first pixel is white), then white and black in turn, the
 /// last open run at the end of the line. `onRun(length)` returns false to stop the walk. Lengths are
@@ -75,7 +68,7 @@ void ForEachRun(const unsigned char* image, std::size_t stride, int x0, int y0, 
 		if (!black && !onRun(0u))
 			return;
 		for (int x = x0;;) {
-			const int length = detail::SameColourRun(row, x, x1, dir, black);
+			const int length = SameColourRun(row, x, x1, dir, black);
 			x += dir * length;
 			const bool ended = dir > 0 ? x > x1 : x < x1;
 			if (!onRun(static_cast<unsigned int>(length)) || ended)

@@ -1,17 +1,12 @@
+#include "pdf417/RowScan.h"
 #include "pdf417/StdDataObject.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace pdf417 {
 
 namespace {
-
-constexpr unsigned char kBlack = 1;
-constexpr unsigned char kFilled = 2; // black, already part of a blob
 
 /// One pending span of the fill: the row it lies in, its columns, which neighbour row is being
 /// scanned (0 above, 1 below) and the column where that scan resumes. The span that found this one
@@ -68,99 +63,6 @@ void UpdateCorners(_Region& region, const Rect& blob, int left, int right, int y
 		pt4 = {left, y};
 	if (std::abs(blob.bottom - y) <= 1 && left < pt4.x)
 		pt4 = {left, y};
-}
-
-// Word-at-a-time scans: blobs are mostly long runs of black, their neighbour rows mostly filled already.
-constexpr std::uint64_t kAllBlack = 0x0101010101010101ULL;
-
-std::uint64_t Load8(const unsigned char* p)
-{
-	std::uint64_t v;
-	std::memcpy(&v, p, sizeof v);
-	return v;
-}
-
-/// First column of the black run through x (x is black).
-int RunStartLeft(const unsigned char* row, int x)
-{
-	int left = x;
-	while (left >= 8) {
-		const std::uint64_t other = Load8(row + left - 8) ^ kAllBlack;
-		if (other != 0)
-			return left - std::countl_zero(other) / 8;
-		left -= 8;
-	}
-	while (left > 0 && row[left - 1] == kBlack)
-		--left;
-	return left;
-}
-
-/// Last column of the black run through x (x is black).
-int RunEndRight(const unsigned char* row, int x, int width)
-{
-	int right = x;
-	while (right + 8 < width) {
-		const std::uint64_t other = Load8(row + right + 1) ^ kAllBlack;
-		if (other != 0)
-			return right + std::countr_zero(other) / 8;
-		right += 8;
-	}
-	while (right + 1 < width && row[right + 1] == kBlack)
-		++right;
-	return right;
-}
-
-/// First black column in [from, to], or to + 1. Reads whole words even for short ranges (ignoring the
-/// bytes past `to`) as long as they lie inside the image, which ends at `imageEnd`.
-int NextBlack(const unsigned char* row, int from, int to, const unsigned char* imageEnd)
-{
-	if (to - from >= 64) { // inside a solid blob the neighbour rows are long stretches of filled pixels
-		const void* found = std::memchr(row + from, kBlack, static_cast<std::size_t>(to - from + 1));
-		return found ? static_cast<int>(static_cast<const unsigned char*>(found) - row) : to + 1;
-	}
-	int c = from;
-	while (c <= to && row + c + 8 <= imageEnd) {
-		// A byte equal to kBlack (1) becomes 0 after the XOR; find the lowest zero byte. Bytes above a
-		// zero byte may be flagged wrongly, never bytes below it.
-		const std::uint64_t v = Load8(row + c) ^ kAllBlack;
-		std::uint64_t zero = (v - kAllBlack) & ~v & 0x8080808080808080ULL;
-		const int remaining = to - c + 1;
-		if (remaining < 8)
-			zero &= (std::uint64_t{1} << (8 * remaining)) - 1;
-		if (zero != 0)
-			return c + std::countr_zero(zero) / 8;
-		c += 8;
-	}
-	while (c <= to && row[c] != kBlack)
-		++c;
-	return c;
-}
-
-/// Turns every kFilled byte back into kBlack. The bytes are 0, 1 or 2, so every non-zero byte becomes 1;
-/// in blocks of 16 the compiler does that with a few vector instructions.
-void RestoreFilled(unsigned char* first, unsigned char* last)
-{
-	for (; last - first >= 16; first += 16)
-		for (int k = 0; k < 16; ++k)
-			first[k] = first[k] != 0 ? kBlack : 0;
-	for (; first != last; ++first)
-		*first = *first != 0 ? kBlack : 0;
-}
-
-/// Marks the black run [first, last) filled. Runs are mostly a few dozen pixels long: whole words,
-/// the last one overlapping the one before, instead of a byte loop or a library call.
-void MarkFilled(unsigned char* first, unsigned char* last)
-{
-	constexpr std::uint64_t kAllFilled = kAllBlack * kFilled;
-	const std::ptrdiff_t n = last - first;
-	if (n >= 8) {
-		for (unsigned char* p = first; p + 8 < last; p += 8)
-			std::memcpy(p, &kAllFilled, 8);
-		std::memcpy(last - 8, &kAllFilled, 8);
-		return;
-	}
-	for (; first != last; ++first)
-		*first = kFilled;
 }
 
 bool IsParallelogram(const _Region& r)

@@ -1,3 +1,4 @@
+#include "pdf417/RowScan.h"
 #include "pdf417/StdDataObject.h"
 
 #include <cstdint>
@@ -12,9 +13,9 @@ void CopyRow(const std::uint8_t* __restrict in, unsigned char* __restrict out, i
 	int x = 0;
 	for (; x + 16 <= width; x += 16)
 		for (int k = 0; k < 16; ++k)
-			out[x + k] = in[x + k] != 0 ? 1 : 0;
+			out[x + k] = in[x + k] != 0 ? kBlack : 0;
 	for (; x < width; ++x)
-		out[x] = in[x] != 0 ? 1 : 0;
+		out[x] = in[x] != 0 ? kBlack : 0;
 }
 
 } // namespace

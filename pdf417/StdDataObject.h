@@ -15,7 +15,7 @@
 namespace pdf417 {
 
 /// Holds everything one decode builds; each stage reads what the previous one left.
-/// Buffers that the original design kept as nullable arrays are containers here: empty means absent.
+/// It owns its buffers; an empty buffer (or a null image) means that stage has not run.
 class CStdDataObject
 {
 public:
