@@ -18,6 +18,8 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include <memory>
+
 namespace vestrel {
 
 using namespace res;
@@ -129,7 +131,7 @@ bool COrbiskDlg::event(QEvent* event)
 
 void COrbiskDlg::PostUpdateData(bool saveAndValidate)
 {
-	QCoreApplication::postEvent(this, new UpdateDataEvent(saveAndValidate));
+	QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(saveAndValidate).release());
 }
 
 void COrbiskDlg::OnSysCommand(unsigned nID, qint64)
