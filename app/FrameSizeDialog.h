@@ -19,6 +19,7 @@ public:
 
 	/// The selected entry, -1 when none.
 	int Selection() const;
+	/// The list of sizes, for the caller to inspect.
 	QListWidget* list() const { return m_list; }
 
 private:

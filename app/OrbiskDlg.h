@@ -43,7 +43,7 @@ public:
 	~COrbiskDlg() override;
 
 	// Members in construction order; the bound ones are exchanged by DoDataExchange.
-	QIcon m_hIcon;
+	QIcon m_hIcon;                                ///< icon 128, the window icon
 	QString m_strResult;                          ///< edit 1002
 	const std::thread* m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
 	std::atomic<bool> m_bStopCamera{false};       ///< the worker's stop request
@@ -57,20 +57,29 @@ public:
 	QComboBox* m_cameraList = nullptr;            ///< combo box 1011, bound at the first exchange
 
 	// Replaceable for tests; the defaults are the real dialogs and workers.
-	ModalRunner m_runModal;
-	FileChooser m_chooseFile;
-	WorkerProc m_directShowWorker;
-	WorkerProc m_cameraDllWorker;
+	ModalRunner m_runModal;        ///< runs the about box, message boxes and the frame-size dialog
+	FileChooser m_chooseFile;      ///< the open-file dialog of the still decode
+	WorkerProc m_directShowWorker; ///< the camera-device worker
+	WorkerProc m_cameraDllWorker;  ///< the camera plug-in worker
 
 	// Handlers (the message map).
+	/// A window command; 16 to 31 open the about box.
 	void OnSysCommand(unsigned nID, qint64 lParam);
+	/// Button 1000: stops live decoding, asks for a picture file and decodes it at up to five scales.
 	void OnBnClickedDecodeImage();
+	/// The close box or Alt+F4: stops live decoding and waits for the worker before the dialog ends.
 	void OnClose();
+	/// Button 1004: stops a previous worker, waits for its end and starts a new one.
 	void OnBnClickedCameraDecode();
+	/// Check box 1005: nothing; the tick reaches the member at the next saving exchange.
 	void OnBnClickedUtf8();
+	/// WM_UPDATEDATA: the exchange in the requested direction.
 	long OnUpdateDataMessage(bool saveAndValidate);
+	/// Button 1007: asks the worker to stop and enables the live controls; never waits.
 	void OnBnClickedCloseCamera();
+	/// Button 1010: the about and usage box.
 	void OnBnClickedUsage();
+	/// Button 1012: fills the camera list anew and selects the first entry.
 	void OnBnClickedRefreshCamera();
 	/// Sees every WM_UPDATEDATA before the handler and exchanges it too; false lets it go on.
 	bool PreTranslateMessage(QEvent* msg);

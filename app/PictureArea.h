@@ -19,6 +19,7 @@ public:
 
 	/// Replaces the shown picture; it is drawn at drawnWidth × drawnHeight and clipped to the area.
 	void ShowPicture(QImage image, int drawnWidth, int drawnHeight);
+	/// The picture shown now (null before the first one) and the size it is drawn at.
 	const QImage& picture() const { return m_picture; }
 	QSize drawnSize() const { return m_drawnSize; }
 	/// Records the current outer height; resize events come only once the window shows.

@@ -14,7 +14,9 @@ class ReadOnlyTextBox : public QPlainTextEdit
 public:
 	explicit ReadOnlyTextBox(QWidget* parent = nullptr);
 
+	/// Replaces the whole text, shown from the top.
 	void SetText(const QString& text);
+	/// The text exactly as last set.
 	const QString& Text() const { return m_text; }
 
 protected:
