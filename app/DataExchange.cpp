@@ -9,23 +9,36 @@
 
 namespace vestrel {
 
+namespace {
+
+// A loading exchange leaves a control alone when it already shows the text, as the Windows
+// exchange does: the live worker asks for one per frame, and each set would reset the view.
+template <class Control, class Setter>
+void SetIfChanged(Control* control, const QString& shown, const QString& value, Setter set)
+{
+	if (shown != value)
+		(control->*set)(value);
+}
+
+} // namespace
+
 void DDX_Text(bool save, QWidget* control, QString& value)
 {
 	if (auto* box = qobject_cast<ReadOnlyTextBox*>(control)) {
 		if (save)
 			value = box->Text();
 		else
-			box->SetText(value);
+			SetIfChanged(box, box->Text(), value, &ReadOnlyTextBox::SetText);
 	} else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
 		if (save)
 			value = edit->text();
 		else
-			edit->setText(value);
+			SetIfChanged(edit, edit->text(), value, &QLineEdit::setText);
 	} else if (auto* label = qobject_cast<QLabel*>(control)) {
 		if (save)
 			value = label->text();
 		else
-			label->setText(value);
+			SetIfChanged(label, label->text(), value, &QLabel::setText);
 	}
 }
 
@@ -53,11 +66,11 @@ void DDX_CBString(bool save, QWidget* control, QString& value)
 		if (combo->itemText(i).startsWith(value, Qt::CaseInsensitive)) {
 			combo->setCurrentIndex(i);
 			// Selecting the entry that is already current must still restore its text.
-			combo->setEditText(combo->itemText(i));
+			SetIfChanged(combo, combo->currentText(), combo->itemText(i), &QComboBox::setEditText);
 			return;
 		}
 	}
-	combo->setEditText(value);
+	SetIfChanged(combo, combo->currentText(), value, &QComboBox::setEditText);
 }
 
 void DDX_Control(QWidget* control, QComboBox*& member)

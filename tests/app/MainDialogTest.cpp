@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -403,4 +404,22 @@ TEST(Application, RunsTheMainDialogModallyUntilItEnds)
 	EXPECT_EQ(shownTitle, QStringLiteral("Vestrel (v1.0.0.4) - 二维码/条形码"));
 	EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("app_dialog_test"));
 	EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(MainDialog, LoadingTheSameResultKeepsTheUsersSelection)
+{
+	TestDialog dialog;
+	auto* box = Control<QPlainTextEdit>(dialog, IDC_EDIT_RESULT);
+	dialog.m_strResult = QStringLiteral("decoded text");
+	dialog.UpdateData(false);
+	box->selectAll();
+	ASSERT_TRUE(box->textCursor().hasSelection());
+	// Live decoding asks for a loading exchange with every frame.
+	dialog.PostUpdateData(false);
+	app_test::ServeEvents();
+	EXPECT_TRUE(box->textCursor().hasSelection());
+	dialog.m_strResult = QStringLiteral("new text");
+	dialog.UpdateData(false);
+	EXPECT_FALSE(box->textCursor().hasSelection());
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("new text"));
 }
