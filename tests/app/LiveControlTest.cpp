@@ -375,3 +375,14 @@ TEST(LiveControl, ModalRunEndsCleanlyWithAWorkerStartedInside)
 	EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 	EXPECT_EQ(worker.log.finished, 1);
 }
+
+TEST(LiveControl, RealCameraPlugInWorkerWithoutItsLibraryReportsTheFailure)
+{
+	// No camera_dll.so lies beside this executable, so the real worker cannot open a camera.
+	TestDialog dialog;
+	Click(dialog, IDC_CHECK_EXT_VIDEO_DLL);
+	Click(dialog, IDC_BUTTON_CAMERA_DECODE);
+	EXPECT_TRUE(WaitUntil([&] { return TextOf(dialog, IDC_STATIC_STATUS) == QStringLiteral("打开摄像头失败"); }));
+	for (int id : kLiveControls)
+		EXPECT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
+}
