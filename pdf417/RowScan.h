@@ -93,18 +93,25 @@ inline int NextBlack(const unsigned char* row, int from, int to, const unsigned 
 	return c;
 }
 
-/// Marks the run [first, last) kFilled: whole words, the last one overlapping the one before.
+/// Marks the run [first, last) kFilled with a few overlapping stores whatever its length, so short
+/// runs of varying length cost no mispredicted loop exits.
 inline void MarkFilled(unsigned char* first, unsigned char* last)
 {
 	constexpr std::uint64_t allFilled = rowscan::kEveryByte * kFilled;
-	if (last - first >= 8) {
+	const std::ptrdiff_t n = last - first;
+	if (n >= 8) {
 		for (unsigned char* p = first; p + 8 < last; p += 8)
 			std::memcpy(p, &allFilled, 8);
 		std::memcpy(last - 8, &allFilled, 8);
-		return;
-	}
-	for (; first != last; ++first)
+	} else if (n >= 4) {
+		std::memcpy(first, &allFilled, 4);
+		std::memcpy(last - 4, &allFilled, 4);
+	} else if (n >= 2) {
+		std::memcpy(first, &allFilled, 2);
+		std::memcpy(last - 2, &allFilled, 2);
+	} else if (n == 1) {
 		*first = kFilled;
+	}
 }
 
 /// Turns every kFilled byte of [first, last) back into kBlack. The bytes are 0, 1 or 2, so every
