@@ -122,7 +122,7 @@ bool COrbiskDlg::event(QEvent* event)
 		return TemplateDialog::event(event);
 	// A posted update passes the message loop, so it is exchanged twice (harmlessly).
 	auto& update = static_cast<UpdateDataEvent&>(*event);
-	if (update.report() && !TakeLiveReport(update))
+	if (update.fromWorker() && !TakeLiveReport())
 		return true;
 	if (!PreTranslateMessage(&update))
 		OnUpdateDataMessage(update.saveAndValidate());

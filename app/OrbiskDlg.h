@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <thread>
 
 class QComboBox;
@@ -123,8 +125,8 @@ private:
 	void ConnectMessageMap();
 	/// Draws one still attempt's picture at the area's outer height, width in proportion.
 	void PaintStillPicture(const kit::Picture& picture);
-	/// Applies a worker's report; false when it belongs to a run that was asked to stop.
-	bool TakeLiveReport(UpdateDataEvent& update);
+	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.
+	bool TakeLiveReport();
 	void RequestStop();
 	void StartWorker(const WorkerProc& proc);
 	/// Waits for the worker's end while serving the dialog's events (not user input), then joins it.
@@ -139,6 +141,10 @@ private:
 	/// Guards the stop flag together with the run number, so a report is tagged consistently.
 	std::mutex m_stopMutex;
 	uint64_t m_liveGeneration = 1;
+	/// The latest report not yet shown, with its run number; one posted update serves it, so a UI
+	/// that falls behind merges frames instead of queueing their pictures.
+	std::mutex m_reportMutex;
+	std::optional<std::pair<LiveReport, uint64_t>> m_pendingReport;
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
 	std::atomic<bool> m_closing{false};
 	bool m_ending = false;

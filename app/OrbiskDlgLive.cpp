@@ -196,17 +196,45 @@ void COrbiskDlg::PostLiveReport(LiveReport report)
 		if (!m_bStopCamera)
 			generation = m_liveGeneration;
 	}
-	QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(std::move(report), generation).release());
+	{
+		const std::lock_guard lock(m_reportMutex);
+		if (m_pendingReport) {
+			// Not shown yet: the newer frame replaces it, but a decoded text must not be lost to a
+			// later frame that decoded nothing (that frame keeps the shown text).
+			// Likewise a frame that draws nothing leaves the earlier frame's picture to be drawn.
+			auto& [pending, pendingGeneration] = *m_pendingReport;
+			if (pendingGeneration == generation) {
+				if (!report.result)
+					report.result = std::move(pending.result);
+				if (report.picture.empty() || report.drawnWidth <= 0 || report.drawnHeight <= 0) {
+					report.picture = std::move(pending.picture);
+					report.drawnWidth = pending.drawnWidth;
+					report.drawnHeight = pending.drawnHeight;
+				}
+			}
+			*m_pendingReport = {std::move(report), generation};
+			return;
+		}
+		m_pendingReport.emplace(std::move(report), generation);
+	}
+	QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(false, true).release());
 }
 
-bool COrbiskDlg::TakeLiveReport(UpdateDataEvent& update)
+bool COrbiskDlg::TakeLiveReport()
 {
+	std::optional<std::pair<LiveReport, uint64_t>> pending;
+	{
+		const std::lock_guard lock(m_reportMutex);
+		pending.swap(m_pendingReport);
+	}
+	if (!pending)
+		return false;
 	{
 		const std::lock_guard lock(m_stopMutex);
-		if (update.generation() != m_liveGeneration)
+		if (pending->second != m_liveGeneration)
 			return false;
 	}
-	LiveReport& report = *update.report();
+	LiveReport& report = pending->first;
 	if (report.result)
 		m_strResult = QString::fromStdU16String(*report.result);
 	m_strStatus = QString::fromStdU16String(report.status);
