@@ -1,7 +1,7 @@
 // The device list: /dev/video* capture nodes in number order, named by their driver's card name.
 
 #include "CameraDS.h"
-#include "Utf16.h"
+#include "decode/TextConversion.h"
 #include "V4l2Calls.h"
 
 #include <linux/videodev2.h>
@@ -56,7 +56,7 @@ bool Query(const std::string& path, Device& device)
 	if (!(caps & V4L2_CAP_VIDEO_CAPTURE))
 		return false;
 	const char* card = reinterpret_cast<const char*>(cap.card);
-	device.name = Utf8ToUtf16(std::string_view(card, strnlen(card, sizeof cap.card)));
+	device.name = Utf8ToWide(std::string_view(card, strnlen(card, sizeof cap.card)));
 	return true;
 }
 
