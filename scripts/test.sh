@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# the normal build, then a clang AddressSanitizer + UndefinedBehaviorSanitizer build of the
-# non-GUI tests with the fuzzers run for a bounded time, then a clang ThreadSanitizer build of the
-# live-decoding tests.
+# the normal build, then a clang AddressSanitizer + UndefinedBehaviorSanitizer build of every
+# test (the dialog ones offscreen) with the fuzzers run for a bounded time, then a clang
+# ThreadSanitizer build of the live-decoding tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,8 +15,9 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE fuzz
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer (clang), fuzzers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 CC=clang CXX=clang++ bash scripts/build.sh build-asan -DVESTREL_SANITIZE="address;undefined" \
-  -DVESTREL_GUI=OFF -DVESTREL_BENCH=OFF -DVESTREL_FUZZ=ON
+  -DVESTREL_BENCH=OFF -DVESTREL_FUZZ=ON
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer (clang), live decoding"
