@@ -20,6 +20,8 @@ std::string CPdf417Reader::decode(const ZXing::BitMatrix& matrix)
 		return result;
 	const std::vector<char>& text = m_data.m_pszText;
 	result.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
+	if (!result.empty())
+		m_segments.push_back({-1, result});
 	return result;
 }
 

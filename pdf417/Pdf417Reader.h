@@ -11,6 +11,14 @@
 
 namespace pdf417 {
 
+/// A run of decoded bytes and the character set the symbol declared for it, so that text conversion
+/// can honour it.
+struct TextSegment
+{
+	int eci = -1;      ///< ECI assignment number in force; -1 when the symbol declared none
+	std::string bytes; ///< the run's bytes as encoded in that character set
+};
+
 /// Runs the PDF417 decoder's stages on one black matrix (set bit = black).
 class CPdf417Reader
 {
@@ -24,6 +32,8 @@ public:
 	CStdDataObject m_data;
 	/// Corners of the located symbol: top-left, top-right, bottom-right, bottom-left of its reading frame.
 	std::vector<ZXing::PointF> m_points;
+	/// The decoded text split where its declared character set changes; empty when nothing was decoded.
+	std::vector<TextSegment> m_segments;
 };
 
 } // namespace pdf417
