@@ -1,6 +1,8 @@
 #pragma once
 // Decoded bytes to display text: as UTF-8, or in the locale's legacy code page.
 
+#include "platform/Utf8.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,16 +12,10 @@ namespace vestrel {
 /// legacy code page of the locale. Throws when that code page cannot be used.
 std::u16string DecodedBytesToText(std::string_view bytes, bool utf8);
 
-/// UTF-8 up to the first zero byte; ill-formed sequences become U+FFFD. Never fails.
-std::u16string Utf8ToWide(std::string_view bytes);
-
 /// Bytes up to the first zero byte in the locale's legacy code page (LegacyCodePage()).
 std::u16string AnsiToWide(std::string_view bytes);
 /// Same in a named iconv code page; bytes the code page does not define become U+FFFD.
 /// Throws std::system_error when the code page cannot be opened.
 std::u16string AnsiToWide(std::string_view bytes, const std::string& codePage);
-
-/// UTF-8 of a display text for output; an unpaired surrogate becomes U+FFFD.
-std::string WideToUtf8(std::u16string_view text);
 
 } // namespace vestrel
