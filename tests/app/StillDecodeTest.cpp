@@ -55,7 +55,7 @@ struct Expected
 Expected RunStill(const QString& path)
 {
 	Expected expected;
-	vestrel::DecodeStillFile(path.toStdString(), nullptr, false,
+	vestrel::DecodeStillFile(path.toStdString(), nullptr, vestrel::TextMode::Ansi,
 	                         [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 		                         ++expected.attempts;
 		                         expected.outcome = outcome;

@@ -1,5 +1,6 @@
 #include "decode/CodePage.h"
 #include "decode/TextConversion.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,40 +11,10 @@
 
 using vestrel::AnsiToWide;
 using vestrel::DecodedBytesToText;
+using vestrel::TextMode;
+using testing_support::LocaleEnvironment;
 using vestrel::Utf8ToWide;
 using namespace std::string_literals;
-
-namespace {
-
-// Sets the locale variables for one test and restores them afterwards.
-class LocaleEnvironment
-{
-public:
-	explicit LocaleEnvironment(const char* lang)
-	{
-		for (const char* name : kNames) {
-			const char* value = std::getenv(name);
-			m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-			unsetenv(name);
-		}
-		setenv("LANG", lang, 1);
-	}
-	~LocaleEnvironment()
-	{
-		for (std::size_t i = 0; i < std::size(kNames); ++i) {
-			if (m_saved[i])
-				setenv(kNames[i], m_saved[i]->c_str(), 1);
-			else
-				unsetenv(kNames[i]);
-		}
-	}
-
-private:
-	static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-	std::vector<std::optional<std::string>> m_saved;
-};
-
-} // namespace
 
 TEST(Utf8ToWide, Cases)
 {
@@ -130,20 +101,20 @@ TEST(DecodedBytesToText, ChoosesUtf8OrTheLocaleCodePage)
 {
 	const LocaleEnvironment chinese("zh_CN.UTF-8");
 	ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
-	EXPECT_EQ(DecodedBytesToText("\xC4\xE3\xBA\xC3", false), u"\u4F60\u597D");
-	EXPECT_EQ(DecodedBytesToText("\xE4\xBD\xA0\xE5\xA5\xBD", true), u"\u4F60\u597D");
-	EXPECT_EQ(DecodedBytesToText("abc", false), u"abc");
-	EXPECT_EQ(DecodedBytesToText("abc", true), u"abc");
-	EXPECT_EQ(DecodedBytesToText("", false), u"");
-	EXPECT_EQ(DecodedBytesToText("", true), u"");
-	EXPECT_EQ(DecodedBytesToText("a\0b"s, false), u"a");
-	EXPECT_EQ(DecodedBytesToText("a\0b"s, true), u"a");
+	EXPECT_EQ(DecodedBytesToText("\xC4\xE3\xBA\xC3", TextMode::Ansi), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToText("\xE4\xBD\xA0\xE5\xA5\xBD", TextMode::Utf8), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToText("abc", TextMode::Ansi), u"abc");
+	EXPECT_EQ(DecodedBytesToText("abc", TextMode::Utf8), u"abc");
+	EXPECT_EQ(DecodedBytesToText("", TextMode::Ansi), u"");
+	EXPECT_EQ(DecodedBytesToText("", TextMode::Utf8), u"");
+	EXPECT_EQ(DecodedBytesToText("a\0b"s, TextMode::Ansi), u"a");
+	EXPECT_EQ(DecodedBytesToText("a\0b"s, TextMode::Utf8), u"a");
 }
 
 TEST(DecodedBytesToText, WesternLocaleUsesCp1252)
 {
 	const LocaleEnvironment western("de_DE.UTF-8");
-	EXPECT_EQ(DecodedBytesToText("\x80", false), u"\u20AC");
+	EXPECT_EQ(DecodedBytesToText("\x80", TextMode::Ansi), u"\u20AC");
 }
 
 TEST(CodePageForLocale, Languages)
