@@ -56,6 +56,9 @@ const Row kRows[] = {
 	{"QR ASCII", {"-b", "58", "-d", "Vestrel 123"}, "QRCode", "Vestrel 123", "Vestrel 123", "Vestrel 123"},
 };
 
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 // Whether the own PDF417 reader reports the symbol's ECI yet (it reads every run as undeclared until it does).
 bool Pdf417ReportsEci(const std::filesystem::path& file)
 {
