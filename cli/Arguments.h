@@ -13,8 +13,8 @@ namespace vestrel::cli {
 struct Arguments
 {
 	TextMode charset = TextMode::Auto; ///< undeclared bytes: --charset (utf8, ansi: the "UTF8" box ticked or not)
-	bool decoderPlugin = false; ///< use doDecode.so beside the executable (check box 1009)
-	bool json = false;          ///< one JSON object per file
+	bool decoderPlugin = false;        ///< use doDecode.so beside the executable (check box 1009)
+	bool json = false;                 ///< one JSON object per file
 	bool help = false;
 	std::vector<std::string> files;
 	std::string error;

@@ -27,7 +27,7 @@ ZXing::DecodeHints ReaderHints(DecodeSettings settings)
 }
 
 ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
-						   std::vector<MarkedPoint>& points)
+							std::vector<MarkedPoint>& points)
 {
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));

@@ -141,19 +141,11 @@ std::u16string Latin1ToWide(std::string_view bytes)
 // Undeclared bytes, all of them, by the mode.
 std::u16string UndeclaredToWide(std::string_view bytes, TextMode mode)
 {
-	switch (mode) {
-	case TextMode::Utf8: {
-		std::u16string out;
-		DecodeUtf8(bytes, &out);
-		return out;
-	}
-	case TextMode::Ansi:
+	if (mode == TextMode::Ansi)
 		return CharsetToWide(bytes, LegacyCodePage());
-	case TextMode::Auto:
-		break;
-	}
 	std::u16string out;
-	return DecodeUtf8(bytes, &out) ? out : Latin1ToWide(bytes);
+	const bool wellFormed = DecodeUtf8(bytes, &out);
+	return wellFormed || mode == TextMode::Utf8 ? out : Latin1ToWide(bytes);
 }
 
 struct EciCharsetEntry
@@ -163,8 +155,8 @@ struct EciCharsetEntry
 };
 
 // The AIM ECI registry's character sets, as iconv names them. Shift_JIS and EUC-KR are read as their
-// Windows supersets, which is what symbols carry in practice (and keeps 0x5C a backslash); GB 2312 as
-// GB18030, its superset.
+// Windows supersets, which is what symbols carry in practice (CP932 also keeps 0x5C a backslash, as
+// in URLs); GB 2312 as GB18030, its superset.
 constexpr EciCharsetEntry kEciCharsets[] = {
 	{0, "CP437"},		{1, "ISO-8859-1"},	{2, "CP437"},		 {3, "ISO-8859-1"},	  {4, "ISO-8859-2"},
 	{5, "ISO-8859-3"},	{6, "ISO-8859-4"},	{7, "ISO-8859-5"},	 {8, "ISO-8859-6"},	  {9, "ISO-8859-7"},

@@ -17,13 +17,18 @@ using testing_support::LocaleEnvironment;
 using vestrel::Utf8ToWide;
 using namespace std::string_literals;
 
+namespace {
+
+struct Case
+{
+	std::string bytes;
+	std::u16string text;
+};
+
+} // namespace
+
 TEST(Utf8ToWide, Cases)
 {
-	struct Case
-	{
-		std::string bytes;
-		std::u16string text;
-	};
 	const Case cases[] = {
 		{"abc", u"abc"},
 		{"", u""},
@@ -120,15 +125,9 @@ TEST(DecodedBytesToText, WesternLocaleUsesCp1252)
 
 TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
 {
-	struct Case
-	{
-		std::string bytes;
-		std::u16string text;
-	};
 	const Case cases[] = {
-		{"abc", u"abc"},
 		{"", u""},
-		{"\xE4\xBD\xA0\xE5\xA5\xBD", u"\u4F60\u597D"},
+		{"abc\xE4\xBD\xA0", u"abc\u4F60"},
 		{"Gr\xFC\xDF" "e", u"Gr\u00FC\u00DF" "e"},      // one ill-formed byte: every byte is Latin-1
 		{"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},        // well-formed only in part
 		{"a\0\xFF"s, u"a"},                               // the text still ends at a zero byte
