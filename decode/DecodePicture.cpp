@@ -65,7 +65,8 @@ DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode m
 	DecodeOutcome outcome;
 	// Every error of an attempt, whatever its kind, is an ordinary failed attempt; the marks already drawn stay.
 	try {
-		outcome.text = plugin ? DecodeWithPlugin(picture, plugin, mode) : DecodeBuiltIn(picture, mode, settings, outcome);
+		outcome.text =
+			plugin ? DecodeWithPlugin(picture, plugin, mode) : DecodeBuiltIn(picture, mode, settings, outcome);
 		outcome.success = true;
 	} catch (...) {
 		outcome.success = false;

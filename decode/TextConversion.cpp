@@ -158,13 +158,13 @@ struct EciCharsetEntry
 // Windows supersets, which is what symbols carry in practice (CP932 also keeps 0x5C a backslash, as
 // in URLs); GB 2312 as GB18030, its superset.
 constexpr EciCharsetEntry kEciCharsets[] = {
-	{0, "CP437"},		{1, "ISO-8859-1"},	{2, "CP437"},		 {3, "ISO-8859-1"},	  {4, "ISO-8859-2"},
-	{5, "ISO-8859-3"},	{6, "ISO-8859-4"},	{7, "ISO-8859-5"},	 {8, "ISO-8859-6"},	  {9, "ISO-8859-7"},
-	{10, "ISO-8859-8"}, {11, "ISO-8859-9"}, {12, "ISO-8859-10"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
-	{16, "ISO-8859-14"}, {17, "ISO-8859-15"}, {18, "ISO-8859-16"}, {20, "CP932"},	  {21, "CP1250"},
-	{22, "CP1251"},		{23, "CP1252"},		{24, "CP1256"},		 {25, "UTF-16BE"},	  {26, "UTF-8"},
-	{27, "ASCII"},		{28, "BIG5"},		{29, "GB18030"},	 {30, "CP949"},		  {31, "GBK"},
-	{32, "GB18030"},	{33, "UTF-16LE"},	{34, "UTF-32BE"},	 {35, "UTF-32LE"},	  {170, "ASCII"},
+	{0, "CP437"},        {1, "ISO-8859-1"},   {2, "CP437"},        {3, "ISO-8859-1"},   {4, "ISO-8859-2"},
+	{5, "ISO-8859-3"},   {6, "ISO-8859-4"},   {7, "ISO-8859-5"},   {8, "ISO-8859-6"},   {9, "ISO-8859-7"},
+	{10, "ISO-8859-8"},  {11, "ISO-8859-9"},  {12, "ISO-8859-10"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
+	{16, "ISO-8859-14"}, {17, "ISO-8859-15"}, {18, "ISO-8859-16"}, {20, "CP932"},       {21, "CP1250"},
+	{22, "CP1251"},      {23, "CP1252"},      {24, "CP1256"},      {25, "UTF-16BE"},    {26, "UTF-8"},
+	{27, "ASCII"},       {28, "BIG5"},        {29, "GB18030"},     {30, "CP949"},       {31, "GBK"},
+	{32, "GB18030"},     {33, "UTF-16LE"},    {34, "UTF-32BE"},    {35, "UTF-32LE"},    {170, "ASCII"},
 };
 
 } // namespace
@@ -176,7 +176,10 @@ std::u16string Utf8ToWide(std::string_view bytes)
 	return out;
 }
 
-bool IsUtf8(std::string_view bytes) { return DecodeUtf8(bytes, nullptr); }
+bool IsUtf8(std::string_view bytes)
+{
+	return DecodeUtf8(bytes, nullptr);
+}
 
 std::u16string AnsiToWide(std::string_view bytes) { return AnsiToWide(bytes, LegacyCodePage()); }
 

@@ -18,7 +18,10 @@ namespace vestrel {
 enum class TextMode { Utf8, Ansi, Auto };
 
 /// The mode the window and the live path use for the state of the "UTF8" box.
-constexpr TextMode BoxTextMode(bool utf8Ticked) { return utf8Ticked ? TextMode::Utf8 : TextMode::Ansi; }
+constexpr TextMode BoxTextMode(bool utf8Ticked)
+{
+	return utf8Ticked ? TextMode::Utf8 : TextMode::Ansi;
+}
 
 /// The display text of undeclared bytes up to the first zero byte, by the mode. Throws when the
 /// locale's legacy code page cannot be used (Ansi).

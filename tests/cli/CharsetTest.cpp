@@ -26,8 +26,8 @@ struct Row
 	const char* name;
 	std::vector<std::string> zint;
 	const char* format;
-	std::string utf8; ///< box ticked, --charset=utf8 and --utf8
-	std::string ansi; ///< box not ticked, --charset=ansi
+	std::string utf8;     ///< box ticked, --charset=utf8 and --utf8
+	std::string ansi;     ///< box not ticked, --charset=ansi
 	std::string autoText; ///< --charset=auto, the default
 	bool needsPdf417Eci = false;
 };
@@ -41,23 +41,38 @@ const Row kRows[] = {
 	{"QR ECI 29", {"-b", "58", "--eci=29", "-d", kZh}, "QRCode", kZh, kZh, kZh},
 	{"QR ECI 20", {"-b", "58", "--eci=20", "-d", kJa}, "QRCode", kJa, kJa, kJa},
 	// Kanji mode, no ECI: Shift_JIS bytes that only the reader library's own reading gets right.
-	{"QR Kanji", {"-b", "58", "-d", kJa}, "QRCode",
-	 "\uFFFD\uFFFD\uFFFD{\uFFFD\uFFFDe\uFFFDX\uFFFDg", "\u64D4\u676E\u5C85\u50E5\u50D7\u50E9", kJa},
-	{"Data Matrix ECI 26", {"-b", "71", "--quietzones", "--eci=26", "-d", "Grüße 中文"}, "DataMatrix", "Grüße 中文",
-	 "Grüße 中文", "Grüße 中文"},
+	{"QR Kanji",
+	 {"-b", "58", "-d", kJa},
+	 "QRCode",
+	 "\uFFFD\uFFFD\uFFFD{\uFFFD\uFFFDe\uFFFDX\uFFFDg",
+	 "\u64D4\u676E\u5C85\u50E5\u50D7\u50E9",
+	 kJa},
+	{"Data Matrix ECI 26",
+	 {"-b", "71", "--quietzones", "--eci=26", "-d", "Grüße 中文"},
+	 "DataMatrix",
+	 "Grüße 中文",
+	 "Grüße 中文",
+	 "Grüße 中文"},
 	// FNC4 shifts to ISO-8859-1, which the symbology never declares.
 	{"Code 128 Latin-1", {"-b", "20", "-d", "Grüße"}, "Code128", "Gr\uFFFD\uFFFDe", "Gr\uE3EAe", "Grüße"},
 	{"PDF417 ECI 26", {"-b", "55", "--eci=26", "-d", kZhDe}, "PDF417", kZhDe, kZhDe, kZhDe, true},
 	{"PDF417 ECI 29", {"-b", "55", "--eci=29", "-d", kZh}, "PDF417", kZh, kZh, kZh, true},
 	// Without ECI the own stage's bytes: UTF-8 when well-formed, else ISO-8859-1 in auto mode.
 	{"PDF417 Latin-1", {"-b", "55", "-d", "Grüße!"}, "PDF417", "Gr\uFFFD\uFFFDe!", "Gr\uE3EAe!", "Grüße!"},
-	{"PDF417 UTF-8 bytes", {"-b", "55", "--binary", "--esc", "-d", "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD"}, "PDF417",
-	 "你好", "\u6D63\u72B2\u30BD", "你好"},
+	{"PDF417 UTF-8 bytes",
+	 {"-b", "55", "--binary", "--esc", "-d", "\\xE4\\xBD\\xA0\\xE5\\xA5\\xBD"},
+	 "PDF417",
+	 "你好",
+	 "\u6D63\u72B2\u30BD",
+	 "你好"},
 	{"QR ASCII", {"-b", "58", "-d", "Vestrel 123"}, "QRCode", "Vestrel 123", "Vestrel 123", "Vestrel 123"},
 };
 
 // Names the row in test listings instead of dumping its bytes.
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+	*os << row.name;
+}
 
 // Whether the own PDF417 reader reports the symbol's ECI yet (it reads every run as undeclared until it does).
 bool Pdf417ReportsEci(const std::filesystem::path& file)
@@ -99,7 +114,8 @@ TEST_P(CharsetTable, WindowAndCommandLine)
 	for (const auto& [box, expected] : {std::pair{TextMode::Utf8, row.utf8}, std::pair{TextMode::Ansi, row.ansi}}) {
 		const vestrel::StillResult result = vestrel::DecodeStillFile(file, nullptr, box);
 		ASSERT_TRUE(result.outcome.success) << (box == TextMode::Utf8 ? "ticked" : "not ticked");
-		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), expected) << (box == TextMode::Utf8 ? "ticked" : "not ticked");
+		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), expected)
+			<< (box == TextMode::Utf8 ? "ticked" : "not ticked");
 		EXPECT_EQ(result.outcome.format, row.format);
 	}
 
@@ -112,6 +128,7 @@ TEST_P(CharsetTable, WindowAndCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(Symbols, CharsetTable, testing::ValuesIn(kRows), [](const auto& info) {
 	std::string name = info.param.name;
-	std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+	std::replace_if(
+		name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
 	return name;
 });

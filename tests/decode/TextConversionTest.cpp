@@ -10,10 +10,10 @@
 #include <optional>
 #include <system_error>
 
+using testing_support::LocaleEnvironment;
 using vestrel::AnsiToWide;
 using vestrel::DecodedBytesToText;
 using vestrel::TextMode;
-using testing_support::LocaleEnvironment;
 using vestrel::Utf8ToWide;
 using namespace std::string_literals;
 
@@ -128,9 +128,9 @@ TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
 	const Case cases[] = {
 		{"", u""},
 		{"abc\xE4\xBD\xA0", u"abc\u4F60"},
-		{"Gr\xFC\xDF" "e", u"Gr\u00FC\u00DF" "e"},      // one ill-formed byte: every byte is Latin-1
-		{"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},        // well-formed only in part
-		{"a\0\xFF"s, u"a"},                               // the text still ends at a zero byte
+		{"Gr\xFC\xDF!", u"Gr\u00FC\u00DF!"},          // one ill-formed byte: every byte is Latin-1
+		{"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"}, // well-formed only in part
+		{"a\0\xFF"s, u"a"},                      // the text still ends at a zero byte
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(DecodedBytesToText(c.bytes, TextMode::Auto), c.text) << testing::PrintToString(c.bytes);
@@ -139,10 +139,10 @@ TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
 TEST(EciCharset, RegistryNumbers)
 {
 	const std::pair<int, const char*> cases[] = {
-		{1, "ISO-8859-1"}, {3, "ISO-8859-1"},  {4, "ISO-8859-2"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
-		{18, "ISO-8859-16"}, {20, "CP932"},	   {21, "CP1250"},	  {24, "CP1256"},	   {25, "UTF-16BE"},
-		{26, "UTF-8"},	   {27, "ASCII"},	   {28, "BIG5"},	  {29, "GB18030"},	   {30, "CP949"},
-		{-1, ""},		   {14, ""},		   {19, ""},		  {899, ""},		   {999999, ""},
+		{1, "ISO-8859-1"},   {3, "ISO-8859-1"}, {4, "ISO-8859-2"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
+		{18, "ISO-8859-16"}, {20, "CP932"},     {21, "CP1250"},    {24, "CP1256"},      {25, "UTF-16BE"},
+		{26, "UTF-8"},       {27, "ASCII"},     {28, "BIG5"},      {29, "GB18030"},     {30, "CP949"},
+		{-1, ""},            {14, ""},          {19, ""},          {899, ""},           {999999, ""},
 	};
 	for (const auto& [eci, charset] : cases)
 		EXPECT_EQ(vestrel::EciCharset(eci), charset) << eci;
@@ -165,14 +165,14 @@ TEST(SegmentsToText, DeclaredSetsWinAndTheRestFollowsTheMode)
 		std::u16string text;
 	};
 	const Case cases[] = {
-		{{{3, "Gr\xFC\xDF" "e"}}, TextMode::Utf8, u"Gr\u00FC\u00DF" "e"},
+		{{{3, "Gr\xFC\xDF!"}}, TextMode::Utf8, u"Gr\u00FC\u00DF!"},
 		{{{26, "\xE4\xBD\xA0"}}, TextMode::Ansi, u"\u4F60"},
 		{{{29, "\xC4\xE3"}, {20, "\x82\xA0"}, {-1, "\xC4\xE3"}}, TextMode::Ansi, u"\u4F60\u3042\u4F60"},
 		{{{29, "\xC4\xE3"}, {-1, "\xC4\xE3"}}, TextMode::Utf8, u"\u4F60\uFFFD\uFFFD"},
 		{{{-1, "\xC4\xE3"}}, TextMode::Auto, u"\u00C4\u00E3"},
-		{{{899, "\xE4\xBD\xA0"}}, TextMode::Auto, u"\u4F60"},                // binary: no set declared
-		{{{25, "\0A\x4F\x60"s}}, TextMode::Ansi, u"A\u4F60"},                // zero bytes inside UTF-16
-		{{{25, "\0A\0\0\0B"s}, {26, "C"}}, TextMode::Utf8, u"A"},             // U+0000 ends the whole text
+		{{{899, "\xE4\xBD\xA0"}}, TextMode::Auto, u"\u4F60"},     // binary: no set declared
+		{{{25, "\0A\x4F\x60"s}}, TextMode::Ansi, u"A\u4F60"},     // zero bytes inside UTF-16
+		{{{25, "\0A\0\0\0B"s}, {26, "C"}}, TextMode::Utf8, u"A"}, // U+0000 ends the whole text
 		{{{-1, "a\0b"s}, {26, "C"}}, TextMode::Utf8, u"a"},
 		{{{26, "a\xFF"}, {20, "\x82"}, {27, "\xE9"}}, TextMode::Auto, u"a\uFFFD\uFFFD\uFFFD"}, // ill-formed
 		{{}, TextMode::Auto, u""},
