@@ -51,22 +51,30 @@ LeadByte ClassifyLead(uint8_t b)
 
 } // namespace
 
-std::u16string Utf8ToWide(std::string_view bytes)
+bool DecodeUtf8(std::string_view bytes, std::u16string* out)
 {
-	bytes = UpToZero(bytes);
-	std::u16string out;
-	out.reserve(bytes.size());
+	bool wellFormed = true;
+	auto replace = [&] {
+		wellFormed = false;
+		if (out)
+			*out += kReplacement;
+		return out != nullptr;
+	};
+	if (out)
+		out->reserve(out->size() + bytes.size());
 	std::size_t i = 0;
 	while (i < bytes.size()) {
 		const auto lead = uint8_t(bytes[i]);
 		if (lead < 0x80) {
-			out += char16_t(lead);
+			if (out)
+				*out += char16_t(lead);
 			++i;
 			continue;
 		}
 		const LeadByte shape = ClassifyLead(lead);
 		if (shape.continuations == 0) {
-			out += kReplacement;
+			if (!replace())
+				return false;
 			++i;
 			continue;
 		}
@@ -81,13 +89,28 @@ std::u16string Utf8ToWide(std::string_view bytes)
 				break;
 			c = (c << 6) | (b & 0x3F);
 		}
-		if (taken == shape.continuations)
-			AppendCodePoint(out, c);
-		else
-			out += kReplacement;
+		if (taken == shape.continuations) {
+			if (out)
+				AppendCodePoint(*out, c);
+		} else if (!replace()) {
+			return false;
+		}
 		i = j;
 	}
+	return wellFormed;
+}
+
+
+std::u16string Utf8ToWide(std::string_view bytes)
+{
+	std::u16string out;
+	DecodeUtf8(UpToZero(bytes), &out);
 	return out;
+}
+
+bool IsUtf8(std::string_view bytes)
+{
+	return DecodeUtf8(bytes, nullptr);
 }
 
 std::string WideToUtf8(std::u16string_view text)
