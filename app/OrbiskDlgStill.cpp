@@ -4,8 +4,10 @@
 
 #include "PictureArea.h"
 #include "PictureImage.h"
+#include "QtText.h"
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
+#include "res/Strings.h"
 
 #include <QFile>
 
@@ -14,12 +16,14 @@
 
 namespace vestrel {
 
+using namespace res;
+
 namespace {
 
-const QString kStoppingLive = QStringLiteral("正在停止摄像头解码 .....");
-const QString kNoFileChosen = QStringLiteral("未选择文件");
-const QString kDecoded = QStringLiteral("解码成功");
-const QString kNothingFound = QStringLiteral("未找到二维码/条形码");
+const QString kStoppingLive = ToQString(kStatusStoppingLive);
+const QString kNoFileChosen = ToQString(kStatusNoFileChosen);
+const QString kDecoded = ToQString(kStatusDecoded);
+const QString kNothingFound = ToQString(kStatusNothingFound);
 
 } // namespace
 
