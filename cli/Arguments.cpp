@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace vestrel::cli {
 
@@ -16,7 +17,6 @@ struct Flag
 };
 
 constexpr std::array kFlags{
-	Flag{"--utf8", &Arguments::utf8},
 	Flag{"--decoder-plugin", &Arguments::decoderPlugin},
 	Flag{"--json", &Arguments::json},
 	Flag{"--show-format", &Arguments::showFormat},
@@ -27,6 +27,40 @@ constexpr std::array kFlags{
 	Flag{"--version", &Arguments::version},
 };
 
+constexpr std::string_view kCharsetOption = "--charset=";
+
+std::optional<TextMode> CharsetMode(std::string_view name)
+{
+	if (name == "auto")
+		return TextMode::Auto;
+	if (name == "utf8")
+		return TextMode::Utf8;
+	if (name == "ansi")
+		return TextMode::Ansi;
+	return std::nullopt;
+}
+
+/// Applies one option; false when it is not one.
+bool ApplyOption(std::string_view arg, Arguments& parsed)
+{
+	if (arg == "--utf8") {
+		parsed.charset = TextMode::Utf8;
+		return true;
+	}
+	if (arg.starts_with(kCharsetOption)) {
+		if (const auto mode = CharsetMode(arg.substr(kCharsetOption.size())))
+			parsed.charset = *mode;
+		else if (parsed.error.empty())
+			parsed.error = "unknown character set mode " + std::string(arg) + " (auto, utf8 or ansi)";
+		return true;
+	}
+	const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
+	if (flag == kFlags.end())
+		return false;
+	parsed.*(flag->member) = true;
+	return true;
+}
+
 } // namespace
 
 Arguments ParseArguments(const std::vector<std::string_view>& args)
@@ -34,18 +68,11 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 	Arguments parsed;
 	bool optionsEnded = false;
 	for (const std::string_view arg : args) {
-		if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+		if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
 			parsed.files.emplace_back(arg);
-			continue;
-		}
-		if (arg == "--") {
+		else if (arg == "--")
 			optionsEnded = true;
-			continue;
-		}
-		const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
-		if (flag != kFlags.end())
-			parsed.*(flag->member) = true;
-		else if (parsed.error.empty())
+		else if (!ApplyOption(arg, parsed) && parsed.error.empty())
 			parsed.error = "unknown option " + std::string(arg);
 	}
 	if (parsed.error.empty() && parsed.files.empty() && !parsed.version)
@@ -63,7 +90,10 @@ std::string UsageText()
 		   ",\n"
 		   "known by their first bytes, whatever the file's name.\n"
 		   "\n"
-		   "  --utf8            read the decoded bytes as UTF-8 (default: the locale's legacy code page)\n"
+		   "  --charset=MODE    text whose character set the symbol does not declare (a declared one always wins):\n"
+		   "                    auto (default) the reader library's reading, else UTF-8 when valid, else ISO-8859-1;\n"
+		   "                    utf8 as UTF-8; ansi in the locale's legacy code page (the window's UTF8 box)\n"
+		   "  --utf8            the same as --charset=utf8\n"
 		   "  --decoder-plugin  decode with doDecode.so from this program's folder when it is there\n"
 		   "  --show-format     name the symbology before the text: \"QRCode: text\"\n"
 		   "  --all             every symbol in the picture (up to 16), one line each\n"
@@ -75,7 +105,7 @@ std::string UsageText()
 		   "  -h, --help        show this text\n"
 		   "  --                end of options\n"
 		   "\n"
-		   "One FILE: the text on standard output. Several: one line \"FILE: text\" per file.\n"
+		   "One FILE: the text on standard output, in UTF-8. Several: one line \"FILE: text\" per file.\n"
 		   "A picture without a symbol: \"未找到二维码/条形码\" on standard error.\n"
 		   "A file that cannot be read: \"vestrel-cli: FILE: reason\" on standard error; the other files go on.\n"
 		   "\n"

@@ -1,6 +1,8 @@
 #pragma once
 // Command-line parsing of vestrel-cli.
 
+#include "decode/TextConversion.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +12,12 @@ namespace vestrel::cli {
 /// What the command line asks for; `error` is set for a usage error.
 struct Arguments
 {
-	bool utf8 = false;          ///< read decoded bytes as UTF-8 (check box "UTF8")
-	bool decoderPlugin = false; ///< use doDecode.so beside the executable (check box 1009)
-	bool json = false;          ///< one JSON object per file
-	bool showFormat = false;    ///< "QRCode: text" instead of the text alone
-	bool all = false;           ///< every symbol in the picture, not just the first
-	bool tryRotate = false;     ///< also the picture turned by 90°
+	TextMode charset = TextMode::Auto; ///< undeclared bytes: --charset (utf8, ansi: the "UTF8" box ticked or not)
+	bool decoderPlugin = false;        ///< use doDecode.so beside the executable (check box 1009)
+	bool json = false;                 ///< one JSON object per file
+	bool showFormat = false;           ///< "QRCode: text" instead of the text alone
+	bool all = false;                  ///< every symbol in the picture, not just the first
+	bool tryRotate = false;            ///< also the picture turned by 90°
 	bool help = false;
 	bool version = false;
 	std::vector<std::string> files;

@@ -13,13 +13,11 @@ namespace vestrel::cli {
 
 namespace {
 
-std::string FormatOf(const DecodeOutcome&) { return {}; }
-
 /// The five attempts on one picture; the points come back in that picture's own coordinates.
 std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options)
 {
 	uint32_t attemptWidth = 0, attemptHeight = 0;
-	const StillResult result = DecodeStillPicture(picture, options.plugin, options.utf8,
+	const StillResult result = DecodeStillPicture(picture, options.plugin, options.mode,
 												  [&](int, const DecodeOutcome&, const kit::Picture& tried) {
 													  attemptWidth = tried.width();
 													  attemptHeight = tried.height();
@@ -27,7 +25,7 @@ std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOpt
 	if (!result.outcome.success)
 		return std::nullopt;
 	FoundSymbol symbol;
-	symbol.format = FormatOf(result.outcome);
+	symbol.format = result.outcome.format;
 	symbol.text = result.outcome.text;
 	symbol.attempt = result.attempt;
 	symbol.scale = StillAttemptScale(result.attempt);

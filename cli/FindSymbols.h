@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxSymbols = 16;
 struct SearchOptions
 {
 	DoDecodeFn plugin = nullptr;
-	bool utf8 = false;
+	TextMode mode = TextMode::Auto; ///< how undeclared bytes become text
 	bool all = false;       ///< every symbol, not just the first
 	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
 };

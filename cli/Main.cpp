@@ -85,7 +85,7 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::cli::SearchOptions search{plugin.entry(), args.utf8, args.all, args.tryRotate};
+	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	ExitStatus status = kAllDecoded;

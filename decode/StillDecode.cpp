@@ -8,7 +8,8 @@ namespace vestrel {
 
 static_assert(kStillAttempts == 5);
 
-StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, bool utf8, const AttemptObserver& observer)
+StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, TextMode mode,
+							   const AttemptObserver& observer)
 {
 	StillResult result;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
@@ -19,7 +20,7 @@ StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, bo
 		if (target.mode)
 			kit::Resample(picture, target.width, target.height, *target.mode);
 		picture.Flip();
-		result.outcome = DecodePicture(picture, plugin, utf8, DecodeSettings::Still);
+		result.outcome = DecodePicture(picture, plugin, mode, DecodeSettings::Still);
 		picture.Flip();
 		if (observer)
 			observer(attempt, result.outcome, picture);
@@ -31,10 +32,10 @@ StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, bo
 	return result;
 }
 
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, bool utf8,
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer)
 {
-	return DecodeStillPicture(kit::LoadBmp(path), plugin, utf8, observer);
+	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer);
 }
 
 } // namespace vestrel

@@ -130,13 +130,13 @@ TEST(CliOutput, AllSymbolsOfAPicture)
 	EXPECT_EQ(first.status, 0);
 	EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << "one symbol unless --all";
 
-	const Outcome lines = RunCli({"--all", picture});
+	const Outcome lines = RunCli({"--all", "--show-format", picture});
 	EXPECT_EQ(lines.status, 0);
 	std::multiset<std::string> texts;
 	std::istringstream in(lines.out);
 	for (std::string line; std::getline(in, line);)
 		texts.insert(line);
-	EXPECT_EQ(texts, (std::multiset<std::string>{"QR part", "CODE128 part", "PDF417 part"}));
+	EXPECT_EQ(texts, (std::multiset<std::string>{"QRCode: QR part", "Code128: CODE128 part", "PDF417: PDF417 part"}));
 
 	const Outcome o = RunCli({"--all", "--json", picture, BlankCanvas()});
 	EXPECT_EQ(o.status, 1);
@@ -169,4 +169,29 @@ TEST(CliOutput, TryRotateReadsUprightBarcodes)
 
 	// Codes found upright are reported as before.
 	EXPECT_EQ(RunCli({"--try-rotate", kQrSample}).status, 0);
+}
+
+TEST(CliOutput, SymbologyNamedBeforeTheTextAndInJson)
+{
+	const struct
+	{
+		std::filesystem::path picture;
+		std::string format;
+	} cases[] = {
+		{kQrSample, "QRCode"},
+		{SourceDir() / "samples/ean13.bmp", "EAN-13"},
+		{SourceDir() / "samples/pdf417.bmp", "PDF417"},
+		{Symbol("20", "Code 128 text"), "Code128"},
+		{Symbol("71", "Data Matrix text"), "DataMatrix"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.picture);
+		const Outcome plain = RunCli({c.picture.string()});
+		ASSERT_EQ(plain.status, 0) << plain.err;
+		const Outcome named = RunCli({"--show-format", c.picture.string()});
+		EXPECT_EQ(named.out, c.format + ": " + plain.out);
+		const std::vector<json> lines = JsonLines(RunCli({"--json", c.picture.string()}).out);
+		ASSERT_EQ(lines.size(), 1u);
+		EXPECT_EQ(lines[0]["format"], c.format);
+	}
 }
