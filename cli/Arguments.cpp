@@ -114,6 +114,9 @@ std::string UsageText()
 		   "(the highest status of all files counts).\n";
 }
 
-std::string VersionText() { return "vestrel-cli " VESTREL_VERSION "\n"; }
+std::string VersionText()
+{
+	return "vestrel-cli " VESTREL_VERSION "\n";
+}
 
 } // namespace vestrel::cli

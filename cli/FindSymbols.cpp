@@ -69,8 +69,8 @@ std::vector<FoundSymbol> FindSymbols(const kit::Picture& loaded, const SearchOpt
 			break;
 		// Found again where it was painted over: the paint cannot hide it, and it is reported already.
 		const bool again = std::any_of(painted.begin(), painted.end(), [&](const Area& area) {
-			return !symbol->points.empty() &&
-				   std::all_of(symbol->points.begin(), symbol->points.end(), [&](MarkedPoint p) { return area.Contains(p); });
+			return !symbol->points.empty() && std::all_of(symbol->points.begin(), symbol->points.end(),
+														  [&](MarkedPoint p) { return area.Contains(p); });
 		});
 		if (again)
 			break;

@@ -18,8 +18,8 @@ struct SearchOptions
 {
 	DoDecodeFn plugin = nullptr;
 	TextMode mode = TextMode::Auto; ///< how undeclared bytes become text
-	bool all = false;       ///< every symbol, not just the first
-	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
+	bool all = false;               ///< every symbol, not just the first
+	bool tryRotate = false;         ///< also the picture turned by 90° when the upright one has no symbol
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).
@@ -27,9 +27,9 @@ struct FoundSymbol
 {
 	std::string format; ///< the symbology ("QRCode", "PDF417", ...); empty for the plug-in
 	std::u16string text;
-	int attempt = 0;   ///< 0 to 4, the attempt that found it
-	double scale = 1;  ///< that attempt's scale factor
-	int rotation = 0;  ///< 0, or 90 when found on the turned picture
+	int attempt = 0;  ///< 0 to 4, the attempt that found it
+	double scale = 1; ///< that attempt's scale factor
+	int rotation = 0; ///< 0, or 90 when found on the turned picture
 	std::vector<MarkedPoint> points;
 };
 

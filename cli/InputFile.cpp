@@ -87,7 +87,9 @@ InputBytes ReadInput(const std::string& path)
 	if (path == "-")
 		return ReadStandardInput();
 	InputBytes input;
-	struct stat info{};
+	struct stat info
+	{
+	};
 	// Looked at before opening: opening some devices already does something.
 	if (stat(path.c_str(), &info) != 0) {
 		input.error = std::strerror(errno);

@@ -23,7 +23,10 @@ constexpr std::string_view kNotFound = "未找到二维码/条形码";
 // Ordered: the worst status of all files is the program's.
 enum ExitStatus { kAllDecoded = 0, kNotAllDecoded = 1, kTrouble = 2 };
 
-void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+void Write(std::FILE* stream, std::string_view text)
+{
+	std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 void WriteLine(std::FILE* stream, std::string_view text)
 {

@@ -12,7 +12,10 @@ namespace vestrel::cli {
 struct Area
 {
 	uint32_t left = 0, top = 0, right = 0, bottom = 0;
-	bool Contains(MarkedPoint p) const { return p.x >= float(left) && p.x <= float(right) && p.y >= float(top) && p.y <= float(bottom); }
+	bool Contains(MarkedPoint p) const
+	{
+		return p.x >= float(left) && p.x <= float(right) && p.y >= float(top) && p.y <= float(bottom);
+	}
 };
 
 /// The area a symbol covers: the box of its reported points (for a 1-D code, a line across its

@@ -8,8 +8,9 @@ kit::Picture TurnedClockwise(const kit::Picture& picture)
 {
 	const uint32_t width = picture.width(), height = picture.height();
 	const bool palette = picture.hasPalette();
-	kit::Picture turned = palette ? kit::Picture::CreatePalette(height, width, picture.bitsPerPixel(), picture.palette())
-								  : kit::Picture::Create(height, width);
+	kit::Picture turned = palette
+							  ? kit::Picture::CreatePalette(height, width, picture.bitsPerPixel(), picture.palette())
+							  : kit::Picture::Create(height, width);
 	if (turned.empty())
 		return turned;
 	// Seen from the top, pixel (x, y) goes to (height − 1 − y, x); the kit stores rows bottom-up,

@@ -19,7 +19,10 @@ std::string SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel,
 LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits);
 
 /// Row y counted from the top of the picture as seen; the kit stores rows bottom-up.
-inline uint8_t* TopRow(Picture& picture, uint32_t y) { return picture.storedRow(picture.height() - 1 - y); }
+inline uint8_t* TopRow(Picture& picture, uint32_t y)
+{
+	return picture.storedRow(picture.height() - 1 - y);
+}
 
 /// One channel of a straight-alpha pixel as shown over white.
 inline uint8_t OverWhite(uint8_t channel, uint8_t alpha)

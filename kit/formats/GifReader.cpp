@@ -22,8 +22,8 @@ struct MemoryReader
 int ReadMemory(GifFileType* gif, GifByteType* out, int wanted)
 {
 	auto* reader = static_cast<MemoryReader*>(gif->UserData);
-	const std::size_t count = std::min<std::size_t>(std::size_t(std::max(wanted, 0)),
-													reader->bytes.size() - reader->position);
+	const std::size_t count =
+		std::min<std::size_t>(std::size_t(std::max(wanted, 0)), reader->bytes.size() - reader->position);
 	std::memcpy(out, reader->bytes.data() + reader->position, count);
 	reader->position += count;
 	return int(count);
@@ -78,7 +78,8 @@ LoadedPicture PaintFrame(GifFileType* gif, int transparent, const LoadLimits& li
 	};
 	static constexpr Pass kInterlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 	static constexpr Pass kProgressive[] = {{0, 1}};
-	const std::span<const Pass> passes = frame.Interlace ? std::span<const Pass>(kInterlaced) : std::span<const Pass>(kProgressive);
+	const std::span<const Pass> passes =
+		frame.Interlace ? std::span<const Pass>(kInterlaced) : std::span<const Pass>(kProgressive);
 	for (const Pass& pass : passes) {
 		for (int y = pass.first; y < frame.Height; y += pass.step) {
 			if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
@@ -87,7 +88,8 @@ LoadedPicture PaintFrame(GifFileType* gif, int transparent, const LoadLimits& li
 			for (const GifPixelType index : line) {
 				if (index != transparent) {
 					// Indices past the table's end show black, as the kit shows them in bitmaps.
-					const GifColorType colour = index < colours->ColorCount ? colours->Colors[index] : GifColorType{0, 0, 0};
+					const GifColorType colour =
+						index < colours->ColorCount ? colours->Colors[index] : GifColorType{0, 0, 0};
 					row[0] = colour.Blue;
 					row[1] = colour.Green;
 					row[2] = colour.Red;

@@ -61,14 +61,22 @@ LoadedPicture ReadBmp(std::span<const uint8_t> bytes)
 LoadedPicture ReadAs(PictureFormat format, std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
 	switch (format) {
-	case PictureFormat::Bmp: return ReadBmp(bytes);
-	case PictureFormat::Png: return formats::ReadPng(bytes, limits);
-	case PictureFormat::Jpeg: return formats::ReadJpeg(bytes, limits);
-	case PictureFormat::Gif: return formats::ReadGif(bytes, limits);
-	case PictureFormat::Pnm: return formats::ReadPnm(bytes, limits);
-	case PictureFormat::Tiff: return formats::ReadTiff(bytes, limits);
-	case PictureFormat::WebP: return formats::ReadWebP(bytes, limits);
-	case PictureFormat::Unknown: break;
+	case PictureFormat::Bmp:
+		return ReadBmp(bytes);
+	case PictureFormat::Png:
+		return formats::ReadPng(bytes, limits);
+	case PictureFormat::Jpeg:
+		return formats::ReadJpeg(bytes, limits);
+	case PictureFormat::Gif:
+		return formats::ReadGif(bytes, limits);
+	case PictureFormat::Pnm:
+		return formats::ReadPnm(bytes, limits);
+	case PictureFormat::Tiff:
+		return formats::ReadTiff(bytes, limits);
+	case PictureFormat::WebP:
+		return formats::ReadWebP(bytes, limits);
+	case PictureFormat::Unknown:
+		break;
 	}
 	// Bitmaps without their file header have no signature; the kit's reader knows them by their layout.
 	LoadedPicture result;
@@ -92,20 +100,17 @@ PictureFormat DetectFormat(std::span<const uint8_t> bytes)
 
 std::string_view FormatName(PictureFormat format)
 {
-	switch (format) {
-	case PictureFormat::Bmp: return "BMP";
-	case PictureFormat::Png: return "PNG";
-	case PictureFormat::Jpeg: return "JPEG";
-	case PictureFormat::Gif: return "GIF";
-	case PictureFormat::Pnm: return "PNM";
-	case PictureFormat::Tiff: return "TIFF";
-	case PictureFormat::WebP: return "WebP";
-	case PictureFormat::Unknown: break;
-	}
-	return "unknown";
+	// In the order of the enumeration.
+	static constexpr std::array<std::string_view, 8> kNames{"unknown", "BMP", "PNG",  "JPEG",
+															"GIF",     "PNM", "TIFF", "WebP"};
+	const auto index = std::size_t(format);
+	return index < kNames.size() ? kNames[index] : kNames[0];
 }
 
-std::string_view ReadableFormats() { return "BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP"; }
+std::string_view ReadableFormats()
+{
+	return "BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP";
+}
 
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {

@@ -23,7 +23,10 @@ struct Header
 	std::size_t dataStart = 0;
 };
 
-bool IsSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(uint8_t c)
+{
+	return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 /// Reads the decimal fields of headers and plain rasters, skipping blanks and comments.
 class TextCursor
@@ -62,7 +65,10 @@ public:
 		return value;
 	}
 
-	bool AtDigit() const { return m_position < m_bytes.size() && m_bytes[m_position] >= '0' && m_bytes[m_position] <= '9'; }
+	bool AtDigit() const
+	{
+		return m_position < m_bytes.size() && m_bytes[m_position] >= '0' && m_bytes[m_position] <= '9';
+	}
 
 private:
 	std::span<const uint8_t> m_bytes;
@@ -74,7 +80,9 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> bytes, std::string& p
 	Header header;
 	const uint8_t digit = bytes[1];
 	header.plain = digit <= '3';
-	header.kind = (digit == '1' || digit == '4') ? Kind::Bitmap : (digit == '2' || digit == '5') ? Kind::Grey : Kind::Colour;
+	header.kind = (digit == '1' || digit == '4')   ? Kind::Bitmap
+				  : (digit == '2' || digit == '5') ? Kind::Grey
+												   : Kind::Colour;
 	TextCursor cursor(bytes, 2);
 	// Nine digits hold any size the kit accepts; a longer number is refused as it is.
 	uint64_t fields[3] = {0, 0, 1};
@@ -100,7 +108,10 @@ std::optional<Header> ParseHeader(std::span<const uint8_t> bytes, std::string& p
 	return header;
 }
 
-uint8_t Scaled(unsigned value, unsigned maxValue) { return uint8_t((value * 255u + maxValue / 2) / maxValue); }
+uint8_t Scaled(unsigned value, unsigned maxValue)
+{
+	return uint8_t((value * 255u + maxValue / 2) / maxValue);
+}
 
 /// The samples of the plain and raw rasters one after another; nullopt when the data ends or a value is out of range.
 class SampleReader

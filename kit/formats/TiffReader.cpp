@@ -36,7 +36,10 @@ tmsize_t ReadMemory(thandle_t handle, void* out, tmsize_t wanted)
 	return tmsize_t(count);
 }
 
-tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) { return 0; }
+tmsize_t RefuseWrite(thandle_t, void*, tmsize_t)
+{
+	return 0;
+}
 
 toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
 {
@@ -46,9 +49,18 @@ toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
 	return file->position;
 }
 
-int CloseMemory(thandle_t) { return 0; }
-toff_t MemorySize(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes.size(); }
-int NoMapping(thandle_t, void**, toff_t*) { return 0; }
+int CloseMemory(thandle_t)
+{
+	return 0;
+}
+toff_t MemorySize(thandle_t handle)
+{
+	return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+int NoMapping(thandle_t, void**, toff_t*)
+{
+	return 0;
+}
 void NoUnmapping(thandle_t, void*, toff_t) {}
 
 int KeepFirstError(TIFF*, void* handle, const char*, const char* format, va_list arguments)
@@ -65,7 +77,10 @@ int KeepFirstError(TIFF*, void* handle, const char*, const char* format, va_list
 }
 
 // Warnings are about tags a reader may ignore; they must not reach the terminal.
-int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+	return 1;
+}
 
 struct OpenOptions
 {
@@ -95,8 +110,8 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	TIFFOpenOptionsSetWarningHandlerExtR(options.options, IgnoreWarning, nullptr);
 	// "m": never map the file; the bytes are in memory already.
 	const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &file, ReadMemory, RefuseWrite,
-																	SeekMemory, CloseMemory, MemorySize, NoMapping,
-																	NoUnmapping, options.options));
+																   SeekMemory, CloseMemory, MemorySize, NoMapping,
+																   NoUnmapping, options.options));
 	if (!tiff)
 		return Damaged("TIFF", file.firstError);
 	uint32_t width = 0, height = 0;

@@ -14,8 +14,8 @@ namespace {
 std::string_view StatusText(VP8StatusCode status)
 {
 	static constexpr std::array<std::string_view, 8> kTexts{
-		"no error", "out of memory", "invalid parameter", "bitstream error",
-		"unsupported feature", "suspended", "aborted", "the data ends early"};
+		"no error",  "out of memory", "invalid parameter",  "bitstream error", "unsupported feature",
+		"suspended", "aborted",       "the data ends early"};
 	const auto index = std::size_t(status);
 	return index < kTexts.size() ? kTexts[index] : "unknown error";
 }
@@ -38,7 +38,8 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	WebPDecoderConfig& config = decoder.config;
 	if (!WebPInitDecoderConfig(&config))
 		return Failed("the WebP library does not match its header");
-	if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input); status != VP8_STATUS_OK)
+	if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
+		status != VP8_STATUS_OK)
 		return Damaged("WebP", StatusText(status));
 	if (config.input.has_animation)
 		return Unsupported("WebP", "animations are not read");

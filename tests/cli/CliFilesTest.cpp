@@ -153,12 +153,8 @@ TEST(CliFiles, BatchesGoOnAndTheWorstStatusCounts)
 		int status;
 		int decoded;
 	} cases[] = {
-		{{good, kQrSample}, 0, 2},
-		{{good, BlankPng()}, 1, 1},
-		{{BlankPng(), good}, 1, 1},
-		{{good, BlankPng(), damaged}, 2, 1},
-		{{damaged, good}, 2, 1},
-		{{"/dev/null", BlankPng()}, 2, 0},
+		{{good, kQrSample}, 0, 2},           {{good, BlankPng()}, 1, 1}, {{BlankPng(), good}, 1, 1},
+		{{good, BlankPng(), damaged}, 2, 1}, {{damaged, good}, 2, 1},    {{"/dev/null", BlankPng()}, 2, 0},
 	};
 	for (const auto& c : cases) {
 		const Outcome o = RunCli(c.files);

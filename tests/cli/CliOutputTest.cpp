@@ -41,8 +41,8 @@ std::string Canvas(int width, int height, const std::vector<Placed>& symbols)
 	const auto file = TempPath(".png");
 	std::vector<std::string> args{"-size", std::to_string(width) + "x" + std::to_string(height), "xc:white"};
 	for (const Placed& s : symbols) {
-		args.insert(args.end(), {s.picture.string(), "-geometry", "+" + std::to_string(s.left) + "+" + std::to_string(s.top),
-								 "-composite"});
+		args.insert(args.end(), {s.picture.string(), "-geometry",
+								 "+" + std::to_string(s.left) + "+" + std::to_string(s.top), "-composite"});
 	}
 	args.push_back("PNG:" + file.string());
 	Convert(args);
@@ -56,7 +56,10 @@ std::filesystem::path Symbol(const std::string& type, const std::string& data, s
 	return Zint(args, TempPath(".png"));
 }
 
-std::string BlankCanvas() { return Canvas(120, 90, {}); }
+std::string BlankCanvas()
+{
+	return Canvas(120, 90, {});
+}
 
 // A found symbol's points lie on the symbol's own picture where it was placed (a pixel of slack).
 void ExpectPointsOn(const json& symbol, const Placed& placed)
@@ -114,7 +117,8 @@ TEST(CliOutput, JsonPointsAreInTheInputPicturesPixels)
 		EXPECT_EQ(line["points"].size(), 4u);
 		ExpectPointsOn(line, placed);
 	}
-	EXPECT_EQ(lines[2], json::parse(R"({"file":"/dev/null","status":"error","error":"is a device, not a picture file"})"));
+	EXPECT_EQ(lines[2],
+			  json::parse(R"({"file":"/dev/null","status":"error","error":"is a device, not a picture file"})"));
 }
 
 TEST(CliOutput, AllSymbolsOfAPicture)
@@ -144,7 +148,8 @@ TEST(CliOutput, AllSymbolsOfAPicture)
 	ASSERT_EQ(objects.size(), 2u);
 	ASSERT_EQ(objects[0]["symbols"].size(), 3u) << objects[0];
 	for (const json& symbol : objects[0]["symbols"]) {
-		const auto p = std::find_if(placed.begin(), placed.end(), [&](const Placed& s) { return s.text == symbol["text"]; });
+		const auto p =
+			std::find_if(placed.begin(), placed.end(), [&](const Placed& s) { return s.text == symbol["text"]; });
 		ASSERT_NE(p, placed.end()) << symbol;
 		ExpectPointsOn(symbol, *p);
 	}

@@ -90,5 +90,4 @@ Outcome RunCli(const std::vector<std::string>& args, const Options& options)
 	return outcome;
 }
 
-
 } // namespace cli_test

@@ -23,8 +23,8 @@ struct Options
 	std::filesystem::path program = VESTREL_CLI;
 	std::optional<std::filesystem::path> cwd;
 	std::map<std::string, std::optional<std::string>> env; ///< nullopt removes the variable
-	std::filesystem::path input = "/dev/null";           ///< standard input
-	int timeoutSeconds = 120;                               ///< then the run is killed and fails the test
+	std::filesystem::path input = "/dev/null";             ///< standard input
+	int timeoutSeconds = 120;                              ///< then the run is killed and fails the test
 };
 
 /// Runs vestrel-cli with the arguments; a failure to start or a run past the timeout fails the test.

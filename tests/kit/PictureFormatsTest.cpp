@@ -25,8 +25,9 @@ const std::filesystem::path& ColourReference()
 {
 	static const std::filesystem::path path = [] {
 		const auto file = TempPath(".png");
-		Convert({"-size", "37x23", "gradient:white-navy", "-fill", "red", "-draw", "rectangle 0,0 9,5", "-fill",
-				 "lime", "-draw", "rectangle 27,0 36,7", "-fill", "black", "-draw", "rectangle 0,17 5,22", "PNG24:" + file.string()});
+		Convert({"-size", "37x23", "gradient:white-navy", "-fill", "red", "-draw", "rectangle 0,0 9,5", "-fill", "lime",
+				 "-draw", "rectangle 27,0 36,7", "-fill", "black", "-draw", "rectangle 0,17 5,22",
+				 "PNG24:" + file.string()});
 		return file;
 	}();
 	return path;
@@ -57,9 +58,9 @@ struct FormatCase
 {
 	const char* name;
 	kit::PictureFormat format;
-	bool grey;                     ///< from the grey reference, read as an 8-bit grey picture
+	bool grey;                      ///< from the grey reference, read as an 8-bit grey picture
 	std::vector<std::string> write; ///< ImageMagick options and output prefix
-	double tolerance;              ///< mean difference per channel; lossy formats differ a little
+	double tolerance;               ///< mean difference per channel; lossy formats differ a little
 };
 
 const std::vector<FormatCase>& FormatCases()
@@ -188,8 +189,8 @@ TEST(PictureFormats, SizesBeyondTheLimitAreRefusedFirst)
 	}
 	// Headers that claim gigabytes in a few bytes.
 	const std::string pnm = "P5 200000 100000 255\n";
-	const Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0xFF, 0xFF,
-					0xFF, 0xFF, 0x80, 0, 0, 0, 255, 255, 255, 2, 2, 0x44, 0x01, 0, 0x3B};
+	const Bytes gif{'G',  'I',  'F',  '8',  '9',  'a', 0xFF, 0xFF, 0xFF, 0xFF, 0,   0, 0, 0x2C, 0,    0, 0,   0,
+					0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,   0,    0,    255,  255,  255, 2, 2, 0x44, 0x01, 0, 0x3B};
 	for (const Bytes& liar : {Bytes(pnm.begin(), pnm.end()), gif}) {
 		const kit::LoadedPicture loaded = Load(liar);
 		EXPECT_EQ(loaded.error.rfind("picture too large", 0), 0u) << loaded.error;
@@ -214,8 +215,10 @@ TEST(PictureFormats, FormatComesFromTheBytes)
 	EXPECT_EQ(headerless.picture.width(), 37u);
 
 	// "RIFF" alone is any RIFF file; a PNM needs its digit and a blank.
-	for (const std::string& odd : {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string("P9 3 3 255\n"), std::string("P6x")}) {
+	for (const std::string& odd :
+		 {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string("P9 3 3 255\n"), std::string("P6x")}) {
 		EXPECT_EQ(kit::DetectFormat(std::span(reinterpret_cast<const uint8_t*>(odd.data()), odd.size())),
-				  kit::PictureFormat::Unknown) << odd;
+				  kit::PictureFormat::Unknown)
+			<< odd;
 	}
 }
