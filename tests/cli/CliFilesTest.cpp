@@ -102,6 +102,10 @@ TEST(CliFiles, WhatIsNoPictureIsSaidSo)
 	std::filesystem::create_directories(folder);
 	const std::string empty = Written("");
 	const std::string text = Written("not a picture\n");
+	// Sparse: no disk space, yet over the limit by its size alone.
+	const auto huge = TempPath(".png");
+	WriteFile(huge, {});
+	std::filesystem::resize_file(huge, std::uintmax_t{600} << 20);
 	const struct
 	{
 		std::string file;
@@ -113,6 +117,7 @@ TEST(CliFiles, WhatIsNoPictureIsSaidSo)
 		{empty, "empty file"},
 		{text, "not a picture in a format read here (BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP)"},
 		{(TempDir() / "missing.png").string(), "No such file or directory"},
+		{huge.string(), "file too large (the limit is 513 MiB)"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.file);
