@@ -100,7 +100,8 @@ bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limi
 		return false;
 	jpeg_create_decompress(&info);
 	job.created = true;
-	info.mem->max_memory_to_use = long(limits.maxPixelBytes);
+	// A progressive picture keeps all its coefficients, two bytes each, beside the rows: twice the pixels.
+	info.mem->max_memory_to_use = long(limits.maxPixelBytes * 2);
 	job.progress.progress_monitor = OnProgress;
 	info.progress = &job.progress;
 	jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
