@@ -1,6 +1,6 @@
 #include "Json.h"
 
-#include "decode/TextConversion.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "Json.h"
 
 #include "decode/DecoderPlugin.h"
-#include "decode/TextConversion.h"
 #include "kit/formats/PictureFile.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
