@@ -98,6 +98,8 @@ TEST_F(LiveDialogEndToEnd, RestartAfterAStopAndDuringARun)
 	StartPlugIn(dialog);
 	ASSERT_TRUE(Shows(dialog, QStringLiteral("end to end"), kDecoded));
 	Click(dialog, IDC_BUTTON_CLOSE_CAMERA);
+	// The stop does not wait: the run ends on its own, and must have before the counters are reset.
+	ASSERT_TRUE(WaitUntil([&] { return camera.Calls(testcamera::kUnInit) == 2; }));
 
 	// A new run after the stop: the library is opened anew and decodes again.
 	ASSERT_TRUE(camera.Configure({BlankScene(), QrScene()}));
