@@ -9,7 +9,9 @@
 #include "decode/StillDecode.h"
 #include "res/Strings.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +26,16 @@ const QString kStoppingLive = ToQString(kStatusStoppingLive);
 const QString kNoFileChosen = ToQString(kStatusNoFileChosen);
 const QString kDecoded = ToQString(kStatusDecoded);
 const QString kNothingFound = ToQString(kStatusNothingFound);
+
+/// Shows the busy cursor for as long as it lives, however the decode ends.
+class BusyCursor
+{
+public:
+	BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+	~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+	BusyCursor(const BusyCursor&) = delete;
+	BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 } // namespace
 
@@ -46,6 +58,12 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 		UpdateData(false);
 		return;
 	}
+
+	const BusyCursor busy;
+	// The decode holds this thread: first let the window repaint where the file dialog was.
+	QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+	if (m_closing)
+		return;
 
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
 	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),
