@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "kit/formats/PictureFile.h"
+#include "res/Version.h"
 
 #include <algorithm>
 #include <array>

@@ -8,6 +8,7 @@
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"
 #include "platform/Utf8.h"
+#include "res/Strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr std::string_view kDecoded = "解码成功";
-constexpr std::string_view kNotFound = "未找到二维码/条形码";
+const std::string kDecoded = vestrel::WideToUtf8(vestrel::res::kStatusDecoded);
+const std::string kNotFound = vestrel::WideToUtf8(vestrel::res::kStatusNothingFound);
 
 // Ordered: the worst status of all files is the program's.
 enum ExitStatus { kAllDecoded = 0, kNotAllDecoded = 1, kTrouble = 2 };
