@@ -1,0 +1,32 @@
+#include "pdf417/BlobMoments.h"
+
+#include <cmath>
+
+namespace pdf417 {
+
+std::optional<BarShape> BarOf(const BlobMoments& m)
+{
+	if (m.n < 16)
+		return std::nullopt;
+	BarShape bar;
+	bar.cx = m.sx / m.n;
+	bar.cy = m.sy / m.n;
+	// Pixel centres: a rectangle of side s has variance (s² − 1) / 12 along it.
+	const double a = m.sxx / m.n - bar.cx * bar.cx + 1.0 / 12;
+	const double b = m.sxy / m.n - bar.cx * bar.cy;
+	const double c = m.syy / m.n - bar.cy * bar.cy + 1.0 / 12;
+	const double half = (a + c) / 2;
+	const double spread = std::sqrt((a - c) * (a - c) / 4 + b * b);
+	const double along = half + spread;
+	const double across = half - spread;
+	if (across <= 0)
+		return std::nullopt;
+	const double angle = 0.5 * std::atan2(2 * b, a - c);
+	bar.ux = std::cos(angle);
+	bar.uy = std::sin(angle);
+	bar.length = std::sqrt(12 * along);
+	bar.width = std::sqrt(12 * across);
+	return bar;
+}
+
+} // namespace pdf417
