@@ -151,7 +151,8 @@ const PatternBar* PairedStop(const PatternBar& start, const std::vector<PatternB
 			continue;
 		const Vec offset = bar.Centre() - start.Centre();
 		const double ahead = Dot(offset, start.across);
-		if (ahead <= start.shape.width || std::abs(Dot(offset, start.along)) > start.shape.length / 2)
+		// Sheared bars (perspective) tilt their axis, so the stop may lie somewhat beside the start's.
+		if (ahead <= start.shape.width || std::abs(Dot(offset, start.along)) > start.shape.length / 2 + 0.3 * ahead)
 			continue;
 		if (!best || ahead < bestDistance) {
 			best = &bar;
