@@ -17,6 +17,7 @@ struct TextSegment
 {
 	int eci = -1;      ///< ECI assignment number in force; -1 when the symbol declared none
 	std::string bytes; ///< the run's bytes as encoded in that character set
+	friend bool operator==(const TextSegment&, const TextSegment&) = default;
 };
 
 /// Runs the PDF417 decoder's stages on one black matrix (set bit = black).
