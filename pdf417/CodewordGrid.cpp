@@ -45,13 +45,14 @@ std::optional<VerifiedStream> AssembleStream(std::span<const RowReading> reading
 		if (row < 0)
 			continue;
 		// A right indicator read at the wrong distance means columns were lost or gained on the way.
-		if (reading.right >= 0 && reading.data.size() != columns)
+		if (reading.left >= 0 && reading.right >= 0 && reading.data.size() != columns)
 			continue;
 		for (std::size_t k = 0; k < std::min(columns, reading.data.size()); ++k) {
 			const int value = reading.data[k];
 			if (value < 0 || value > 928)
 				continue;
-			auto& cell = cells[static_cast<std::size_t>(row) * columns + k];
+			const std::size_t column = reading.fromRight ? columns - 1 - k : k;
+			auto& cell = cells[static_cast<std::size_t>(row) * columns + column];
 			auto it = cell.begin();
 			while (it != cell.end() && it->first != value)
 				++it;

@@ -16,6 +16,7 @@ struct RowReading
 	int left = -1;        ///< left row indicator; -1 when not read
 	int right = -1;       ///< right row indicator; -1 when not read
 	std::vector<int> data; ///< data columns from the first on, possibly fewer than all; -1 where unread
+	bool fromRight = false; ///< data runs from the last column leftwards (read from the stop pattern)
 };
 
 /// A stream that Reed-Solomon verified: data and error-correction codewords, row by row.

@@ -162,18 +162,53 @@ const PatternBar* PairedStop(const PatternBar& start, const std::vector<PatternB
 	return best;
 }
 
-/// One scan line from the start bar's centre line: the codewords up to the first unreadable one.
+/// One scan line from a bar's centre line: the codewords up to the first unreadable one.
 struct LineReading
 {
 	RowReading row;
-	double f = 0;     ///< where along the start bar the line begins
+	double f = 0;     ///< where along the bar the line begins
 	double reach = 0; ///< distance from the bar's centre line to the end of the last codeword read
+	/// The row group its indicators give, for telling the symbol's top from its bottom.
+	int Group() const { return (row.left >= 0 ? row.left : row.right) / 30; }
 };
 
 constexpr std::size_t kMostCodewords = 32; // 30 data columns and two indicators
 
-std::optional<LineReading> ReadLine(const CStdDataObject& data, const PatternBar& start, const PatternBar* stop,
-									double f)
+/// Codewords from run `at` on, eight runs each (taken in reverse order when reading towards the start
+/// pattern), until one cannot be read. `stopSeen` tells whether the stop pattern came next.
+std::vector<int> ReadCodewordRuns(const std::vector<double>& r, std::size_t at, double module, bool reversed,
+								  int& cluster, bool& stopSeen, double& travelled)
+{
+	std::vector<int> codewords;
+	cluster = -1;
+	stopSeen = false;
+	for (; at + 8 <= r.size() && codewords.size() < kMostCodewords; at += 8) {
+		std::array<double, 8> e{};
+		double width = 0;
+		for (std::size_t k = 0; k < 8; ++k) {
+			e[k] = r[reversed ? at + 7 - k : at + k];
+			width += e[k];
+		}
+		// A codeword is 17 modules; anything far off is no codeword of this row.
+		if (width < 17 * module * 0.75 || width > 17 * module * 1.33)
+			break;
+		int found = cluster;
+		const int value = ReadEdgeCodeword(e.data(), found);
+		if (value < 0) {
+			stopSeen = !reversed && IsStopPatternStart(e.data());
+			break;
+		}
+		cluster = found;
+		codewords.push_back(value);
+		travelled += width;
+		module = 0.7 * module + 0.3 * width / 17; // follows perspective along the line
+	}
+	return codewords;
+}
+
+/// A line from the start bar towards the stop bar, or straight on across the symbol without one.
+std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const PatternBar& start, const PatternBar* stop,
+										 double f)
 {
 	const Vec from = start.At(f);
 	Vec to;
@@ -187,39 +222,18 @@ std::optional<LineReading> ReadLine(const CStdDataObject& data, const PatternBar
 	const std::vector<double>& r = runs.lengths;
 	if (!runs.firstBlack || r.empty())
 		return std::nullopt;
-	double module = MatchTail(r, 1, kStartPairs, kStartTail, kStartBar, r[0] + start.shape.width / 2);
+	const double module = MatchTail(r, 1, kStartPairs, kStartTail, kStartBar, r[0] + start.shape.width / 2);
 	if (module == 0)
 		return std::nullopt;
 
 	LineReading line;
 	line.f = f;
-	line.row.clusterIndex = -1;
-	std::vector<int> codewords;
-	bool stopSeen = false;
-	double travelled = 0;
 	for (std::size_t k = 0; k < 8; ++k)
-		travelled += r[k];
-	for (std::size_t at = 8; at + 8 <= r.size() && codewords.size() < kMostCodewords; at += 8) {
-		double width = 0;
-		for (std::size_t k = 0; k < 8; ++k)
-			width += r[at + k];
-		// A codeword is 17 modules; anything far off is no codeword of this row.
-		if (width < 17 * module * 0.75 || width > 17 * module * 1.33)
-			break;
-		int cluster = line.row.clusterIndex;
-		const int value = ReadEdgeCodeword(&r[at], cluster);
-		if (value < 0) {
-			stopSeen = IsStopPatternStart(&r[at]);
-			break;
-		}
-		line.row.clusterIndex = cluster;
-		codewords.push_back(value);
-		travelled += width;
-		module = 0.7 * module + 0.3 * width / 17; // follows perspective along the line
-	}
+		line.reach += r[k];
+	bool stopSeen = false;
+	const std::vector<int> codewords = ReadCodewordRuns(r, 8, module, false, line.row.clusterIndex, stopSeen, line.reach);
 	if (codewords.empty())
 		return std::nullopt;
-	line.reach = travelled;
 	line.row.left = codewords.front();
 	std::size_t dataEnd = codewords.size();
 	if (stopSeen && codewords.size() >= 2) {
@@ -230,7 +244,55 @@ std::optional<LineReading> ReadLine(const CStdDataObject& data, const PatternBar
 	return line;
 }
 
+/// A line from the stop bar backwards across the symbol, for symbols whose start pattern is lost.
+std::optional<LineReading> ReadFromStop(const CStdDataObject& data, const PatternBar& stop, double f)
+{
+	const Vec from = stop.At(f);
+	const LineRuns runs = WalkRuns(data, from, from - stop.across * static_cast<double>(data.m_nWidth + data.m_nHeight));
+	const std::vector<double>& r = runs.lengths;
+	if (!runs.firstBlack || r.size() < 9)
+		return std::nullopt;
+	LineReading line;
+	line.f = f;
+	line.reach = r[0];
+	bool stopSeen = false;
+	const std::vector<int> codewords =
+		ReadCodewordRuns(r, 1, stop.module, true, line.row.clusterIndex, stopSeen, line.reach);
+	if (codewords.empty())
+		return std::nullopt;
+	line.row.right = codewords.front();
+	line.row.fromRight = true;
+	line.row.data.assign(codewords.begin() + 1, codewords.end());
+	return line;
+}
+
 ZXing::PointF ToPoint(Vec v) { return {v.x, v.y}; }
+
+/// Top-left, top-right, bottom-right, bottom-left of the symbol read from `bar`, in its reading frame.
+std::vector<ZXing::PointF> Corners(const PatternBar& bar, const PatternBar* stop, const std::vector<LineReading>& lines)
+{
+	// The symbol's top is the end of the bar where the row numbers are low.
+	double lowRows = 0, highRows = 0, reach = 0;
+	for (const LineReading& line : lines) {
+		(line.f < 0.5 ? lowRows : highRows) += line.Group();
+		reach = std::max(reach, line.reach);
+	}
+	const double top = lowRows > highRows ? 1 : 0, bottom = 1 - top;
+	const Vec outer = bar.across * (-bar.shape.width / 2);
+	if (!bar.start) { // read backwards from a stop bar: its outer edge is the right side
+		const Vec back = bar.across * -reach;
+		return {ToPoint(bar.At(top) + back), ToPoint(bar.At(top) - outer), ToPoint(bar.At(bottom) - outer),
+				ToPoint(bar.At(bottom) + back)};
+	}
+	Vec topRight = bar.At(top) + bar.across * reach, bottomRight = bar.At(bottom) + bar.across * reach;
+	if (stop) {
+		const Vec stopAlong = Dot(stop->along, bar.along) < 0 ? stop->along * -1.0 : stop->along;
+		const Vec edge = bar.across * (stop->shape.width / 2);
+		topRight = stop->Centre() + stopAlong * ((top - 0.5) * stop->shape.length) + edge;
+		bottomRight = stop->Centre() + stopAlong * ((bottom - 0.5) * stop->shape.length) + edge;
+	}
+	return {ToPoint(bar.At(top) + outer), ToPoint(topRight), ToPoint(bottomRight), ToPoint(bar.At(bottom) + outer)};
+}
 
 } // namespace
 
@@ -242,44 +304,29 @@ std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::ve
 			if (std::optional<PatternBar> bar = TestBar(data, *shape))
 				bars.push_back(*bar);
 
-	for (const PatternBar& start : bars) {
-		if (!start.start)
-			continue;
-		const PatternBar* stop = PairedStop(start, bars);
-		// One line per pixel along the bar: each row is crossed by several, which then vote.
-		const int count = std::max(3, static_cast<int>(start.shape.length));
-		std::vector<LineReading> lines;
-		std::vector<RowReading> readings;
-		for (int i = 0; i < count; ++i)
-			if (std::optional<LineReading> line = ReadLine(data, start, stop, (i + 0.5) / count)) {
-				readings.push_back(line->row);
-				lines.push_back(std::move(*line));
+	// From each start bar; then from each stop bar, for symbols whose start pattern is lost.
+	for (const bool fromStart : {true, false})
+		for (const PatternBar& bar : bars) {
+			if (bar.start != fromStart)
+				continue;
+			const PatternBar* stop = fromStart ? PairedStop(bar, bars) : nullptr;
+			// One line per pixel along the bar: each row is crossed by several, which then vote.
+			const int count = std::max(3, static_cast<int>(bar.shape.length));
+			std::vector<LineReading> lines;
+			std::vector<RowReading> readings;
+			for (int i = 0; i < count; ++i) {
+				const double f = (i + 0.5) / count;
+				if (std::optional<LineReading> line = fromStart ? ReadFromStart(data, bar, stop, f) : ReadFromStop(data, bar, f)) {
+					readings.push_back(line->row);
+					lines.push_back(std::move(*line));
+				}
 			}
-		std::optional<VerifiedStream> stream = AssembleStream(readings);
-		if (!stream)
-			continue;
-
-		// The symbol's top is the end of the bar where the row numbers are low.
-		double lowRows = 0, highRows = 0;
-		for (const LineReading& line : lines)
-			(line.f < 0.5 ? lowRows : highRows) += line.row.left / 30;
-		const bool flipped = lowRows > highRows;
-		double reach = 0;
-		for (const LineReading& line : lines)
-			reach = std::max(reach, line.reach);
-		const double top = flipped ? 1 : 0, bottom = 1 - top;
-		const Vec outer = start.across * (-start.shape.width / 2);
-		const Vec topLeft = start.At(top) + outer, bottomLeft = start.At(bottom) + outer;
-		Vec topRight = start.At(top) + start.across * reach, bottomRight = start.At(bottom) + start.across * reach;
-		if (stop) {
-			const Vec stopAlong = Dot(stop->along, start.along) < 0 ? stop->along * -1.0 : stop->along;
-			const Vec edge = start.across * (stop->shape.width / 2);
-			topRight = stop->Centre() + stopAlong * ((top - 0.5) * stop->shape.length) + edge;
-			bottomRight = stop->Centre() + stopAlong * ((bottom - 0.5) * stop->shape.length) + edge;
+			std::optional<VerifiedStream> stream = AssembleStream(readings);
+			if (!stream)
+				continue;
+			corners = Corners(bar, stop, lines);
+			return stream;
 		}
-		corners = {ToPoint(topLeft), ToPoint(topRight), ToPoint(bottomRight), ToPoint(bottomLeft)};
-		return stream;
-	}
 	return std::nullopt;
 }
 

@@ -13,11 +13,11 @@ TEST(Pdf417Set, PassCountPerClassAndNoWrongText)
 {
 	const auto entries = pdf417_test::ReadManifest(VESTREL_PDF417_SET);
 	ASSERT_FALSE(entries.empty()) << "no set in " << VESTREL_PDF417_SET;
-	// Files each class must read; the light and stroke classes are left to the reader library (the
-	// global threshold swallows the start pattern, a stroke joins the bars into one blob).
+	// Files each class must read. The stroke class is left to the reader library: the stroke joins the
+	// bars into one blob, which no bar test accepts.
 	const std::map<std::string, int> least = {
 		{"blur", 5},    {"bytes", 19},  {"cutstop", 10}, {"eci", 8},         {"eclevel", 15}, {"half", 5},
-		{"jpeg", 5},    {"light", 0},   {"macro", 4},    {"noise", 5},       {"onepx", 5},    {"perspective", 5},
+		{"jpeg", 5},    {"light", 5},   {"macro", 4},    {"noise", 5},       {"onepx", 5},    {"perspective", 5},
 		{"quarter", 10}, {"stroke", 0}, {"tilt", 25},    {"upright", 5},
 	};
 	std::map<std::string, int> right;
