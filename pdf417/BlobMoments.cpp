@@ -8,13 +8,14 @@ std::optional<BarShape> BarOf(const BlobMoments& m)
 {
 	if (m.n < 16)
 		return std::nullopt;
+	const double n = static_cast<double>(m.n);
 	BarShape bar;
-	bar.cx = m.sx / m.n;
-	bar.cy = m.sy / m.n;
+	bar.cx = static_cast<double>(m.sx) / n;
+	bar.cy = static_cast<double>(m.sy) / n;
 	// Pixel centres: a rectangle of side s has variance (s² − 1) / 12 along it.
-	const double a = m.sxx / m.n - bar.cx * bar.cx + 1.0 / 12;
-	const double b = m.sxy / m.n - bar.cx * bar.cy;
-	const double c = m.syy / m.n - bar.cy * bar.cy + 1.0 / 12;
+	const double a = static_cast<double>(m.sxx) / n - bar.cx * bar.cx + 1.0 / 12;
+	const double b = static_cast<double>(m.sxy) / n - bar.cx * bar.cy;
+	const double c = static_cast<double>(m.syy) / n - bar.cy * bar.cy + 1.0 / 12;
 	const double half = (a + c) / 2;
 	const double spread = std::sqrt((a - c) * (a - c) / 4 + b * b);
 	const double along = half + spread;

@@ -1,6 +1,7 @@
 #pragma once
 // The area moments of a blob, and the bar they describe: robust against stray pixels and any turn.
 
+#include <cstdint>
 #include <optional>
 
 namespace pdf417 {
@@ -8,22 +9,23 @@ namespace pdf417 {
 /// Sums over the pixels of one blob, gathered span by span while it is filled.
 struct BlobMoments
 {
-	double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+	// Exact integer sums: cheaper per span than floating point, and no rounding.
+	std::int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
 
 	/// Adds the pixels left..right of row y.
 	void AddSpan(int left, int right, int y)
 	{
-		const double w = right - left + 1;
-		const double x1 = left, x2 = right;
-		const double sumX = (x1 + x2) * w / 2;
+		const std::int64_t w = right - left + 1;
+		const std::int64_t x1 = left, x2 = right, row = y;
+		const std::int64_t sumX = (x1 + x2) * w / 2;
 		// Σ x² over left..right, from the closed form of Σ k².
-		const double sumXX = (x2 * (x2 + 1) * (2 * x2 + 1) - (x1 - 1) * x1 * (2 * x1 - 1)) / 6;
+		const std::int64_t sumXX = (x2 * (x2 + 1) * (2 * x2 + 1) - (x1 - 1) * x1 * (2 * x1 - 1)) / 6;
 		n += w;
 		sx += sumX;
-		sy += y * w;
+		sy += row * w;
 		sxx += sumXX;
-		sxy += y * sumX;
-		syy += static_cast<double>(y) * y * w;
+		sxy += row * sumX;
+		syy += row * row * w;
 	}
 };
 

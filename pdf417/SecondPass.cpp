@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace pdf417 {
 
@@ -41,7 +42,7 @@ struct LineRuns
 	std::vector<double> lengths;
 };
 
-LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to)
+LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to, std::size_t mostRuns = SIZE_MAX)
 {
 	LineRuns runs;
 	const Vec delta = to - from;
@@ -63,6 +64,8 @@ LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to)
 			runs.firstBlack = colour = black;
 		} else if (black != colour) {
 			runs.lengths.push_back(length * stepLength);
+			if (runs.lengths.size() == mostRuns)
+				return runs;
 			colour = black;
 			length = 0;
 		}
@@ -100,13 +103,19 @@ double MatchTail(const std::vector<double>& runs, std::size_t first, const std::
 	return bar > barModules - 2.5 && bar < barModules + 2.5 ? module : 0;
 }
 
+/// A bar fills its rectangle; ragged shadows and joined marks leave much of theirs empty.
+bool IsSolid(const BarShape& shape, const BlobMoments& moments)
+{
+	return static_cast<double>(moments.n) > 0.8 * shape.length * shape.width;
+}
+
 constexpr int kPatternLines = 10;
 constexpr int kPatternMatches = 4;
 
 /// Tests both sides of a bar for the rest of a start or stop pattern along lines across it.
 std::optional<PatternBar> TestBar(const CStdDataObject& data, const BarShape& shape)
 {
-	if (shape.length < 1.2 * shape.width)
+	if (shape.length < 1.2 * shape.width || shape.width < 6)
 		return std::nullopt;
 	const Vec along{shape.ux, shape.uy};
 	std::optional<PatternBar> best;
@@ -116,8 +125,12 @@ std::optional<PatternBar> TestBar(const CStdDataObject& data, const BarShape& sh
 		int starts = 0, stops = 0;
 		double startModule = 0, stopModule = 0;
 		for (int k = 0; k < kPatternLines; ++k) {
+			// Too few lines left to reach the matches needed on this side: most blobs end here.
+			if (std::max(starts, stops) + kPatternLines - k < kPatternMatches)
+				break;
 			const Vec from = Vec{shape.cx, shape.cy} + along * ((k + 0.5) / kPatternLines - 0.5) * (0.85 * shape.length);
-			const LineRuns runs = WalkRuns(data, from, from + across * (3.5 * shape.width));
+			// The half bar and the nine elements of the longer pattern are all a test needs.
+			const LineRuns runs = WalkRuns(data, from, from + across * (3.5 * shape.width), 10);
 			if (!runs.firstBlack || runs.lengths.empty())
 				continue;
 			// The first run is the half of the wide bar beyond the centre line.
@@ -300,7 +313,7 @@ std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::ve
 {
 	std::vector<PatternBar> bars;
 	for (const BlobMoments& moments : data.m_blobMoments)
-		if (const std::optional<BarShape> shape = BarOf(moments))
+		if (const std::optional<BarShape> shape = BarOf(moments); shape && IsSolid(*shape, moments))
 			if (std::optional<PatternBar> bar = TestBar(data, *shape))
 				bars.push_back(*bar);
 
