@@ -10,11 +10,12 @@ std::optional<BarShape> BarOf(const BlobMoments& m)
 		return std::nullopt;
 	const double n = static_cast<double>(m.n);
 	BarShape bar;
-	bar.cx = static_cast<double>(m.sx) / n;
+	bar.cx = static_cast<double>(m.sx2) / (2 * n);
 	bar.cy = static_cast<double>(m.sy) / n;
+	const double sxx = static_cast<double>(m.sws2) / 4 + static_cast<double>(m.sw3 - m.n) / 12;
 	// Pixel centres: a rectangle of side s has variance (s² − 1) / 12 along it.
-	const double a = static_cast<double>(m.sxx) / n - bar.cx * bar.cx + 1.0 / 12;
-	const double b = static_cast<double>(m.sxy) / n - bar.cx * bar.cy;
+	const double a = sxx / n - bar.cx * bar.cx + 1.0 / 12;
+	const double b = static_cast<double>(m.sxy2) / (2 * n) - bar.cx * bar.cy;
 	const double c = static_cast<double>(m.syy) / n - bar.cy * bar.cy + 1.0 / 12;
 	const double half = (a + c) / 2;
 	const double spread = std::sqrt((a - c) * (a - c) / 4 + b * b);

@@ -9,22 +9,27 @@ namespace pdf417 {
 /// Sums over the pixels of one blob, gathered span by span while it is filled.
 struct BlobMoments
 {
-	// Exact integer sums: cheaper per span than floating point, and no rounding.
-	std::int64_t n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+	// Exact integer sums, cheap per span: with s = left + right and w the span's width, a span adds
+	// w·s/2 to Σx and, since Σx² over it is w·s²/4 + (w³ − w)/12, w·s² and w³ to the two sums below.
+	std::int64_t n = 0;     ///< pixels
+	std::int64_t sx2 = 0;   ///< 2 Σx
+	std::int64_t sy = 0;    ///< Σy
+	std::int64_t sws2 = 0;  ///< Σ w·s²
+	std::int64_t sw3 = 0;   ///< Σ w³
+	std::int64_t sxy2 = 0;  ///< 2 Σxy
+	std::int64_t syy = 0;   ///< Σy²
 
 	/// Adds the pixels left..right of row y.
 	void AddSpan(int left, int right, int y)
 	{
-		const std::int64_t w = right - left + 1;
-		const std::int64_t x1 = left, x2 = right, row = y;
-		const std::int64_t sumX = (x1 + x2) * w / 2;
-		// Σ x² over left..right, from the closed form of Σ k².
-		const std::int64_t sumXX = (x2 * (x2 + 1) * (2 * x2 + 1) - (x1 - 1) * x1 * (2 * x1 - 1)) / 6;
+		const std::int64_t w = right - left + 1, s = left + right, row = y;
+		const std::int64_t ws = w * s;
 		n += w;
-		sx += sumX;
+		sx2 += ws;
 		sy += row * w;
-		sxx += sumXX;
-		sxy += row * sumX;
+		sws2 += ws * s;
+		sw3 += w * w * w;
+		sxy2 += row * ws;
 		syy += row * row * w;
 	}
 };
