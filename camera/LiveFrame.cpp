@@ -105,9 +105,9 @@ LiveReport MakeReport(DecodeOutcome& outcome, DoDecodeFn plugin, kit::Picture&& 
 }
 
 /// Decodes a picture whose row 0 is the top row; the report carries it turned back to stored order.
-LiveReport DecodeTurned(kit::Picture& turned, DoDecodeFn plugin, bool utf8)
+LiveReport DecodeTurned(kit::Picture& turned, DoDecodeFn plugin, TextMode mode)
 {
-	DecodeOutcome outcome = DecodePicture(turned, plugin, utf8, DecodeSettings::Live);
+	DecodeOutcome outcome = DecodePicture(turned, plugin, mode, DecodeSettings::Live);
 	kit::Picture shown = TurnedCopy(turned);
 	if (shown.empty()) {
 		turned.Flip();
@@ -117,14 +117,14 @@ LiveReport DecodeTurned(kit::Picture& turned, DoDecodeFn plugin, bool utf8)
 }
 
 /// Decodes a picture in stored order (bottom row first) through a turned copy; the marks come back with its rows.
-LiveReport DecodeStored(kit::Picture& shown, DoDecodeFn plugin, bool utf8)
+LiveReport DecodeStored(kit::Picture& shown, DoDecodeFn plugin, TextMode mode)
 {
 	kit::Picture turned = TurnedCopy(shown);
 	if (turned.empty()) {
 		shown.Flip();
-		return DecodeTurned(shown, plugin, utf8);
+		return DecodeTurned(shown, plugin, mode);
 	}
-	DecodeOutcome outcome = DecodePicture(turned, plugin, utf8, DecodeSettings::Live);
+	DecodeOutcome outcome = DecodePicture(turned, plugin, mode, DecodeSettings::Live);
 	CopyRowsTurned(turned, shown);
 	return MakeReport(outcome, plugin, std::move(shown));
 }
@@ -132,22 +132,22 @@ LiveReport DecodeStored(kit::Picture& shown, DoDecodeFn plugin, bool utf8)
 } // namespace
 
 void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height, DoDecodeFn plugin,
-					 bool utf8)
+					 TextMode mode)
 {
 	kit::Picture picture = TopDownPictureFromCameraFrame(frame, width, height);
 	if (picture.empty())
 		return;
-	ShowLiveFrame(dialog, DecodeTurned(picture, plugin, utf8), width, height, kCameraWidthLimit);
+	ShowLiveFrame(dialog, DecodeTurned(picture, plugin, mode), width, height, kCameraWidthLimit);
 }
 
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
-					 bool utf8)
+					 TextMode mode)
 {
-	DecodeLiveFrame(dialog, frame, camera.FrameWidth(), camera.FrameHeight(), plugin, utf8);
+	DecodeLiveFrame(dialog, frame, camera.FrameWidth(), camera.FrameHeight(), plugin, mode);
 }
 
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 DoDecodeFn plugin, bool utf8)
+					 DoDecodeFn plugin, TextMode mode)
 {
 	const uint32_t rowWidth = camera.VideoWidth();
 	const uint32_t height = camera.VideoHeight();
@@ -155,7 +155,7 @@ void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const u
 	kit::Picture picture = PictureFromPluginFrame(buffer.m_pBuffer.get(), buffer.m_nCount, rowWidth, width, height);
 	if (picture.empty())
 		return;
-	LiveReport report = DecodeStored(picture, plugin, utf8);
+	LiveReport report = DecodeStored(picture, plugin, mode);
 	const auto frameWidth = static_cast<int32_t>(camera.VideoWidth());
 	const auto frameHeight = static_cast<int32_t>(camera.VideoHeight());
 	ShowLiveFrame(dialog, std::move(report), frameWidth, frameHeight, kPluginWidthLimit);

@@ -32,7 +32,7 @@ void WriteLine(std::FILE* stream, std::string_view text)
 // One file through the five attempts; returns whether it decoded.
 bool DecodeFile(const std::string& file, const vestrel::cli::Arguments& args, vestrel::DoDecodeFn plugin, bool named)
 {
-	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.utf8);
+	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.charset);
 	const bool decoded = result.outcome.success;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)

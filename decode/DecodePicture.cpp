@@ -7,6 +7,9 @@
 #include "ReaderStage.h"
 #include "TextConversion.h"
 
+#include "pdf417/Pdf417Reader.h"
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -14,7 +17,7 @@ namespace vestrel {
 
 namespace {
 
-std::u16string DecodeWithPlugin(const kit::Picture& picture, DoDecodeFn plugin, bool utf8)
+std::u16string DecodeWithPlugin(const kit::Picture& picture, DoDecodeFn plugin, TextMode mode)
 {
 	std::vector<uint8_t> grey = BuildGrayBuffer(picture);
 	// An empty picture still gets a valid pointer, never null.
@@ -27,33 +30,48 @@ std::u16string DecodeWithPlugin(const kit::Picture& picture, DoDecodeFn plugin, 
 	const auto* bytes = reinterpret_cast<const char*>(result);
 	const void* zero = std::memchr(bytes, 0, length);
 	const std::string copy(bytes, zero ? std::size_t(static_cast<const char*>(zero) - bytes) : length);
-	return DecodedBytesToText(copy, utf8);
+	return DecodedBytesToText(copy, mode);
 }
 
-std::u16string DecodeBuiltIn(kit::Picture& picture, bool utf8, DecodeSettings settings, std::vector<MarkedPoint>& points)
+bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
+{
+	return std::any_of(segments.begin(), segments.end(), [](const auto& segment) { return !segment.bytes.empty(); });
+}
+
+std::u16string DecodeBuiltIn(kit::Picture& picture, TextMode mode, DecodeSettings settings, DecodeOutcome& outcome)
 {
 	const RGBLuminanceSource source(picture);
 	{
 		const ZXing::BitMatrix blackMatrix = GlobalHistogramBlackMatrix(source);
-		const std::string text = RunPdf417Stage(picture, blackMatrix, points);
-		if (!text.empty())
-			return DecodedBytesToText(text, utf8);
+		const std::vector<pdf417::TextSegment> segments = RunPdf417Stage(picture, blackMatrix, outcome.points);
+		if (HasBytes(segments)) {
+			outcome.format = "PDF417";
+			return SegmentsToText(segments, mode);
+		}
 	}
-	return DecodedBytesToText(RunReaderStage(source, settings, picture, points), utf8);
+	const ReaderSymbol symbol = RunReaderStage(source, settings, picture, outcome.points);
+	outcome.format = symbol.format;
+	// The library already read a declared character set; in Auto mode its per-symbology reading
+	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
+	if (symbol.declared || mode == TextMode::Auto)
+		return Utf8ToWide(symbol.utf8);
+	return DecodedBytesToText(symbol.bytes, mode);
 }
 
 } // namespace
 
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, bool utf8, DecodeSettings settings)
+DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings)
 {
 	DecodeOutcome outcome;
 	// Every error of an attempt, whatever its kind, is an ordinary failed attempt; the marks already drawn stay.
 	try {
-		outcome.text = plugin ? DecodeWithPlugin(picture, plugin, utf8) : DecodeBuiltIn(picture, utf8, settings, outcome.points);
+		outcome.text =
+			plugin ? DecodeWithPlugin(picture, plugin, mode) : DecodeBuiltIn(picture, mode, settings, outcome);
 		outcome.success = true;
 	} catch (...) {
 		outcome.success = false;
 		outcome.text.clear();
+		outcome.format.clear();
 	}
 	return outcome;
 }

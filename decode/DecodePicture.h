@@ -1,6 +1,8 @@
 #pragma once
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
+#include "TextConversion.h"
+
 #include "kit/Picture.h"
 
 #include <string>
@@ -28,6 +30,9 @@ struct DecodeOutcome
 	bool success = false;
 	std::u16string text;
 	std::vector<MarkedPoint> points; ///< every point marked, in marking order
+	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
+	/// stage; empty from the plug-in, which does not say.
+	std::string format;
 };
 
 /// The mark colour: red 173, green 255, blue 47.
@@ -37,7 +42,8 @@ inline constexpr kit::Rgb kMarkColour{173, 255, 47};
 void MarkPoint(kit::Picture& picture, float x, float y);
 
 /// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
-/// otherwise the PDF417 stage, then the reader library. Never throws: every error is a failed attempt.
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
+/// otherwise the PDF417 stage, then the reader library. A character set the symbol declares wins; the
+/// mode converts the rest. Never throws: every error is a failed attempt.
+DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings);
 
 } // namespace vestrel

@@ -4,10 +4,11 @@
 
 namespace vestrel {
 
-std::string RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
+std::vector<pdf417::TextSegment> RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix,
+												std::vector<MarkedPoint>& points)
 {
 	pdf417::CPdf417Reader reader;
-	std::string text = reader.decode(blackMatrix);
+	reader.decode(blackMatrix);
 	// Corners are marked even when the symbol could not be read, so the user sees what was found.
 	for (const auto& corner : reader.m_points) {
 		const auto x = static_cast<float>(corner.x);
@@ -15,7 +16,7 @@ std::string RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackM
 		MarkPoint(picture, x, y);
 		points.push_back({x, y});
 	}
-	return text;
+	return std::move(reader.m_segments);
 }
 
 } // namespace vestrel

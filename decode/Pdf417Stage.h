@@ -3,6 +3,8 @@
 
 #include "DecodePicture.h"
 
+#include "pdf417/Pdf417Reader.h"
+
 #include <ZXing/BitMatrix.h>
 
 #include <string>
@@ -11,7 +13,9 @@
 namespace vestrel {
 
 /// Decodes a PDF417 symbol in the black matrix (set = black); marks the corners of any located symbol on
-/// the picture and appends them to `points`, in the decoder's order. The text bytes, empty when none.
-std::string RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
+/// the picture and appends them to `points`, in the decoder's order. The text's runs with the ECI each
+/// declares, for text conversion; empty when nothing was read.
+std::vector<pdf417::TextSegment> RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix,
+												std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -28,8 +28,8 @@ ZXing::DecodeHints ReaderHints(DecodeSettings settings)
 		.setTryDownscale(false);
 }
 
-std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
-						   std::vector<MarkedPoint>& points)
+ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
+							std::vector<MarkedPoint>& points)
 {
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));
@@ -42,7 +42,7 @@ std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings sett
 		points.push_back({x, y});
 	}
 	const auto& bytes = result.bytes();
-	return std::string(bytes.begin(), bytes.end());
+	return {std::string(bytes.begin(), bytes.end()), result.text(), result.hasECI(), ZXing::ToString(result.format())};
 }
 
 } // namespace vestrel

@@ -8,7 +8,7 @@ namespace vestrel {
 
 static_assert(kStillAttempts == 5);
 
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, bool utf8,
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer)
 {
 	StillResult result;
@@ -20,7 +20,7 @@ StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin
 		if (target.mode)
 			kit::Resample(picture, target.width, target.height, *target.mode);
 		picture.Flip();
-		result.outcome = DecodePicture(picture, plugin, utf8, DecodeSettings::Still);
+		result.outcome = DecodePicture(picture, plugin, mode, DecodeSettings::Still);
 		picture.Flip();
 		if (observer)
 			observer(attempt, result.outcome, picture);
