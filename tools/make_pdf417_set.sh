@@ -8,10 +8,12 @@
 set -euo pipefail
 out=${1:?usage: make_pdf417_set.sh OUTDIR}
 mkdir -p "$out"
-manifest="$out/manifest.tsv"
-: >"$manifest"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The manifest appears only once every file is written, so a set cut short is made again.
+rm -f "$out/manifest.tsv"
+manifest="$work/manifest.tsv"
+: >"$manifest"
 
 hex() { xxd -p | tr -d '\n'; }
 n=0
@@ -112,4 +114,5 @@ for len in $(seq 1 19); do
 	awk -v n="$len" 'BEGIN { for (i = 0; i < n; i++) printf "%c", 128 + (i * 37 + n * 11) % 127 }' LC_ALL=C >"$work/bytes"
 	add bytes "-1:$(hex <"$work/bytes")" --binary -i "$work/bytes" --
 done
+mv "$manifest" "$out/manifest.tsv"
 echo "$n files in $out"
