@@ -11,13 +11,13 @@ struct BlobMoments
 {
 	// Exact integer sums, cheap per span: with s = left + right and w the span's width, a span adds
 	// w·s/2 to Σx and, since Σx² over it is w·s²/4 + (w³ − w)/12, w·s² and w³ to the two sums below.
-	std::int64_t n = 0;     ///< pixels
-	std::int64_t sx2 = 0;   ///< 2 Σx
-	std::int64_t sy = 0;    ///< Σy
-	std::int64_t sws2 = 0;  ///< Σ w·s²
-	std::int64_t sw3 = 0;   ///< Σ w³
-	std::int64_t sxy2 = 0;  ///< 2 Σxy
-	std::int64_t syy = 0;   ///< Σy²
+	std::int64_t n = 0;    ///< pixels
+	std::int64_t sx2 = 0;  ///< 2 Σx
+	std::int64_t sy = 0;   ///< Σy
+	std::int64_t sws2 = 0; ///< Σ w·s²
+	std::int64_t sw3 = 0;  ///< Σ w³
+	std::int64_t sxy2 = 0; ///< 2 Σxy
+	std::int64_t syy = 0;  ///< Σy²
 
 	/// Adds the pixels left..right of row y.
 	void AddSpan(int left, int right, int y)

@@ -12,10 +12,10 @@ namespace pdf417 {
 /// One row, or part of one, as read: its cluster, its indicators and its data codewords from the left.
 struct RowReading
 {
-	int clusterIndex = 0; ///< 0, 1 or 2 for clusters 0, 3, 6
-	int left = -1;        ///< left row indicator; -1 when not read
-	int right = -1;       ///< right row indicator; -1 when not read
-	std::vector<int> data; ///< data columns from the first on, possibly fewer than all; -1 where unread
+	int clusterIndex = 0;   ///< 0, 1 or 2 for clusters 0, 3, 6
+	int left = -1;          ///< left row indicator; -1 when not read
+	int right = -1;         ///< right row indicator; -1 when not read
+	std::vector<int> data;  ///< data columns from the first on, possibly fewer than all; -1 where unread
 	bool fromRight = false; ///< data runs from the last column leftwards (read from the stop pattern)
 };
 

@@ -26,11 +26,26 @@ struct Tables
 };
 constexpr Tables kTables;
 
-int Add(int a, int b) { return (a + b) % kField; }
-int Sub(int a, int b) { return (a - b + kField) % kField; }
-int Mul(int a, int b) { return a * b % kField; }
-int Exp(int power) { return kTables.exp[static_cast<std::size_t>(((power % (kField - 1)) + (kField - 1)) % (kField - 1))]; }
-int Inv(int a) { return Exp(-kTables.log[static_cast<std::size_t>(a)]); }
+int Add(int a, int b)
+{
+	return (a + b) % kField;
+}
+int Sub(int a, int b)
+{
+	return (a - b + kField) % kField;
+}
+int Mul(int a, int b)
+{
+	return a * b % kField;
+}
+int Exp(int power)
+{
+	return kTables.exp[static_cast<std::size_t>(((power % (kField - 1)) + (kField - 1)) % (kField - 1))];
+}
+int Inv(int a)
+{
+	return Exp(-kTables.log[static_cast<std::size_t>(a)]);
+}
 
 /// Polynomials with the constant term first.
 using Poly = std::vector<int>;
@@ -50,7 +65,10 @@ void Trim(Poly& p)
 }
 
 /// Position i of an n-codeword stream is the coefficient of x^(n-1-i); its locator is 3^(n-1-i).
-int Locator(int n, int i) { return Exp(n - 1 - i); }
+int Locator(int n, int i)
+{
+	return Exp(n - 1 - i);
+}
 
 std::vector<int> Syndromes(std::span<const int> codewords, int ecCount)
 {

@@ -8,7 +8,10 @@ namespace {
 
 /// Which part of the shape an indicator carries: 0 rows / 3, 1 ec level and rows mod 3, 2 columns.
 /// Left indicators of clusters 0, 3, 6 carry parts 0, 1, 2; right ones parts 2, 0, 1.
-int PartOf(int clusterIndex, bool left) { return left ? clusterIndex : (clusterIndex + 2) % 3; }
+int PartOf(int clusterIndex, bool left)
+{
+	return left ? clusterIndex : (clusterIndex + 2) % 3;
+}
 
 int PartValue(const SymbolShape& shape, int part)
 {
@@ -50,8 +53,8 @@ std::optional<SymbolShape> ShapeVotes::Shape() const
 	shape.rows = 3 * part[0] + part[1] % 3 + 1;
 	shape.ecLevel = part[1] / 3;
 	shape.columns = part[2] + 1;
-	if (shape.rows < 3 || shape.rows > 90 || shape.ecLevel > 8 ||
-		shape.rows * shape.columns <= shape.EcCount() || shape.rows * shape.columns > 928)
+	if (shape.rows < 3 || shape.rows > 90 || shape.ecLevel > 8 || shape.rows * shape.columns <= shape.EcCount() ||
+		shape.rows * shape.columns > 928)
 		return std::nullopt;
 	return shape;
 }

@@ -15,10 +15,22 @@ struct Vec
 {
 	double x = 0, y = 0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+Vec operator+(Vec a, Vec b)
+{
+	return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+	return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, double k)
+{
+	return {a.x * k, a.y * k};
+}
+double Dot(Vec a, Vec b)
+{
+	return a.x * b.x + a.y * b.y;
+}
 
 /// A start or stop bar: its rectangle, the direction from it that crosses the rest of its pattern,
 /// and the module width that pattern showed.
@@ -128,7 +140,8 @@ std::optional<PatternBar> TestBar(const CStdDataObject& data, const BarShape& sh
 			// Too few lines left to reach the matches needed on this side: most blobs end here.
 			if (std::max(starts, stops) + kPatternLines - k < kPatternMatches)
 				break;
-			const Vec from = Vec{shape.cx, shape.cy} + along * ((k + 0.5) / kPatternLines - 0.5) * (0.85 * shape.length);
+			const Vec from =
+				Vec{shape.cx, shape.cy} + along * ((k + 0.5) / kPatternLines - 0.5) * (0.85 * shape.length);
 			// The half bar and the nine elements of the longer pattern are all a test needs.
 			const LineRuns runs = WalkRuns(data, from, from + across * (3.5 * shape.width), 10);
 			if (!runs.firstBlack || runs.lengths.empty())
@@ -227,7 +240,8 @@ std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const Patte
 	Vec to;
 	if (stop) {
 		const Vec stopAlong = Dot(stop->along, start.along) < 0 ? stop->along * -1.0 : stop->along;
-		to = stop->Centre() + stopAlong * ((f - 0.5) * stop->shape.length) + start.across * (stop->shape.width / 2 + 13 * stop->module);
+		to = stop->Centre() + stopAlong * ((f - 0.5) * stop->shape.length) +
+			 start.across * (stop->shape.width / 2 + 13 * stop->module);
 	} else {
 		to = from + start.across * static_cast<double>(data.m_nWidth + data.m_nHeight);
 	}
@@ -244,7 +258,8 @@ std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const Patte
 	for (std::size_t k = 0; k < 8; ++k)
 		line.reach += r[k];
 	bool stopSeen = false;
-	const std::vector<int> codewords = ReadCodewordRuns(r, 8, module, false, line.row.clusterIndex, stopSeen, line.reach);
+	const std::vector<int> codewords =
+		ReadCodewordRuns(r, 8, module, false, line.row.clusterIndex, stopSeen, line.reach);
 	if (codewords.empty())
 		return std::nullopt;
 	line.row.left = codewords.front();
@@ -261,7 +276,8 @@ std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const Patte
 std::optional<LineReading> ReadFromStop(const CStdDataObject& data, const PatternBar& stop, double f)
 {
 	const Vec from = stop.At(f);
-	const LineRuns runs = WalkRuns(data, from, from - stop.across * static_cast<double>(data.m_nWidth + data.m_nHeight));
+	const LineRuns runs =
+		WalkRuns(data, from, from - stop.across * static_cast<double>(data.m_nWidth + data.m_nHeight));
 	const std::vector<double>& r = runs.lengths;
 	if (!runs.firstBlack || r.size() < 9)
 		return std::nullopt;
@@ -279,7 +295,10 @@ std::optional<LineReading> ReadFromStop(const CStdDataObject& data, const Patter
 	return line;
 }
 
-ZXing::PointF ToPoint(Vec v) { return {v.x, v.y}; }
+ZXing::PointF ToPoint(Vec v)
+{
+	return {v.x, v.y};
+}
 
 /// Top-left, top-right, bottom-right, bottom-left of the symbol read from `bar`, in its reading frame.
 std::vector<ZXing::PointF> Corners(const PatternBar& bar, const PatternBar* stop, const std::vector<LineReading>& lines)
@@ -329,7 +348,8 @@ std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::ve
 			std::vector<RowReading> readings;
 			for (int i = 0; i < count; ++i) {
 				const double f = (i + 0.5) / count;
-				if (std::optional<LineReading> line = fromStart ? ReadFromStart(data, bar, stop, f) : ReadFromStop(data, bar, f)) {
+				if (std::optional<LineReading> line =
+						fromStart ? ReadFromStart(data, bar, stop, f) : ReadFromStop(data, bar, f)) {
 					readings.push_back(line->row);
 					lines.push_back(std::move(*line));
 				}

@@ -41,7 +41,8 @@ std::vector<RowReading> AllRows(const SymbolShape& shape, const std::vector<int>
 
 TEST(RowIndicators, ShapeComesBackFromTheIndicators)
 {
-	for (const SymbolShape shape : {SymbolShape{3, 1, 0}, SymbolShape{9, 3, 1}, SymbolShape{28, 30, 5}, SymbolShape{90, 10, 2}}) {
+	for (const SymbolShape shape :
+		 {SymbolShape{3, 1, 0}, SymbolShape{9, 3, 1}, SymbolShape{28, 30, 5}, SymbolShape{90, 10, 2}}) {
 		ShapeVotes votes;
 		for (int row = 0; row < shape.rows; ++row) {
 			votes.Add(IndicatorValue(shape, row, true), row % 3, true);

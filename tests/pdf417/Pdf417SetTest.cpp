@@ -16,8 +16,8 @@ TEST(Pdf417Set, PassCountPerClassAndNoWrongText)
 	// Files each class must read. The stroke class is left to the reader library: the stroke joins the
 	// bars into one blob, which no bar test accepts.
 	const std::map<std::string, int> least = {
-		{"blur", 5},    {"bytes", 19},  {"cutstop", 10}, {"eci", 8},         {"eclevel", 15}, {"half", 5},
-		{"jpeg", 5},    {"light", 5},   {"macro", 4},    {"noise", 5},       {"onepx", 5},    {"perspective", 5},
+		{"blur", 5},     {"bytes", 19}, {"cutstop", 10}, {"eci", 8},     {"eclevel", 15}, {"half", 5},
+		{"jpeg", 5},     {"light", 5},  {"macro", 4},    {"noise", 5},   {"onepx", 5},    {"perspective", 5},
 		{"quarter", 10}, {"stroke", 0}, {"tilt", 25},    {"upright", 5},
 	};
 	std::map<std::string, int> right;

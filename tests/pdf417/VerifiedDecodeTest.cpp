@@ -57,11 +57,13 @@ TEST(VerifiedDecode, CharacterSetsDeclaredByEci)
 
 TEST(VerifiedDecode, MacroControlBlockAndReaderInitialisationAreNoText)
 {
-	for (const std::vector<std::string>& extra : {std::vector<std::string>{"--structapp=2,3,4711"},
-												  std::vector<std::string>{"--structapp=1,2"}, std::vector<std::string>{"--init"}}) {
+	for (const std::vector<std::string>& extra :
+		 {std::vector<std::string>{"--structapp=2,3,4711"}, std::vector<std::string>{"--structapp=1,2"},
+		  std::vector<std::string>{"--init"}}) {
 		std::vector<std::string> args = {"-d", "Part of a message"};
 		args.insert(args.end(), extra.begin(), extra.end());
-		EXPECT_EQ(Segments(pdf417_test::ZintModules(args)), (std::vector<TextSegment>{{-1, "Part of a message"}})) << extra[0];
+		EXPECT_EQ(Segments(pdf417_test::ZintModules(args)), (std::vector<TextSegment>{{-1, "Part of a message"}}))
+			<< extra[0];
 	}
 }
 
