@@ -48,10 +48,10 @@ add() {
 	h=$(identify -format '%h' "$work/base.png")
 	local spoil=()
 	for a in ${cargs[@]+"${cargs[@]}"}; do spoil+=("$(expand "$a")"); done
-	convert "$work/base.png" -seed "$n" ${spoil[@]+"${spoil[@]}"} -type Grayscale BMP3:"$out/$file"
+	convert "$work/base.png" -seed "$n" ${spoil[@]+"${spoil[@]}"} -type Grayscale -compress None BMP3:"$out/$file"
 	if [[ $class == jpeg ]]; then # JPEG artefacts, turned back into a bitmap
 		convert "$out/$file" -quality 25 "$work/artefacts.jpg"
-		convert "$work/artefacts.jpg" -type Grayscale BMP3:"$out/$file"
+		convert "$work/artefacts.jpg" -type Grayscale -compress None BMP3:"$out/$file"
 	fi
 	printf '%s\t%s\t%s\n' "$class" "$file" "$segments" >>"$manifest"
 }
