@@ -1,10 +1,10 @@
 #include "LiveWorkers.h"
 
-#include "AutoBuffer.h"
-#include "CameraDS.h"
-#include "CameraDllHelper.h"
 #include "LiveFrame.h"
 
+#include "camera/AutoBuffer.h"
+#include "camera/CameraDS.h"
+#include "camera/CameraDllHelper.h"
 #include "decode/DecoderPlugin.h"
 
 #include <chrono>

@@ -1,11 +1,11 @@
 #pragma once
 // One live frame: its picture, one pass of the decode chain, the report the dialog shows and draws.
 
-#include "AutoBuffer.h"
-#include "CameraDS.h"
-#include "CameraDllHelper.h"
 #include "LiveDialog.h"
 
+#include "camera/AutoBuffer.h"
+#include "camera/CameraDS.h"
+#include "camera/CameraDllHelper.h"
 #include "decode/DecodePicture.h"
 #include "kit/Picture.h"
 
