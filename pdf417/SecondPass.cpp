@@ -358,6 +358,11 @@ std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::ve
 			if (!stream)
 				continue;
 			corners = Corners(bar, stop, lines);
+			// Measured corners can land a little beyond the border of a symbol that touches it.
+			for (ZXing::PointF& corner : corners) {
+				corner.x = std::clamp(corner.x, 0.0, static_cast<double>(data.m_nWidth - 1));
+				corner.y = std::clamp(corner.y, 0.0, static_cast<double>(data.m_nHeight - 1));
+			}
 			return stream;
 		}
 	return std::nullopt;
