@@ -24,7 +24,8 @@ struct TextSegment
 class CPdf417Reader
 {
 public:
-	/// Decodes once; the text bytes up to the first zero byte, empty when nothing was decoded.
+	/// Decodes once; the text bytes up to the first zero byte, empty when nothing was decoded. Text
+	/// comes only from a codeword stream that error correction verified, never from a partial read.
 	/// Leaves the four corners of a located symbol in m_points even when it cannot be read.
 	/// Meant to be called once on a fresh object.
 	std::string decode(const ZXing::BitMatrix& matrix);
