@@ -34,7 +34,7 @@ constexpr unsigned SC_RESTORE = 0xF120;
 QString ChooseFileToOpen(QWidget* parent)
 {
 	// "*.*" only matches names with a dot here, so the filter shows that text but matches everything.
-	return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("所有文件(*.*) (*)"), nullptr,
+	return QFileDialog::getOpenFileName(parent, QString(), QString(), ToQString(kFileFilterAll), nullptr,
 	                                    QFileDialog::HideNameFilterDetails);
 }
 

@@ -5,8 +5,10 @@
 #include "FrameSizeDialog.h"
 #include "PictureArea.h"
 #include "PictureImage.h"
+#include "QtText.h"
 #include "UpdateDataEvent.h"
 #include "res/Resource.h"
+#include "res/Strings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,7 +25,7 @@ using namespace res;
 
 namespace {
 
-const QString kRestartingCamera = QStringLiteral("正在重启摄像头 .....");
+const QString kRestartingCamera = ToQString(kStatusRestartingCamera);
 
 /// The controls a worker disables once its camera is open, in the order they change.
 constexpr int kLiveControls[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8,

@@ -1,13 +1,15 @@
 // vestrel-cli: the still-picture procedure for scripts, one result per file.
 
 #include "Arguments.h"
+#include "FindSymbols.h"
+#include "InputFile.h"
 #include "Json.h"
-#include "ReadableFile.h"
 
 #include "decode/DecoderPlugin.h"
-#include "decode/StillDecode.h"
-#include "decode/TextConversion.h"
+#include "kit/formats/PictureFile.h"
+#include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,9 +20,13 @@ namespace {
 constexpr std::string_view kDecoded = "解码成功";
 constexpr std::string_view kNotFound = "未找到二维码/条形码";
 
+// Ordered: the worst status of all files is the program's.
 enum ExitStatus { kAllDecoded = 0, kNotAllDecoded = 1, kTrouble = 2 };
 
-void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+void Write(std::FILE* stream, std::string_view text)
+{
+	std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 void WriteLine(std::FILE* stream, std::string_view text)
 {
@@ -29,19 +35,33 @@ void WriteLine(std::FILE* stream, std::string_view text)
 	std::fflush(stream);
 }
 
-// One file through the five attempts; returns whether it decoded.
-bool DecodeFile(const std::string& file, const vestrel::cli::Arguments& args, vestrel::DoDecodeFn plugin, bool named)
+/// Reads, decodes and reports one file; returns its status.
+ExitStatus ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
+					   const vestrel::cli::SearchOptions& search, bool named)
 {
-	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.charset);
-	const bool decoded = result.outcome.success;
+	using namespace vestrel::cli;
+	const InputBytes input = ReadInput(file);
+	const kit::LoadedPicture loaded =
+		input.error.empty() ? kit::LoadPicture(input.bytes) : kit::LoadedPicture{{}, {}, input.error};
+	if (!loaded.error.empty()) {
+		if (args.json)
+			WriteLine(stdout, JsonErrorLine(file, loaded.error));
+		WriteLine(stderr, "vestrel-cli: " + file + ": " + loaded.error);
+		return kTrouble;
+	}
+
+	const std::vector<FoundSymbol> symbols = FindSymbols(loaded.picture, search);
+	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)
-		WriteLine(stdout, vestrel::cli::JsonLine(file, decoded ? kDecoded : kNotFound, result));
-	else if (decoded)
-		WriteLine(stdout, prefix + vestrel::WideToUtf8(result.outcome.text));
-	else
+		WriteLine(stdout, args.all ? JsonAllLine(file, status, symbols) : JsonLine(file, status, symbols));
+	else if (symbols.empty())
 		WriteLine(stderr, prefix + std::string(kNotFound));
-	return decoded;
+	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
+		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
+		WriteLine(stdout, prefix + format + vestrel::WideToUtf8(symbol.text));
+	}
+	return symbols.empty() ? kNotAllDecoded : kAllDecoded;
 }
 
 } // namespace
@@ -54,6 +74,10 @@ int main(int argc, char** argv)
 		Write(stdout, vestrel::cli::UsageText());
 		return kAllDecoded;
 	}
+	if (args.version) {
+		Write(stdout, vestrel::cli::VersionText());
+		return kAllDecoded;
+	}
 	if (!args.error.empty()) {
 		WriteLine(stderr, "vestrel-cli: " + args.error);
 		Write(stderr, vestrel::cli::UsageText());
@@ -64,17 +88,11 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
+	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
-	int status = kAllDecoded;
-	for (const std::string& file : args.files) {
-		if (const std::string reason = vestrel::cli::UnreadableReason(file); !reason.empty()) {
-			WriteLine(stderr, "vestrel-cli: cannot read " + file + ": " + reason);
-			status = kTrouble;
-			continue;
-		}
-		if (!DecodeFile(file, args, plugin.entry(), named) && status == kAllDecoded)
-			status = kNotAllDecoded;
-	}
+	ExitStatus status = kAllDecoded;
+	for (const std::string& file : args.files)
+		status = std::max(status, ProcessFile(file, args, search, named));
 	return status;
 }

@@ -8,13 +8,13 @@ namespace vestrel {
 
 static_assert(kStillAttempts == 5);
 
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
-							const AttemptObserver& observer)
+StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, TextMode mode,
+							   const AttemptObserver& observer)
 {
 	StillResult result;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
-		// Read anew for every attempt: each scale starts from the file, not from the last scale's pixels.
-		kit::Picture picture = kit::LoadBmp(path);
+		// Each scale starts from the picture as loaded, not from the last scale's pixels or marks.
+		kit::Picture picture = loaded;
 		const AttemptTarget target = StillAttemptTarget(attempt, picture.width(), picture.height());
 		// A refused resampling leaves the picture at its loaded size, which is then tried as it is.
 		if (target.mode)
@@ -30,6 +30,12 @@ StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin
 		}
 	}
 	return result;
+}
+
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
+							const AttemptObserver& observer)
+{
+	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer);
 }
 
 } // namespace vestrel

@@ -22,7 +22,11 @@ struct StillResult
 	int attempt = -1;
 };
 
-/// Runs the five attempts on the file (read anew for each), stopping at the first success.
+/// Runs the five attempts on a picture as loaded (stored order), each on its own copy, stopping at the first success.
+StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, TextMode mode,
+							   const AttemptObserver& observer = {});
+
+/// Reads the file as a bitmap once and runs DecodeStillPicture on it.
 StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer = {});
 

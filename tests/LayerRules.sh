@@ -4,14 +4,14 @@
 set -uo pipefail
 cd "$1"
 
-# layer: the project folders it may include from, besides itself
+# layer: the project folders it may include from, besides itself (res/ holds the string table, plain data)
 declare -A below=(
 	[platform]=""
 	[kit]="platform"
 	[pdf417]="platform kit"
 	[decode]="platform kit pdf417"
 	[camera]="platform kit"
-	[live]="platform kit pdf417 decode camera"
+	[live]="platform kit pdf417 decode camera res"
 )
 folders="platform kit pdf417 decode camera live app cli res"
 
