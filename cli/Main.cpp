@@ -4,6 +4,7 @@
 #include "FindSymbols.h"
 #include "InputFile.h"
 #include "Json.h"
+#include "TerminalText.h"
 
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"
@@ -60,7 +61,8 @@ ExitStatus ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		WriteLine(stderr, prefix + std::string(kNotFound));
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
-		WriteLine(stdout, prefix + format + vestrel::WideToUtf8(symbol.text));
+		const std::string text = args.raw ? vestrel::WideToUtf8(symbol.text) : EscapeControls(symbol.text);
+		WriteLine(stdout, prefix + format + text);
 	}
 	return symbols.empty() ? kNotAllDecoded : kAllDecoded;
 }
