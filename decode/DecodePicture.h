@@ -1,6 +1,8 @@
 #pragma once
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
+#include "GreyImage.h"
+
 #include "kit/Picture.h"
 
 #include <string>
@@ -35,9 +37,17 @@ inline constexpr kit::Rgb kMarkColour{173, 255, 47};
 
 /// Draws the 20 × 20 mark around (x, y) (truncated), clipped to the picture; row 0 is the top row.
 void MarkPoint(kit::Picture& picture, float x, float y);
+/// Draws the marks of points given top-down on a picture in the kit's stored order (row 0 at the bottom),
+/// exactly where MarkPoint would draw them on the picture turned upside down.
+void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& points);
 
 /// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
-/// otherwise the PDF417 stage, then the reader library. Never throws: every error is a failed attempt.
+/// otherwise the PDF417 stage, then the reader library; their points are marked on the picture.
+/// Never throws: every error is a failed attempt.
 DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
+
+/// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
+/// caller draws them once where it shows the picture. Never throws.
+DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
 
 } // namespace vestrel

@@ -4,17 +4,13 @@
 
 namespace vestrel {
 
-std::string RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
+std::string RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
 {
 	pdf417::CPdf417Reader reader;
 	std::string text = reader.decode(blackMatrix);
-	// Corners are marked even when the symbol could not be read, so the user sees what was found.
-	for (const auto& corner : reader.m_points) {
-		const auto x = static_cast<float>(corner.x);
-		const auto y = static_cast<float>(corner.y);
-		MarkPoint(picture, x, y);
-		points.push_back({x, y});
-	}
+	// Corners are reported even when the symbol could not be read, so the user sees what was found.
+	for (const auto& corner : reader.m_points)
+		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
 	return text;
 }
 

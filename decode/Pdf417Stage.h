@@ -10,8 +10,8 @@
 
 namespace vestrel {
 
-/// Decodes a PDF417 symbol in the black matrix (set = black); marks the corners of any located symbol on
-/// the picture and appends them to `points`, in the decoder's order. The text bytes, empty when none.
-std::string RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
+/// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
+/// `points`, in the decoder's order, for the caller to mark. The text bytes, empty when none.
+std::string RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -15,10 +15,9 @@ namespace vestrel {
 /// 2-D readers first), the global-histogram binariser, no rotation, no downscaling.
 ZXing::DecodeHints ReaderHints(DecodeSettings settings);
 
-/// Asks the reader library for one symbol in the grey image; marks the result's four corners on the picture
-/// and appends them to `points`. The symbol's content bytes, without character-set conversion.
+/// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
+/// for the caller to mark. The symbol's content bytes, without character-set conversion.
 /// Throws std::runtime_error "No code detected" when no reader succeeds.
-std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
-						   std::vector<MarkedPoint>& points);
+std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -17,6 +17,13 @@ namespace {
 // Checks the size against the limit before anything is allocated, so lying headers cost nothing.
 bool Fits(uint32_t width, uint32_t height, int bpp, bool alpha)
 {
+	return Picture::CanCreate(width, height, bpp, alpha);
+}
+
+} // namespace
+
+bool Picture::CanCreate(uint32_t width, uint32_t height, int bpp, bool alpha)
+{
 	if (width == 0 || height == 0)
 		return false;
 	const std::size_t row = StoredRowBytes(width, bpp);
@@ -31,22 +38,50 @@ bool Fits(uint32_t width, uint32_t height, int bpp, bool alpha)
 	return total <= kMaxPixelBytes;
 }
 
-} // namespace
+Picture Picture::Copy() const
+{
+	Picture p;
+	if (empty())
+		return p;
+	try {
+		p.m_bits = PixelBuffer(m_bits.size());
+		std::copy_n(m_bits.data(), m_bits.size(), p.m_bits.data());
+		p.m_alpha = m_alpha;
+		p.m_palette = m_palette;
+	} catch (const std::bad_alloc&) {
+		return Picture();
+	}
+	p.m_width = m_width;
+	p.m_height = m_height;
+	p.m_bpp = m_bpp;
+	p.m_stride = m_stride;
+	return p;
+}
 
-Picture Picture::Create(uint32_t width, uint32_t height)
+Picture Picture::CreateForOverwrite(uint32_t width, uint32_t height)
 {
 	Picture p;
 	if (!Fits(width, height, 24, false))
 		return p;
 	try {
 		p.m_stride = StoredRowBytes(width, 24);
-		p.m_bits.assign(p.m_stride * height, 0);
+		p.m_bits = PixelBuffer(p.m_stride * height);
 	} catch (const std::bad_alloc&) {
 		return Picture();
 	}
 	p.m_width = width;
 	p.m_height = height;
 	p.m_bpp = 24;
+	if (const std::size_t used = std::size_t{width} * 3; used < p.m_stride)
+		for (uint32_t y = 0; y < height; ++y)
+			std::fill(p.storedRow(y) + used, p.storedRow(y) + p.m_stride, uint8_t{0});
+	return p;
+}
+
+Picture Picture::Create(uint32_t width, uint32_t height)
+{
+	Picture p = CreateForOverwrite(width, height);
+	std::fill_n(p.m_bits.data(), p.m_bits.size(), uint8_t{0});
 	return p;
 }
 
@@ -57,7 +92,8 @@ Picture Picture::CreatePalette(uint32_t width, uint32_t height, int bitsPerPixel
 		return p;
 	try {
 		p.m_stride = StoredRowBytes(width, bitsPerPixel);
-		p.m_bits.assign(p.m_stride * height, 0);
+		p.m_bits = PixelBuffer(p.m_stride * height);
+		std::fill_n(p.m_bits.data(), p.m_bits.size(), uint8_t{0});
 	} catch (const std::bad_alloc&) {
 		return Picture();
 	}
@@ -73,7 +109,7 @@ Picture Picture::FromBgra32(const uint8_t* source, uint32_t width, uint32_t heig
 {
 	if (!source || !Fits(width, height, 24, true))
 		return Picture();
-	Picture p = Create(width, height);
+	Picture p = CreateForOverwrite(width, height);
 	if (p.empty() || !p.addAlpha())
 		return Picture();
 	for (uint32_t y = 0; y < height; ++y) {

@@ -1,0 +1,44 @@
+#include "PixelBuffer.h"
+
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
+namespace kit {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+} // namespace
+
+void PixelBuffer::Free::operator()(uint8_t* p) const { std::free(p); }
+
+PixelBuffer::PixelBuffer(std::size_t size) { reserve(size); }
+
+void PixelBuffer::reserve(std::size_t size)
+{
+	if (size <= m_capacity) {
+		m_size = size;
+		return;
+	}
+	m_data.reset();
+	m_size = m_capacity = 0;
+	void* p = nullptr;
+	std::size_t capacity = size;
+	if (size >= kHugePage) {
+		capacity = (size + kHugePage - 1) / kHugePage * kHugePage;
+		p = std::aligned_alloc(kHugePage, capacity);
+		if (p)
+			madvise(p, capacity, MADV_HUGEPAGE);
+	} else {
+		p = std::malloc(size ? size : 1);
+	}
+	if (!p)
+		throw std::bad_alloc();
+	m_data.reset(static_cast<uint8_t*>(p));
+	m_size = size;
+	m_capacity = capacity;
+}
+
+} // namespace kit
