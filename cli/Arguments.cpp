@@ -1,12 +1,37 @@
 #include "Arguments.h"
 
+#include <charconv>
+
 namespace vestrel::cli {
+
+namespace {
+
+// A count of parallel jobs: a whole number from 1 up; 0 when it is not one.
+unsigned ParseJobs(std::string_view text)
+{
+	unsigned value = 0;
+	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+	return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+} // namespace
 
 Arguments ParseArguments(const std::vector<std::string_view>& args)
 {
 	Arguments parsed;
 	bool optionsEnded = false;
-	for (const std::string_view arg : args) {
+	for (std::size_t i = 0; i < args.size(); ++i) {
+		const std::string_view arg = args[i];
+		if (!optionsEnded && arg.starts_with("-j")) {
+			// -j N or -jN
+			std::string_view count = arg.substr(2);
+			if (count.empty() && i + 1 < args.size())
+				count = args[++i];
+			parsed.jobs = ParseJobs(count);
+			if (parsed.jobs == 0 && parsed.error.empty())
+				parsed.error = "-j needs a number of jobs from 1 up";
+			continue;
+		}
 		if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
 			parsed.files.emplace_back(arg);
 		} else if (arg == "--") {
@@ -30,13 +55,15 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 
 std::string_view UsageText()
 {
-	return "Usage: vestrel-cli [--utf8] [--decoder-plugin] [--json] FILE...\n"
+	return "Usage: vestrel-cli [--utf8] [--decoder-plugin] [--json] [-j N] FILE...\n"
 		   "Decodes the QR Code, Data Matrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code 39, Code 128 or ITF\n"
 		   "symbol in each Windows bitmap FILE, trying the scales x2, x1, x0.8, x0.3 and x0.08.\n"
 		   "\n"
 		   "  --utf8            read the decoded bytes as UTF-8 (default: the locale's legacy code page)\n"
 		   "  --decoder-plugin  decode with doDecode.so from this program's folder when it is there\n"
 		   "  --json            one JSON object per file and line: file, status, text, attempt, points\n"
+		   "  -j N              decode N files at once (default: one per processor); results still\n"
+		   "                    come in the order of the FILEs\n"
 		   "  --help            show this text\n"
 		   "  --                end of options\n"
 		   "\n"

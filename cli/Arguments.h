@@ -14,6 +14,7 @@ struct Arguments
 	bool decoderPlugin = false; ///< use doDecode.so beside the executable (check box 1009)
 	bool json = false;          ///< one JSON object per file
 	bool help = false;
+	unsigned jobs = 0;          ///< files decoded at once (-j N); 0: one per processor
 	std::vector<std::string> files;
 	std::string error;
 };

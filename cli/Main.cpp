@@ -1,6 +1,7 @@
 // vestrel-cli: the still-picture procedure for scripts, one result per file.
 
 #include "Arguments.h"
+#include "FileJobs.h"
 #include "Json.h"
 #include "ReadableFile.h"
 
@@ -8,8 +9,11 @@
 #include "decode/StillDecode.h"
 #include "decode/TextConversion.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -29,19 +33,34 @@ void WriteLine(std::FILE* stream, std::string_view text)
 	std::fflush(stream);
 }
 
-// One file through the five attempts; returns whether it decoded.
-bool DecodeFile(const std::string& file, const vestrel::cli::Arguments& args, vestrel::DoDecodeFn plugin, bool named)
+/// What one file gives: its lines for standard output and standard error, and its exit status.
+struct FileReport
 {
+	std::optional<std::string> out;
+	std::optional<std::string> err;
+	int status = kAllDecoded;
+};
+
+// One file through the five attempts.
+FileReport DecodeFile(const std::string& file, const vestrel::cli::Arguments& args, vestrel::DoDecodeFn plugin, bool named)
+{
+	FileReport report;
+	if (const std::string reason = vestrel::cli::UnreadableReason(file); !reason.empty()) {
+		report.err = "vestrel-cli: cannot read " + file + ": " + reason;
+		report.status = kTrouble;
+		return report;
+	}
 	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.utf8);
 	const bool decoded = result.outcome.success;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)
-		WriteLine(stdout, vestrel::cli::JsonLine(file, decoded ? kDecoded : kNotFound, result));
+		report.out = vestrel::cli::JsonLine(file, decoded ? kDecoded : kNotFound, result);
 	else if (decoded)
-		WriteLine(stdout, prefix + vestrel::WideToUtf8(result.outcome.text));
+		report.out = prefix + vestrel::WideToUtf8(result.outcome.text);
 	else
-		WriteLine(stderr, prefix + std::string(kNotFound));
-	return decoded;
+		report.err = prefix + std::string(kNotFound);
+	report.status = decoded ? kAllDecoded : kNotAllDecoded;
+	return report;
 }
 
 } // namespace
@@ -66,15 +85,23 @@ int main(int argc, char** argv)
 		plugin = vestrel::DecoderPlugin::Load();
 
 	const bool named = args.files.size() > 1;
+	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.
+	const unsigned jobs = plugin ? 1 : args.jobs ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
+	std::vector<FileReport> reports(args.files.size());
 	int status = kAllDecoded;
-	for (const std::string& file : args.files) {
-		if (const std::string reason = vestrel::cli::UnreadableReason(file); !reason.empty()) {
-			WriteLine(stderr, "vestrel-cli: cannot read " + file + ": " + reason);
-			status = kTrouble;
-			continue;
-		}
-		if (!DecodeFile(file, args, plugin.entry(), named) && status == kAllDecoded)
-			status = kNotAllDecoded;
-	}
+	vestrel::cli::RunInOrder(
+		args.files.size(), jobs, [&](std::size_t i) { reports[i] = DecodeFile(args.files[i], args, plugin.entry(), named); },
+		[&](std::size_t i) {
+			FileReport& report = reports[i];
+			if (report.out)
+				WriteLine(stdout, *report.out);
+			if (report.err)
+				WriteLine(stderr, *report.err);
+			if (report.status == kTrouble)
+				status = kTrouble;
+			else if (report.status == kNotAllDecoded && status == kAllDecoded)
+				status = kNotAllDecoded;
+			report = FileReport(); // the memory of a long batch's texts goes as soon as they are written
+		});
 	return status;
 }
