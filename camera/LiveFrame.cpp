@@ -83,11 +83,12 @@ namespace {
 LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, bool utf8)
 {
 	thread_local kit::PixelBuffer grey;
+	thread_local DecodeBuffers buffers;
 	DecodeOutcome outcome;
 	try {
 		grey.reserve(std::size_t{shown.width()} * shown.height());
 		FillGray(kit::TopDownView(shown), {grey.data(), grey.size()});
-		outcome = DecodeGrey({grey.data(), shown.width(), shown.height()}, plugin, utf8, DecodeSettings::Live);
+		outcome = DecodeGrey({grey.data(), shown.width(), shown.height()}, plugin, utf8, DecodeSettings::Live, &buffers);
 	} catch (const std::bad_alloc&) {
 		// As any failure inside the chain: the frame is shown without marks.
 	}

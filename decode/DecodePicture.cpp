@@ -33,26 +33,26 @@ std::u16string DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, bool utf8)
 	return DecodedBytesToText(text, utf8);
 }
 
-std::u16string DecodeBuiltIn(GreyImage grey, bool utf8, DecodeSettings settings, std::vector<MarkedPoint>& points)
+std::u16string DecodeBuiltIn(GreyImage grey, bool utf8, DecodeSettings settings, DecodeBuffers& buffers,
+							 std::vector<MarkedPoint>& points)
 {
 	const RGBLuminanceSource source(grey);
-	{
-		const ZXing::BitMatrix blackMatrix = GlobalHistogramBlackMatrix(source);
-		const std::string text = RunPdf417Stage(blackMatrix, points);
-		if (!text.empty())
-			return DecodedBytesToText(text, utf8);
-	}
+	const std::string text = RunPdf417Stage(source, buffers, points);
+	if (!text.empty())
+		return DecodedBytesToText(text, utf8);
 	return DecodedBytesToText(RunReaderStage(source, settings, points), utf8);
 }
 
 } // namespace
 
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, bool utf8, DecodeSettings settings)
+DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, bool utf8, DecodeSettings settings, DecodeBuffers* buffers)
 {
 	DecodeOutcome outcome;
 	// Every error of an attempt, whatever its kind, is an ordinary failed attempt; the points found stay.
 	try {
-		outcome.text = plugin ? DecodeWithPlugin(grey, plugin, utf8) : DecodeBuiltIn(grey, utf8, settings, outcome.points);
+		DecodeBuffers own;
+		outcome.text = plugin ? DecodeWithPlugin(grey, plugin, utf8)
+							  : DecodeBuiltIn(grey, utf8, settings, buffers ? *buffers : own, outcome.points);
 		outcome.success = true;
 	} catch (...) {
 		outcome.success = false;

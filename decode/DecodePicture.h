@@ -1,6 +1,7 @@
 #pragma once
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
+#include "DecodeBuffers.h"
 #include "GreyImage.h"
 
 #include "kit/Picture.h"
@@ -47,7 +48,9 @@ void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& p
 DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
 
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
-/// caller draws them once where it shows the picture. Never throws.
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
+/// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
+/// keeps it for the caller's next attempt on the same thread. Never throws.
+DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, bool utf8, DecodeSettings settings,
+						 DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

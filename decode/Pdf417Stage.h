@@ -1,7 +1,9 @@
 #pragma once
 // The PDF417 stage of the decode chain: the own decoder runs on the black matrix before the reader library.
 
+#include "DecodeBuffers.h"
 #include "DecodePicture.h"
+#include "RGBLuminanceSource.h"
 
 #include <ZXing/BitMatrix.h>
 
@@ -13,5 +15,8 @@ namespace vestrel {
 /// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
 /// `points`, in the decoder's order, for the caller to mark. The text bytes, empty when none.
 std::string RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
+/// The same on the source's global-histogram binarisation, made straight into the decoder's byte image
+/// (a buffer of `buffers`, returned there afterwards). Throws as the binariser does on a picture without contrast.
+std::string RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers, std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -118,9 +118,10 @@ StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
 	const kit::Picture loaded = kit::LoadBmp(path);
 	StillGreys greys(loaded);
+	DecodeBuffers buffers;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const AttemptTarget target = StillAttemptTarget(attempt, loaded.width(), loaded.height());
-		result.outcome = DecodeGrey(AttemptGrey(greys, loaded, target), plugin, utf8, DecodeSettings::Still);
+		result.outcome = DecodeGrey(AttemptGrey(greys, loaded, target), plugin, utf8, DecodeSettings::Still, &buffers);
 		if (observer)
 			ShowAttempt(observer, attempt, result.outcome, loaded, target);
 		if (result.outcome.success) {

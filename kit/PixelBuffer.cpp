@@ -12,6 +12,15 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 } // namespace
 
+void AdviseHugePages(void* data, std::size_t size)
+{
+	const auto start = reinterpret_cast<std::uintptr_t>(data);
+	const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+	const std::uintptr_t last = (start + size) / kHugePage * kHugePage;
+	if (data && last > first)
+		madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 void PixelBuffer::Free::operator()(uint8_t* p) const { std::free(p); }
 
 PixelBuffer::PixelBuffer(std::size_t size) { reserve(size); }

@@ -35,4 +35,7 @@ private:
 	std::size_t m_capacity = 0;
 };
 
+/// Asks for huge pages on the whole 2 MiB pages inside [data, data + size); nothing for smaller blocks.
+void AdviseHugePages(void* data, std::size_t size);
+
 } // namespace kit

@@ -1,13 +1,28 @@
 #include "pdf417/Pdf417Reader.h"
 
+#include "pdf417/RowScan.h"
+
 #include <algorithm>
 
 namespace pdf417 {
 
+static_assert(kImageBlack == kBlack);
+
 std::string CPdf417Reader::decode(const ZXing::BitMatrix& matrix)
 {
-	std::string result;
 	m_data.ImportBitmap(matrix);
+	return decodeImage();
+}
+
+std::string CPdf417Reader::decode(std::unique_ptr<unsigned char[]> image, int width, int height)
+{
+	m_data.AdoptImage(std::move(image), width, height);
+	return decodeImage();
+}
+
+std::string CPdf417Reader::decodeImage()
+{
+	std::string result;
 	if (!m_data.FindSymbol())
 		return result;
 
