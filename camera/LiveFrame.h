@@ -53,12 +53,12 @@ void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, in
 
 /// One camera frame (null: nothing happens) through the chain, reported to the dialog.
 void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height, DoDecodeFn plugin,
-					 bool utf8);
+					 TextMode mode);
 /// Same, with the size from the camera.
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
-					 bool utf8);
+					 TextMode mode);
 /// One plug-in frame, just copied into `buffer`, through the chain; its size is asked of the library.
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 DoDecodeFn plugin, bool utf8);
+					 DoDecodeFn plugin, TextMode mode);
 
 } // namespace vestrel

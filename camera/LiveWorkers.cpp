@@ -87,10 +87,10 @@ void RunDirectShow(LiveDialog& dialog)
 	dialog.DisableLiveControls();
 
 	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
-	const bool utf8 = dialog.SaveSettings().utf8;
+	const TextMode mode = BoxTextMode(dialog.SaveSettings().utf8);
 	while (!dialog.StopRequested()) {
 		const unsigned char* frame = camera.GrabFrame();
-		DecodeFrame([&] { DecodeLiveFrame(dialog, camera, frame, decoder.entry(), utf8); });
+		DecodeFrame([&] { DecodeLiveFrame(dialog, camera, frame, decoder.entry(), mode); });
 	}
 	decoder = DecoderPlugin();
 	camera.Close();
@@ -108,12 +108,12 @@ void RunCameraDll(LiveDialog& dialog, const std::filesystem::path& library)
 	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
 	{
 		util::autoBuffer<unsigned char> buffer(PluginFrameBytes(camera));
-		const bool utf8 = dialog.SaveSettings().utf8;
+		const TextMode mode = BoxTextMode(dialog.SaveSettings().utf8);
 		while (!dialog.StopRequested()) {
 			// A library without the copy export, or without a buffer, only ever pauses.
 			if (buffer.m_nCount && camera.m_pfnCopyVideoData && FrameFits(camera, buffer) &&
 				camera.m_pfnCopyVideoData(buffer.m_pBuffer.get()) == S_OK)
-				DecodeFrame([&] { DecodeLiveFrame(dialog, camera, buffer, decoder.entry(), utf8); });
+				DecodeFrame([&] { DecodeLiveFrame(dialog, camera, buffer, decoder.entry(), mode); });
 			else
 				std::this_thread::sleep_for(kNoFramePause);
 		}

@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <charconv>
+#include <optional>
 
 namespace vestrel::cli {
 
@@ -12,6 +13,17 @@ unsigned ParseJobs(std::string_view text)
 	unsigned value = 0;
 	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
 	return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+std::optional<TextMode> CharsetMode(std::string_view name)
+{
+	if (name == "auto")
+		return TextMode::Auto;
+	if (name == "utf8")
+		return TextMode::Utf8;
+	if (name == "ansi")
+		return TextMode::Ansi;
+	return std::nullopt;
 }
 
 } // namespace
@@ -37,7 +49,13 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 		} else if (arg == "--") {
 			optionsEnded = true;
 		} else if (arg == "--utf8") {
-			parsed.utf8 = true;
+			parsed.charset = TextMode::Utf8;
+		} else if (arg.starts_with("--charset=")) {
+			const auto mode = CharsetMode(arg.substr(std::string_view("--charset=").size()));
+			if (mode)
+				parsed.charset = *mode;
+			else if (parsed.error.empty())
+				parsed.error = "unknown character set mode " + std::string(arg) + " (auto, utf8 or ansi)";
 		} else if (arg == "--decoder-plugin") {
 			parsed.decoderPlugin = true;
 		} else if (arg == "--json") {
@@ -55,11 +73,14 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 
 std::string_view UsageText()
 {
-	return "Usage: vestrel-cli [--utf8] [--decoder-plugin] [--json] [-j N] FILE...\n"
+	return "Usage: vestrel-cli [--charset=MODE] [--decoder-plugin] [--json] [-j N] FILE...\n"
 		   "Decodes the QR Code, Data Matrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code 39, Code 128 or ITF\n"
 		   "symbol in each Windows bitmap FILE, trying the scales x2, x1, x0.8, x0.3 and x0.08.\n"
 		   "\n"
-		   "  --utf8            read the decoded bytes as UTF-8 (default: the locale's legacy code page)\n"
+		   "  --charset=MODE    text whose character set the symbol does not declare (a declared one always wins):\n"
+		   "                    auto (default) the reader library's reading, else UTF-8 when valid, else ISO-8859-1;\n"
+		   "                    utf8 as UTF-8; ansi in the locale's legacy code page (the window's UTF8 box)\n"
+		   "  --utf8            the same as --charset=utf8\n"
 		   "  --decoder-plugin  decode with doDecode.so from this program's folder when it is there\n"
 		   "  --json            one JSON object per file and line: file, status, text, attempt, points\n"
 		   "  -j N              decode N files at once (default: one per processor); results still\n"
@@ -67,7 +88,7 @@ std::string_view UsageText()
 		   "  --help            show this text\n"
 		   "  --                end of options\n"
 		   "\n"
-		   "One FILE: the text on standard output. Several: one line \"FILE: text\" per file.\n"
+		   "One FILE: the text on standard output, in UTF-8. Several: one line \"FILE: text\" per file.\n"
 		   "Exit status: 0 every file decoded, 1 no symbol found in some file,\n"
 		   "2 a file could not be read or the command line is wrong.\n";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Command-line parsing of vestrel-cli.
 
+#include "decode/TextConversion.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +12,9 @@ namespace vestrel::cli {
 /// What the command line asks for; `error` is set for a usage error.
 struct Arguments
 {
-	bool utf8 = false;          ///< read decoded bytes as UTF-8 (check box "UTF8")
-	bool decoderPlugin = false; ///< use doDecode.so beside the executable (check box 1009)
-	bool json = false;          ///< one JSON object per file
+	TextMode charset = TextMode::Auto; ///< undeclared bytes: --charset (utf8, ansi: the "UTF8" box ticked or not)
+	bool decoderPlugin = false;        ///< use doDecode.so beside the executable (check box 1009)
+	bool json = false;                 ///< one JSON object per file
 	bool help = false;
 	unsigned jobs = 0;          ///< files decoded at once (-j N); 0: one per processor
 	std::vector<std::string> files;

@@ -50,7 +50,7 @@ FileReport DecodeFile(const std::string& file, const vestrel::cli::Arguments& ar
 		report.status = kTrouble;
 		return report;
 	}
-	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.utf8);
+	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.charset);
 	const bool decoded = result.outcome.success;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)

@@ -25,4 +25,13 @@ void DecodeBuffers::GiveBackImage(std::unique_ptr<unsigned char[]> image)
 	m_capacity = m_lent;
 }
 
+void DecodeBuffers::ReleaseLargeImage()
+{
+	constexpr std::size_t kLarge = std::size_t{8} << 20;
+	if (m_capacity > kLarge) {
+		m_image.reset();
+		m_capacity = 0;
+	}
+}
+
 } // namespace vestrel

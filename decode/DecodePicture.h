@@ -3,6 +3,7 @@
 
 #include "DecodeBuffers.h"
 #include "GreyImage.h"
+#include "TextConversion.h"
 
 #include "kit/Picture.h"
 
@@ -31,6 +32,9 @@ struct DecodeOutcome
 	bool success = false;
 	std::u16string text;
 	std::vector<MarkedPoint> points; ///< every point marked, in marking order
+	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
+	/// stage; empty from the plug-in, which does not say.
+	std::string format;
 };
 
 /// The mark colour: red 173, green 255, blue 47.
@@ -43,14 +47,14 @@ void MarkPoint(kit::Picture& picture, float x, float y);
 void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& points);
 
 /// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
-/// otherwise the PDF417 stage, then the reader library; their points are marked on the picture.
-/// Never throws: every error is a failed attempt.
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, bool utf8, DecodeSettings settings);
+/// otherwise the PDF417 stage, then the reader library; their points are marked on the picture. A character
+/// set the symbol declares wins; the mode converts the rest. Never throws: every error is a failed attempt.
+DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings);
 
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
 /// keeps it for the caller's next attempt on the same thread. Never throws.
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, bool utf8, DecodeSettings settings,
+DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
 						 DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

@@ -5,6 +5,8 @@
 #include "DecodePicture.h"
 #include "RGBLuminanceSource.h"
 
+#include "pdf417/Pdf417Reader.h"
+
 #include <ZXing/BitMatrix.h>
 
 #include <string>
@@ -13,10 +15,12 @@
 namespace vestrel {
 
 /// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
-/// `points`, in the decoder's order, for the caller to mark. The text bytes, empty when none.
-std::string RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
+/// `points`, in the decoder's order, for the caller to mark. The text's runs with the ECI each declares, for
+/// text conversion; empty when nothing was read.
+std::vector<pdf417::TextSegment> RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
 /// The same on the source's global-histogram binarisation, made straight into the decoder's byte image
 /// (a buffer of `buffers`, returned there afterwards). Throws as the binariser does on a picture without contrast.
-std::string RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers, std::vector<MarkedPoint>& points);
+std::vector<pdf417::TextSegment> RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
+												std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -26,7 +26,7 @@ ZXing::DecodeHints ReaderHints(DecodeSettings settings)
 		.setTryDownscale(false);
 }
 
-std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points)
+ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points)
 {
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));
@@ -35,7 +35,7 @@ std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings sett
 	for (const auto& corner : result.position())
 		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
 	const auto& bytes = result.bytes();
-	return std::string(bytes.begin(), bytes.end());
+	return {std::string(bytes.begin(), bytes.end()), result.text(), result.hasECI(), ZXing::ToString(result.format())};
 }
 
 } // namespace vestrel

@@ -15,9 +15,17 @@ namespace vestrel {
 /// 2-D readers first), the global-histogram binariser, no rotation, no downscaling.
 ZXing::DecodeHints ReaderHints(DecodeSettings settings);
 
+/// What the reader library read in one symbol, before it becomes display text.
+struct ReaderSymbol
+{
+	std::string bytes;     ///< content bytes, without character-set conversion
+	std::string utf8;      ///< the library's own reading: the declared set, else its per-symbology default or guess
+	bool declared = false; ///< the symbol declared its character set (an ECI)
+	std::string format;    ///< the symbology as the library names it
+};
+
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
-/// for the caller to mark. The symbol's content bytes, without character-set conversion.
-/// Throws std::runtime_error "No code detected" when no reader succeeds.
-std::string RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points);
+/// for the caller to mark. Throws std::runtime_error "No code detected" when no reader succeeds.
+ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -8,6 +8,7 @@
 #include "kit/PixelBuffer.h"
 #include "kit/PixelView.h"
 
+#include <array>
 #include <new>
 #include <vector>
 
@@ -22,30 +23,43 @@ namespace {
 class StillGreys
 {
 public:
-	explicit StillGreys(const kit::Picture& loaded) : m_loaded(loaded) {}
+	/// With `keepPicture` false, nobody paints the attempts, and the loaded picture is let go as soon as
+	/// the doubled grey image holds all that the later attempts need.
+	StillGreys(kit::Picture& loaded, bool keepPicture)
+		: m_loaded(loaded), m_width(loaded.width()), m_height(loaded.height()), m_keepPicture(keepPicture)
+	{
+	}
 
 	/// The loaded picture's grey image, made on first use and kept: the shrinking attempts sample it.
 	GreyImage Loaded()
 	{
-		const uint32_t width = m_loaded.width(), height = m_loaded.height();
-		if (!m_loadedReady && !m_loaded.empty()) {
-			m_loadedGrey.reserve(std::size_t{width} * height);
-			FillGray(kit::TopDownView(m_loaded), {m_loadedGrey.data(), m_loadedGrey.size()});
+		if (!m_loadedReady && m_width != 0) {
+			if (m_doubled)
+				TakeFromDoubled();
+			else {
+				m_loadedGrey.reserve(std::size_t{m_width} * m_height);
+				FillGray(kit::TopDownView(m_loaded), {m_loadedGrey.data(), m_loadedGrey.size()});
+			}
 			m_loadedReady = true;
 		}
-		return {m_loaded.empty() ? nullptr : m_loadedGrey.data(), width, height};
+		return {m_width ? m_loadedGrey.data() : nullptr, m_width, m_height};
 	}
 
 	/// The grey image of the bilinear resampling: each resampled row is turned grey as it is made.
 	GreyImage Bilinear(uint32_t width, uint32_t height)
 	{
 		m_scratch.reserve(std::size_t{width} * height);
-		kit::BilinearRows rows(m_loaded, width, height);
-		std::vector<uint8_t> line(std::size_t{width} * 3);
-		for (uint32_t y = 0; y < height; ++y) {
-			rows.Row(y, line.data());
-			FillGrayRow24(line.data(), m_scratch.data() + std::size_t{height - 1 - y} * width, width);
+		{
+			kit::BilinearRows rows(m_loaded, width, height);
+			std::vector<uint8_t> line(std::size_t{width} * 3);
+			for (uint32_t y = 0; y < height; ++y) {
+				rows.Row(y, line.data());
+				FillGrayRow24(line.data(), m_scratch.data() + std::size_t{height - 1 - y} * width, width);
+			}
 		}
+		m_doubled = uint64_t{width} == uint64_t{m_width} * 2 && uint64_t{height} == uint64_t{m_height} * 2;
+		if (m_doubled && !m_keepPicture)
+			m_loaded = kit::Picture();
 		return {m_scratch.data(), width, height};
 	}
 
@@ -68,10 +82,31 @@ public:
 	}
 
 private:
-	const kit::Picture& m_loaded;
+	// Doubling places every even stored row and column exactly on a source pixel, whose colour (and so
+	// grey) it keeps: top-down row t of the loaded grey image is every other byte of doubled row 2t + 1.
+	// Each row is written no later than it is read, so the doubled image shrinks in place.
+	void TakeFromDoubled()
+	{
+		uint8_t* grey = m_scratch.data();
+		const std::size_t doubledWidth = std::size_t{m_width} * 2;
+		for (uint32_t t = 0; t < m_height; ++t) {
+			const uint8_t* from = grey + (2 * std::size_t{t} + 1) * doubledWidth;
+			uint8_t* to = grey + std::size_t{t} * m_width;
+			for (uint32_t i = 0; i < m_width; ++i)
+				to[i] = from[2 * std::size_t{i}];
+		}
+		m_loadedGrey = std::move(m_scratch);
+		m_doubled = false;
+	}
+
+	kit::Picture& m_loaded;
+	const uint32_t m_width;
+	const uint32_t m_height;
+	const bool m_keepPicture;
 	kit::PixelBuffer m_loadedGrey;
 	bool m_loadedReady = false;
 	kit::PixelBuffer m_scratch;
+	bool m_doubled = false; ///< m_scratch holds the doubled grey image, from which the loaded one can be taken
 };
 
 /// Whether an attempt runs on a resampled picture: a refused resampling leaves the loaded size.
@@ -81,9 +116,10 @@ bool Resamples(const kit::Picture& loaded, const AttemptTarget& target)
 		   (target.width != loaded.width() || target.height != loaded.height());
 }
 
-GreyImage AttemptGrey(StillGreys& greys, const kit::Picture& loaded, const AttemptTarget& target)
+/// The grey image of one attempt; `resampled` as Resamples said while the loaded picture was there.
+GreyImage AttemptGrey(StillGreys& greys, bool resampled, const AttemptTarget& target)
 {
-	if (!Resamples(loaded, target))
+	if (!resampled)
 		return greys.Loaded();
 	try {
 		return *target.mode == kit::ResampleMode::Bilinear ? greys.Bilinear(target.width, target.height)
@@ -111,17 +147,22 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 
 } // namespace
 
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, bool utf8,
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer)
 {
 	StillResult result;
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	const kit::Picture loaded = kit::LoadBmp(path);
-	StillGreys greys(loaded);
+	kit::Picture loaded = kit::LoadBmp(path);
+	const uint32_t width = loaded.width(), height = loaded.height();
+	std::array<bool, kStillAttempts> resampled{};
+	for (int attempt = 0; attempt < kStillAttempts; ++attempt)
+		resampled[std::size_t(attempt)] = Resamples(loaded, StillAttemptTarget(attempt, width, height));
+	StillGreys greys(loaded, bool(observer));
 	DecodeBuffers buffers;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
-		const AttemptTarget target = StillAttemptTarget(attempt, loaded.width(), loaded.height());
-		result.outcome = DecodeGrey(AttemptGrey(greys, loaded, target), plugin, utf8, DecodeSettings::Still, &buffers);
+		const AttemptTarget target = StillAttemptTarget(attempt, width, height);
+		const GreyImage grey = AttemptGrey(greys, resampled[std::size_t(attempt)], target);
+		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers);
 		if (observer)
 			ShowAttempt(observer, attempt, result.outcome, loaded, target);
 		if (result.outcome.success) {

@@ -23,7 +23,7 @@ struct StillResult
 };
 
 /// Runs the five attempts on the file (read anew for each), stopping at the first success.
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, bool utf8,
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer = {});
 
 } // namespace vestrel

@@ -2,10 +2,14 @@
 
 #include "CodePage.h"
 
+#include "pdf417/Pdf417Reader.h"
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
+#include <iterator>
 #include <system_error>
 
 namespace vestrel {
@@ -75,24 +79,32 @@ private:
 
 constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-} // namespace
-
-std::u16string Utf8ToWide(std::string_view bytes)
+// Decodes all the bytes (zero bytes too) into `out` when given; each ill-formed sequence becomes one
+// U+FFFD. Returns whether every sequence was well-formed; without `out` it stops at the first that is not.
+bool DecodeUtf8(std::string_view bytes, std::u16string* out)
 {
-	bytes = UpToZero(bytes);
-	std::u16string out;
-	out.reserve(bytes.size());
+	bool wellFormed = true;
+	auto replace = [&] {
+		wellFormed = false;
+		if (out)
+			*out += kReplacement;
+		return out != nullptr;
+	};
+	if (out)
+		out->reserve(out->size() + bytes.size());
 	std::size_t i = 0;
 	while (i < bytes.size()) {
 		const auto lead = uint8_t(bytes[i]);
 		if (lead < 0x80) {
-			out += char16_t(lead);
+			if (out)
+				*out += char16_t(lead);
 			++i;
 			continue;
 		}
 		const LeadByte shape = ClassifyLead(lead);
 		if (shape.continuations == 0) {
-			out += kReplacement;
+			if (!replace())
+				return false;
 			++i;
 			continue;
 		}
@@ -107,20 +119,77 @@ std::u16string Utf8ToWide(std::string_view bytes)
 				break;
 			c = (c << 6) | (b & 0x3F);
 		}
-		if (taken == shape.continuations)
-			AppendCodePoint(out, c);
-		else
-			out += kReplacement;
+		if (taken == shape.continuations) {
+			if (out)
+				AppendCodePoint(*out, c);
+		} else if (!replace()) {
+			return false;
+		}
 		i = j;
 	}
+	return wellFormed;
+}
+
+// Every byte is the code point of the same value.
+std::u16string Latin1ToWide(std::string_view bytes)
+{
+	std::u16string out(bytes.size(), u'\0');
+	std::transform(bytes.begin(), bytes.end(), out.begin(), [](char b) { return char16_t(uint8_t(b)); });
 	return out;
+}
+
+// Undeclared bytes, all of them, by the mode.
+std::u16string UndeclaredToWide(std::string_view bytes, TextMode mode)
+{
+	if (mode == TextMode::Ansi)
+		return CharsetToWide(bytes, LegacyCodePage());
+	std::u16string out;
+	const bool wellFormed = DecodeUtf8(bytes, &out);
+	return wellFormed || mode == TextMode::Utf8 ? out : Latin1ToWide(bytes);
+}
+
+struct EciCharsetEntry
+{
+	int eci;
+	std::string_view charset;
+};
+
+// The AIM ECI registry's character sets, as iconv names them. Shift_JIS and EUC-KR are read as their
+// Windows supersets, which is what symbols carry in practice (CP932 also keeps 0x5C a backslash, as
+// in URLs); GB 2312 as GB18030, its superset.
+constexpr EciCharsetEntry kEciCharsets[] = {
+	{0, "CP437"},        {1, "ISO-8859-1"},   {2, "CP437"},        {3, "ISO-8859-1"},   {4, "ISO-8859-2"},
+	{5, "ISO-8859-3"},   {6, "ISO-8859-4"},   {7, "ISO-8859-5"},   {8, "ISO-8859-6"},   {9, "ISO-8859-7"},
+	{10, "ISO-8859-8"},  {11, "ISO-8859-9"},  {12, "ISO-8859-10"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
+	{16, "ISO-8859-14"}, {17, "ISO-8859-15"}, {18, "ISO-8859-16"}, {20, "CP932"},       {21, "CP1250"},
+	{22, "CP1251"},      {23, "CP1252"},      {24, "CP1256"},      {25, "UTF-16BE"},    {26, "UTF-8"},
+	{27, "ASCII"},       {28, "BIG5"},        {29, "GB18030"},     {30, "CP949"},       {31, "GBK"},
+	{32, "GB18030"},     {33, "UTF-16LE"},    {34, "UTF-32BE"},    {35, "UTF-32LE"},    {170, "ASCII"},
+};
+
+} // namespace
+
+std::u16string Utf8ToWide(std::string_view bytes)
+{
+	std::u16string out;
+	DecodeUtf8(UpToZero(bytes), &out);
+	return out;
+}
+
+bool IsUtf8(std::string_view bytes)
+{
+	return DecodeUtf8(bytes, nullptr);
 }
 
 std::u16string AnsiToWide(std::string_view bytes) { return AnsiToWide(bytes, LegacyCodePage()); }
 
 std::u16string AnsiToWide(std::string_view bytes, const std::string& codePage)
 {
-	bytes = UpToZero(bytes);
+	return CharsetToWide(UpToZero(bytes), codePage);
+}
+
+std::u16string CharsetToWide(std::string_view bytes, const std::string& codePage)
+{
 	IconvHandle cd(kUtf16Native, codePage.c_str());
 	if (!cd.ok())
 		throw std::system_error(errno, std::generic_category(), "cannot convert from code page " + codePage);
@@ -167,9 +236,36 @@ std::u16string AnsiToWide(std::string_view bytes, const std::string& codePage)
 	return text;
 }
 
-std::u16string DecodedBytesToText(std::string_view bytes, bool utf8)
+std::u16string DecodedBytesToText(std::string_view bytes, TextMode mode)
 {
-	return utf8 ? Utf8ToWide(bytes) : AnsiToWide(bytes);
+	return UndeclaredToWide(UpToZero(bytes), mode);
+}
+
+std::string_view EciCharset(int eci)
+{
+	const auto* found = std::find_if(std::begin(kEciCharsets), std::end(kEciCharsets),
+									 [eci](const EciCharsetEntry& entry) { return entry.eci == eci; });
+	return found != std::end(kEciCharsets) ? found->charset : std::string_view();
+}
+
+std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode)
+{
+	std::u16string text;
+	for (const pdf417::TextSegment& segment : segments) {
+		const std::string_view charset = EciCharset(segment.eci);
+		if (charset.empty())
+			text += UndeclaredToWide(segment.bytes, mode);
+		else if (charset == "UTF-8")
+			DecodeUtf8(segment.bytes, &text);
+		else
+			text += CharsetToWide(segment.bytes, std::string(charset));
+		// A zero ends the text here, not just this run.
+		if (const auto zero = text.find(u'\0'); zero != std::u16string::npos) {
+			text.resize(zero);
+			break;
+		}
+	}
+	return text;
 }
 
 std::string WideToUtf8(std::u16string_view text)

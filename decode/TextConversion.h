@@ -1,14 +1,42 @@
 #pragma once
-// Decoded bytes to display text: as UTF-8, or in the locale's legacy code page.
+// Decoded bytes to display text: in the character set the symbol declares, else as UTF-8, in the
+// locale's legacy code page or by a guess, as the user chose.
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace pdf417 {
+struct TextSegment;
+}
 
 namespace vestrel {
 
-/// The display text of decoded bytes up to the first zero byte: UTF-8 when `utf8`, otherwise the
-/// legacy code page of the locale. Throws when that code page cannot be used.
-std::u16string DecodedBytesToText(std::string_view bytes, bool utf8);
+/// How bytes whose character set the symbol does not declare become text: the window's "UTF8" box
+/// ticked (Utf8) or not (Ansi), or the command line's default (Auto: UTF-8 when well-formed, else
+/// ISO-8859-1; the reader library's own reading for its results).
+enum class TextMode { Utf8, Ansi, Auto };
+
+/// The mode the window and the live path use for the state of the "UTF8" box.
+constexpr TextMode BoxTextMode(bool utf8Ticked)
+{
+	return utf8Ticked ? TextMode::Utf8 : TextMode::Ansi;
+}
+
+/// The display text of undeclared bytes up to the first zero byte, by the mode. Throws when the
+/// locale's legacy code page cannot be used (Ansi).
+std::u16string DecodedBytesToText(std::string_view bytes, TextMode mode);
+
+/// The iconv name of the character set an ECI assignment number declares; empty when it declares
+/// none (no ECI, binary data, a reserved or unknown number), so that the mode's rule applies.
+std::string_view EciCharset(int eci);
+
+/// Runs of bytes, each under the ECI in force (-1 none), joined into one text: a declared character
+/// set wins over the mode. The text ends at the first U+0000, whichever run holds it.
+std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode);
+
+/// Whether the bytes as a whole are well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
 
 /// UTF-8 up to the first zero byte; ill-formed sequences become U+FFFD. Never fails.
 std::u16string Utf8ToWide(std::string_view bytes);
@@ -18,6 +46,9 @@ std::u16string AnsiToWide(std::string_view bytes);
 /// Same in a named iconv code page; bytes the code page does not define become U+FFFD.
 /// Throws std::system_error when the code page cannot be opened.
 std::u16string AnsiToWide(std::string_view bytes, const std::string& codePage);
+/// All the bytes, zero bytes included (UTF-16 needs them), in a named iconv character set; bytes it
+/// does not define become U+FFFD. Throws std::system_error when the set cannot be opened.
+std::u16string CharsetToWide(std::string_view bytes, const std::string& charset);
 
 /// UTF-8 of a display text for output; an unpaired surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view text);

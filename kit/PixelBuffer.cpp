@@ -25,6 +25,19 @@ void PixelBuffer::Free::operator()(uint8_t* p) const { std::free(p); }
 
 PixelBuffer::PixelBuffer(std::size_t size) { reserve(size); }
 
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
+	: m_data(std::move(other.m_data)), m_size(std::exchange(other.m_size, 0)), m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
+{
+	m_data = std::move(other.m_data);
+	m_size = std::exchange(other.m_size, 0);
+	m_capacity = std::exchange(other.m_capacity, 0);
+	return *this;
+}
+
 void PixelBuffer::reserve(std::size_t size)
 {
 	if (size <= m_capacity) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace kit {
 
@@ -16,6 +17,8 @@ public:
 	PixelBuffer() = default;
 	/// Throws std::bad_alloc when memory is short.
 	explicit PixelBuffer(std::size_t size);
+	PixelBuffer(PixelBuffer&& other) noexcept;
+	PixelBuffer& operator=(PixelBuffer&& other) noexcept;
 
 	uint8_t* data() { return m_data.get(); }
 	const uint8_t* data() const { return m_data.get(); }

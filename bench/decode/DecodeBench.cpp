@@ -93,8 +93,8 @@ void ReaderLibrary(benchmark::State& state, const Scene& scene)
 	std::vector<vestrel::MarkedPoint> points;
 	for (auto _ : state) {
 		points.clear();
-		const std::string text = vestrel::RunReaderStage(source, scene.settings, points);
-		if (text.empty())
+		const vestrel::ReaderSymbol symbol = vestrel::RunReaderStage(source, scene.settings, points);
+		if (symbol.bytes.empty())
 			state.SkipWithError("the QR Code was not read");
 	}
 }
@@ -108,7 +108,7 @@ void WholeAttempt(benchmark::State& state, const Scene& scene)
 		state.PauseTiming();
 		picture = original.Copy();
 		state.ResumeTiming();
-		const auto outcome = vestrel::DecodePicture(picture, nullptr, true, scene.settings);
+		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, scene.settings);
 		if (!outcome.success)
 			state.SkipWithError("the QR Code was not read");
 	}

@@ -6,6 +6,7 @@
 #include "app/PictureArea.h"
 #include "app/PictureImage.h"
 #include "decode/StillDecode.h"
+#include "decode/TextConversion.h"
 #include "kit/BmpReader.h"
 #include "res/Resource.h"
 #include "support/Fixtures.h"
@@ -55,7 +56,7 @@ struct Expected
 Expected RunStill(const QString& path)
 {
 	Expected expected;
-	vestrel::DecodeStillFile(path.toStdString(), nullptr, false,
+	vestrel::DecodeStillFile(path.toStdString(), nullptr, vestrel::TextMode::Ansi,
 	                         [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 		                         ++expected.attempts;
 		                         expected.outcome = outcome;
@@ -107,6 +108,32 @@ TEST(StillDecode, Ean13SampleShowsItsDigits)
 	const QString digits = TextOf(dialog, IDC_EDIT_RESULT);
 	EXPECT_EQ(digits.size(), 13);
 	EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) << digits.toStdString();
+}
+
+TEST(StillDecode, DeclaredCharacterSetWinsOverTheUtf8Box)
+{
+	const std::string text = "中文测试 Grüße";
+	const auto declared = testing_support::Zint({"-b", "58", "--eci=26", "-d", text}, testing_support::TempPath(".bmp"));
+	const auto undeclared = testing_support::Zint({"-b", "58", "--binary", "-d", text}, testing_support::TempPath(".bmp"));
+	const QString real = QString::fromStdString(text);
+	// Undeclared UTF-8 bytes with the box clear: whatever the legacy code page makes of them.
+	const QString ansi = QString::fromStdU16String(vestrel::AnsiToWide(text));
+	ASSERT_NE(ansi, real);
+	struct Case
+	{
+		std::filesystem::path file;
+		bool ticked;
+		QString shown;
+	};
+	for (const Case& c : {Case{declared, false, real}, Case{declared, true, real}, Case{undeclared, true, real},
+						  Case{undeclared, false, ansi}}) {
+		StillDialog dialog(QString::fromStdString(c.file.string()));
+		dialog.m_bUtf8 = c.ticked;
+		dialog.UpdateData(false);
+		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
+		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), c.shown) << c.file << (c.ticked ? " ticked" : " clear");
+	}
 }
 
 TEST(StillDecode, CancellingTheChooserKeepsResultAndPicture)

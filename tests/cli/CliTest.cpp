@@ -138,7 +138,9 @@ TEST(Cli, UsageErrors)
 {
 	for (const auto& [args, mention] : {std::pair{std::vector<std::string>{}, std::string("no FILE")},
 										std::pair{std::vector<std::string>{"--bogus", kQrSample}, std::string("--bogus")},
-										std::pair{std::vector<std::string>{"--utf8"}, std::string("no FILE")}}) {
+										std::pair{std::vector<std::string>{"--utf8"}, std::string("no FILE")},
+										std::pair{std::vector<std::string>{"--charset=latin9", kQrSample}, std::string("--charset=latin9")},
+										std::pair{std::vector<std::string>{"--charset", kQrSample}, std::string("--charset")}}) {
 		const Outcome o = RunCli(args);
 		EXPECT_EQ(o.status, 2);
 		EXPECT_EQ(o.out, "");
@@ -248,8 +250,8 @@ TEST(Cli, Utf8OrTheLocaleCodePage)
 		Options options;
 		options.env = {{"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", c.lang}};
 		std::vector<std::string> args;
-		if (c.utf8)
-			args.push_back("--utf8");
+		// Undeclared bytes in ANSI mode; the default reads them as UTF-8 since it became auto.
+		args.push_back(c.utf8 ? "--utf8" : "--charset=ansi");
 		args.push_back(nihao);
 		const Outcome o = RunCli(args, options);
 		EXPECT_EQ(o.status, 0);

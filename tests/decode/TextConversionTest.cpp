@@ -1,5 +1,7 @@
 #include "decode/CodePage.h"
 #include "decode/TextConversion.h"
+#include "pdf417/Pdf417Reader.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,50 +10,25 @@
 #include <optional>
 #include <system_error>
 
+using testing_support::LocaleEnvironment;
 using vestrel::AnsiToWide;
 using vestrel::DecodedBytesToText;
+using vestrel::TextMode;
 using vestrel::Utf8ToWide;
 using namespace std::string_literals;
 
 namespace {
 
-// Sets the locale variables for one test and restores them afterwards.
-class LocaleEnvironment
+struct Case
 {
-public:
-	explicit LocaleEnvironment(const char* lang)
-	{
-		for (const char* name : kNames) {
-			const char* value = std::getenv(name);
-			m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-			unsetenv(name);
-		}
-		setenv("LANG", lang, 1);
-	}
-	~LocaleEnvironment()
-	{
-		for (std::size_t i = 0; i < std::size(kNames); ++i) {
-			if (m_saved[i])
-				setenv(kNames[i], m_saved[i]->c_str(), 1);
-			else
-				unsetenv(kNames[i]);
-		}
-	}
-
-private:
-	static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-	std::vector<std::optional<std::string>> m_saved;
+	std::string bytes;
+	std::u16string text;
 };
 
 } // namespace
 
 TEST(Utf8ToWide, Cases)
 {
-	struct Case
-	{
-		std::string bytes;
-		std::u16string text;
-	};
 	const Case cases[] = {
 		{"abc", u"abc"},
 		{"", u""},
@@ -130,20 +107,82 @@ TEST(DecodedBytesToText, ChoosesUtf8OrTheLocaleCodePage)
 {
 	const LocaleEnvironment chinese("zh_CN.UTF-8");
 	ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
-	EXPECT_EQ(DecodedBytesToText("\xC4\xE3\xBA\xC3", false), u"\u4F60\u597D");
-	EXPECT_EQ(DecodedBytesToText("\xE4\xBD\xA0\xE5\xA5\xBD", true), u"\u4F60\u597D");
-	EXPECT_EQ(DecodedBytesToText("abc", false), u"abc");
-	EXPECT_EQ(DecodedBytesToText("abc", true), u"abc");
-	EXPECT_EQ(DecodedBytesToText("", false), u"");
-	EXPECT_EQ(DecodedBytesToText("", true), u"");
-	EXPECT_EQ(DecodedBytesToText("a\0b"s, false), u"a");
-	EXPECT_EQ(DecodedBytesToText("a\0b"s, true), u"a");
+	EXPECT_EQ(DecodedBytesToText("\xC4\xE3\xBA\xC3", TextMode::Ansi), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToText("\xE4\xBD\xA0\xE5\xA5\xBD", TextMode::Utf8), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToText("abc", TextMode::Ansi), u"abc");
+	EXPECT_EQ(DecodedBytesToText("abc", TextMode::Utf8), u"abc");
+	EXPECT_EQ(DecodedBytesToText("", TextMode::Ansi), u"");
+	EXPECT_EQ(DecodedBytesToText("", TextMode::Utf8), u"");
+	EXPECT_EQ(DecodedBytesToText("a\0b"s, TextMode::Ansi), u"a");
+	EXPECT_EQ(DecodedBytesToText("a\0b"s, TextMode::Utf8), u"a");
 }
 
 TEST(DecodedBytesToText, WesternLocaleUsesCp1252)
 {
 	const LocaleEnvironment western("de_DE.UTF-8");
-	EXPECT_EQ(DecodedBytesToText("\x80", false), u"\u20AC");
+	EXPECT_EQ(DecodedBytesToText("\x80", TextMode::Ansi), u"\u20AC");
+}
+
+TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
+{
+	const Case cases[] = {
+		{"", u""},
+		{"abc\xE4\xBD\xA0", u"abc\u4F60"},
+		{"Gr\xFC\xDF!", u"Gr\u00FC\u00DF!"},          // one ill-formed byte: every byte is Latin-1
+		{"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"}, // well-formed only in part
+		{"a\0\xFF"s, u"a"},                      // the text still ends at a zero byte
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(DecodedBytesToText(c.bytes, TextMode::Auto), c.text) << testing::PrintToString(c.bytes);
+}
+
+TEST(EciCharset, RegistryNumbers)
+{
+	const std::pair<int, const char*> cases[] = {
+		{1, "ISO-8859-1"},   {3, "ISO-8859-1"}, {4, "ISO-8859-2"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
+		{18, "ISO-8859-16"}, {20, "CP932"},     {21, "CP1250"},    {24, "CP1256"},      {25, "UTF-16BE"},
+		{26, "UTF-8"},       {27, "ASCII"},     {28, "BIG5"},      {29, "GB18030"},     {30, "CP949"},
+		{-1, ""},            {14, ""},          {19, ""},          {899, ""},           {999999, ""},
+	};
+	for (const auto& [eci, charset] : cases)
+		EXPECT_EQ(vestrel::EciCharset(eci), charset) << eci;
+	// Every set the table names must open, or a declared symbol would fail to decode.
+	for (int eci = 0; eci < 1000; ++eci) {
+		if (const std::string_view charset = vestrel::EciCharset(eci); !charset.empty()) {
+			EXPECT_NO_THROW(vestrel::CharsetToWide("abc", std::string(charset))) << eci;
+		}
+	}
+}
+
+TEST(SegmentsToText, DeclaredSetsWinAndTheRestFollowsTheMode)
+{
+	using Segments = std::vector<pdf417::TextSegment>;
+	const LocaleEnvironment chinese("zh_CN.UTF-8");
+	struct Case
+	{
+		Segments segments;
+		TextMode mode;
+		std::u16string text;
+	};
+	const Case cases[] = {
+		{{{3, "Gr\xFC\xDF!"}}, TextMode::Utf8, u"Gr\u00FC\u00DF!"},
+		{{{26, "\xE4\xBD\xA0"}}, TextMode::Ansi, u"\u4F60"},
+		{{{29, "\xC4\xE3"}, {20, "\x82\xA0"}, {-1, "\xC4\xE3"}}, TextMode::Ansi, u"\u4F60\u3042\u4F60"},
+		{{{29, "\xC4\xE3"}, {-1, "\xC4\xE3"}}, TextMode::Utf8, u"\u4F60\uFFFD\uFFFD"},
+		{{{-1, "\xC4\xE3"}}, TextMode::Auto, u"\u00C4\u00E3"},
+		{{{899, "\xE4\xBD\xA0"}}, TextMode::Auto, u"\u4F60"},     // binary: no set declared
+		{{{25, "\0A\x4F\x60"s}}, TextMode::Ansi, u"A\u4F60"},     // zero bytes inside UTF-16
+		{{{25, "\0A\0\0\0B"s}, {26, "C"}}, TextMode::Utf8, u"A"}, // U+0000 ends the whole text
+		{{{-1, "a\0b"s}, {26, "C"}}, TextMode::Utf8, u"a"},
+		{{{26, "a\xFF"}, {20, "\x82"}, {27, "\xE9"}}, TextMode::Auto, u"a\uFFFD\uFFFD\uFFFD"}, // ill-formed
+		{{}, TextMode::Auto, u""},
+	};
+	for (const auto& c : cases) {
+		std::string shown;
+		for (const auto& segment : c.segments)
+			shown += std::to_string(segment.eci) + ":" + testing::PrintToString(segment.bytes) + " ";
+		EXPECT_EQ(vestrel::SegmentsToText(c.segments, c.mode), c.text) << shown << int(c.mode);
+	}
 }
 
 TEST(CodePageForLocale, Languages)

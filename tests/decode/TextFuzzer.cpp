@@ -1,12 +1,14 @@
-// libFuzzer entry: any bytes through both text conversions, checking that what comes out is always
+// libFuzzer entry: any bytes through every text conversion, checking that what comes out is always
 // well-formed text that converts back and forth unchanged.
 
 #include "decode/TextConversion.h"
+#include "pdf417/Pdf417Reader.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,5 +40,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 	const std::u16string ansi = vestrel::AnsiToWide(bytes, kCodePages[size % std::size(kCodePages)]);
 	CheckWellFormed(ansi);
 	Check(ansi.find(u'\0') == std::u16string::npos);
+
+	// Auto mode: well-formed UTF-8 as it is, anything else byte for byte as ISO-8859-1.
+	const std::u16string guessed = vestrel::DecodedBytesToText(bytes, vestrel::TextMode::Auto);
+	CheckWellFormed(guessed);
+	if (vestrel::IsUtf8(text))
+		Check(guessed == wide);
+	else
+		Check(guessed.size() == text.size()); // one character per byte
+
+	// The same bytes split in two runs under declared sets (UTF-16 and UTF-32 included): never a
+	// failure, and the text stops at its first U+0000.
+	static const int kEcis[] = {3, 20, 25, 26, 27, 29, 34, 899, -1};
+	const std::size_t half = size / 2;
+	const std::vector<pdf417::TextSegment> segments = {
+		{kEcis[size % std::size(kEcis)], std::string(bytes.substr(0, half))},
+		{kEcis[(size / 3) % std::size(kEcis)], std::string(bytes.substr(half))},
+	};
+	const std::u16string declared = vestrel::SegmentsToText(segments, vestrel::TextMode::Auto);
+	CheckWellFormed(declared);
+	Check(declared.find(u'\0') == std::u16string::npos);
 	return 0;
 }

@@ -105,6 +105,26 @@ void Convert(const std::vector<std::string>& args)
 	EXPECT_EQ(Run(argv), 0) << "convert failed";
 }
 
+LocaleEnvironment::LocaleEnvironment(const char* lang)
+{
+	for (const char* name : kNames) {
+		const char* value = std::getenv(name);
+		m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+		unsetenv(name);
+	}
+	setenv("LANG", lang, 1);
+}
+
+LocaleEnvironment::~LocaleEnvironment()
+{
+	for (std::size_t i = 0; i < std::size(kNames); ++i) {
+		if (m_saved[i])
+			setenv(kNames[i], m_saved[i]->c_str(), 1);
+		else
+			unsetenv(kNames[i]);
+	}
+}
+
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path)
 {
 	std::ifstream in(path, std::ios::binary);

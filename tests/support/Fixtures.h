@@ -2,6 +2,7 @@
 // Real inputs for tests: symbols drawn by zint, bitmap variants written by ImageMagick.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ int RunCapture(const std::vector<std::string>& argv, std::string& out);
 std::filesystem::path Zint(const std::vector<std::string>& args, const std::filesystem::path& out);
 /// ImageMagick's real convert (not any stand-in on the PATH); fails the test when it fails.
 void Convert(const std::vector<std::string>& args);
+
+/// Sets LANG (and clears LC_ALL, LC_CTYPE) for one scope, so that the legacy code page, here and in
+/// the programs it runs, follows the given locale; restores them afterwards.
+class LocaleEnvironment
+{
+public:
+	explicit LocaleEnvironment(const char* lang);
+	~LocaleEnvironment();
+	LocaleEnvironment(const LocaleEnvironment&) = delete;
+	LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
+
+private:
+	static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+	std::vector<std::optional<std::string>> m_saved;
+};
 
 /// Whole file as bytes.
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path);
