@@ -79,8 +79,8 @@ public:
 	bool hasAlpha() const { return !m_alpha.empty(); }
 	/// Adds a fully opaque alpha plane (no-op when one exists); false when refused.
 	bool addAlpha();
-	uint8_t alpha(uint32_t x, uint32_t y) const { return hasAlpha() ? m_alpha[std::size_t{y} * m_width + x] : 255; }
-	void setAlpha(uint32_t x, uint32_t y, uint8_t a) { m_alpha[std::size_t{y} * m_width + x] = a; }
+	uint8_t alpha(uint32_t x, uint32_t y) const { return hasAlpha() ? m_alpha.data()[std::size_t{y} * m_width + x] : 255; }
+	void setAlpha(uint32_t x, uint32_t y, uint8_t a) { m_alpha.data()[std::size_t{y} * m_width + x] = a; }
 
 	/// Mirrors top to bottom: stored rows i and height − 1 − i swap. No-op when empty.
 	void Flip();
@@ -88,12 +88,15 @@ public:
 	void Destroy() { *this = Picture(); }
 
 private:
+	// The alpha plane without its opaque fill, for callers that write every value.
+	bool addAlphaForOverwrite();
+
 	uint32_t m_width = 0;
 	uint32_t m_height = 0;
 	int m_bpp = 0;
 	std::size_t m_stride = 0;
 	PixelBuffer m_bits;
-	std::vector<uint8_t> m_alpha;
+	PixelBuffer m_alpha;
 	std::vector<Rgb> m_palette;
 };
 
