@@ -1,5 +1,8 @@
 #include "FrameSizeDialog.h"
 
+#include "QtText.h"
+#include "res/Strings.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -21,8 +24,8 @@ FrameSizeDialog::FrameSizeDialog(const std::vector<std::pair<int, int>>& sizes, 
 	layout->addWidget(m_list);
 
 	auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-	buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-	buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+	buttons->button(QDialogButtonBox::Ok)->setText(ToQString(res::kButtonOk));
+	buttons->button(QDialogButtonBox::Cancel)->setText(ToQString(res::kButtonCancel));
 	layout->addWidget(buttons);
 	connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 	connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

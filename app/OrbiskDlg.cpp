@@ -7,7 +7,7 @@
 #include "QtText.h"
 #include "UpdateDataEvent.h"
 #include "camera/CameraDS.h"
-#include "camera/LiveWorkers.h"
+#include "live/LiveWorkers.h"
 #include "res/Strings.h"
 
 #include <QAbstractButton>
@@ -34,7 +34,7 @@ constexpr unsigned SC_RESTORE = 0xF120;
 QString ChooseFileToOpen(QWidget* parent)
 {
 	// "*.*" only matches names with a dot here, so the filter shows that text but matches everything.
-	return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("所有文件(*.*) (*)"), nullptr,
+	return QFileDialog::getOpenFileName(parent, QString(), QString(), ToQString(kFileFilterAll), nullptr,
 	                                    QFileDialog::HideNameFilterDetails);
 }
 
@@ -42,6 +42,11 @@ QString ChooseFileToOpen(QWidget* parent)
 
 COrbiskDlg::COrbiskDlg(QWidget* parent)
     : TemplateDialog(kMainDialog, parent), m_hIcon(AppIcon()),
+      m_live(
+          // One posted update serves the waiting report, so a UI that falls behind merges frames
+          // instead of queueing their pictures.
+          [this] { QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(false, true).release()); },
+          [this] { emit workerEnded(); }),
       m_runModal([](QDialog& dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
       m_directShowWorker([](LiveDialog& dialog) { DirectShowDecodeThread(dialog); }),
       m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); })

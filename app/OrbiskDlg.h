@@ -3,7 +3,8 @@
 // live-decoding worker.
 
 #include "TemplateDialog.h"
-#include "camera/LiveDialog.h"
+#include "live/LiveDecoding.h"
+#include "live/LiveDialog.h"
 
 #include <QIcon>
 #include <QString>
@@ -47,8 +48,11 @@ public:
 	// Members in construction order; the bound ones are exchanged by DoDataExchange.
 	QIcon m_hIcon;                                ///< icon 128, the window icon
 	QString m_strResult;                          ///< edit 1002
-	const std::thread* m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
-	std::atomic<bool> m_bStopCamera{false};       ///< the worker's stop request
+	/// Live decoding's worker, stop request and waiting report; declared before the members that
+	/// read it, and ended (the worker joined) before any other member goes.
+	LiveDecoding m_live;
+	const std::jthread* m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
+	const StopRequestView m_bStopCamera{m_live};   ///< the worker's stop request
 	bool m_bUtf8 = false;                         ///< check box 1005
 	QString m_strStatus;                          ///< static 1003
 	QString m_strContact;                         ///< edit 1006
@@ -136,15 +140,6 @@ private:
 	template <class Call> auto OnUiThread(Call&& call);
 
 	QMenu* m_systemMenu = nullptr;
-	std::thread m_cameraThread;
-	std::atomic<bool> m_workerEnded{true};
-	/// Guards the stop flag together with the run number, so a report is tagged consistently.
-	std::mutex m_stopMutex;
-	uint64_t m_liveGeneration = 1;
-	/// The latest report not yet shown, with its run number; one posted update serves it, so a UI
-	/// that falls behind merges frames instead of queueing their pictures.
-	std::mutex m_reportMutex;
-	std::optional<std::pair<LiveReport, uint64_t>> m_pendingReport;
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
 	std::atomic<bool> m_closing{false};
 	bool m_ending = false;

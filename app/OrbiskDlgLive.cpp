@@ -5,8 +5,10 @@
 #include "FrameSizeDialog.h"
 #include "PictureArea.h"
 #include "PictureImage.h"
+#include "QtText.h"
 #include "UpdateDataEvent.h"
 #include "res/Resource.h"
+#include "res/Strings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,14 +25,11 @@ using namespace res;
 
 namespace {
 
-const QString kRestartingCamera = QStringLiteral("正在重启摄像头 .....");
+const QString kRestartingCamera = ToQString(kStatusRestartingCamera);
 
 /// The controls a worker disables once its camera is open, in the order they change.
 constexpr int kLiveControls[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8,
                                  IDC_CHECK_EXT_DECODE_DLL, IDC_CHECK_EXT_VIDEO_DLL};
-
-/// Reports posted after a stop request carry this run number, which is never current.
-constexpr uint64_t kStoppedRun = 0;
 
 } // namespace
 
@@ -64,10 +63,6 @@ void COrbiskDlg::OnBnClickedCameraDecode()
 		return;
 	m_strStatus.clear();
 	UpdateData(false);
-	{
-		const std::lock_guard lock(m_stopMutex);
-		m_bStopCamera = false;
-	}
 	StartWorker(m_bExtVideoDll ? m_cameraDllWorker : m_directShowWorker);
 }
 
@@ -93,38 +88,29 @@ void COrbiskDlg::done(int result)
 
 void COrbiskDlg::RequestStop()
 {
-	const std::lock_guard lock(m_stopMutex);
-	m_bStopCamera = true;
-	++m_liveGeneration;
+	m_live.RequestStop();
 }
 
 void COrbiskDlg::StartWorker(const WorkerProc& proc)
 {
-	m_workerEnded = false;
-	m_cameraThread = std::thread([this, proc] {
-		if (proc)
-			proc(*this);
-		m_workerEnded = true;
-		emit workerEnded();
-	});
-	m_pCameraThread = &m_cameraThread;
+	m_live.Start(proc, *this);
+	m_pCameraThread = &m_live.Thread();
 }
 
 void COrbiskDlg::WaitForWorkerEnd()
 {
-	if (!m_cameraThread.joinable())
+	if (!m_live.Joinable())
 		return;
-	if (!m_workerEnded) {
+	if (!m_live.Ended()) {
 		// The end signal crosses threads, so it arrives as a queued call inside this loop even when
 		// it is emitted between the check and exec. User input waits, so no handler re-enters.
 		QEventLoop loop;
 		connect(this, &COrbiskDlg::workerEnded, &loop, &QEventLoop::quit);
-		if (!m_workerEnded)
+		if (!m_live.Ended())
 			loop.exec(QEventLoop::ExcludeUserInputEvents);
 	}
 	// A nested wait may have joined it already.
-	if (m_cameraThread.joinable())
-		m_cameraThread.join();
+	m_live.Join();
 }
 
 void COrbiskDlg::EnableLiveControls(bool enable)
@@ -190,57 +176,20 @@ int COrbiskDlg::ChooseFrameSize(const std::vector<std::pair<int, int>>& sizes, i
 
 void COrbiskDlg::PostLiveReport(LiveReport report)
 {
-	uint64_t generation = kStoppedRun;
-	{
-		const std::lock_guard lock(m_stopMutex);
-		if (!m_bStopCamera)
-			generation = m_liveGeneration;
-	}
-	{
-		const std::lock_guard lock(m_reportMutex);
-		if (m_pendingReport) {
-			// Not shown yet: the newer frame replaces it, but a decoded text must not be lost to a
-			// later frame that decoded nothing (that frame keeps the shown text).
-			// Likewise a frame that draws nothing leaves the earlier frame's picture to be drawn.
-			auto& [pending, pendingGeneration] = *m_pendingReport;
-			if (pendingGeneration == generation) {
-				if (!report.result)
-					report.result = std::move(pending.result);
-				if (report.picture.empty() || report.drawnWidth <= 0 || report.drawnHeight <= 0) {
-					report.picture = std::move(pending.picture);
-					report.drawnWidth = pending.drawnWidth;
-					report.drawnHeight = pending.drawnHeight;
-				}
-			}
-			*m_pendingReport = {std::move(report), generation};
-			return;
-		}
-		m_pendingReport.emplace(std::move(report), generation);
-	}
-	QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(false, true).release());
+	m_live.Post(std::move(report));
 }
 
 bool COrbiskDlg::TakeLiveReport()
 {
-	std::optional<std::pair<LiveReport, uint64_t>> pending;
-	{
-		const std::lock_guard lock(m_reportMutex);
-		pending.swap(m_pendingReport);
-	}
-	if (!pending)
+	std::optional<LiveReport> report = m_live.Take();
+	if (!report)
 		return false;
-	{
-		const std::lock_guard lock(m_stopMutex);
-		if (pending->second != m_liveGeneration)
-			return false;
-	}
-	LiveReport& report = pending->first;
-	if (report.result)
-		m_strResult = QString::fromStdU16String(*report.result);
-	m_strStatus = QString::fromStdU16String(report.status);
+	if (report->result)
+		m_strResult = QString::fromStdU16String(*report->result);
+	m_strStatus = QString::fromStdU16String(report->status);
 	if (PictureArea* area = pictureArea();
-	    area && !report.picture.empty() && report.drawnWidth > 0 && report.drawnHeight > 0)
-		area->ShowPicture(ToQImage(report.picture), report.drawnWidth, report.drawnHeight);
+	    area && !report->picture.empty() && report->drawnWidth > 0 && report->drawnHeight > 0)
+		area->ShowPicture(ToQImage(report->picture), report->drawnWidth, report->drawnHeight);
 	return true;
 }
 
@@ -252,7 +201,7 @@ int COrbiskDlg::PictureAreaHeight() const
 
 bool COrbiskDlg::StopRequested() const
 {
-	return m_bStopCamera;
+	return m_live.StopRequested();
 }
 
 } // namespace vestrel

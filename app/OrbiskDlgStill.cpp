@@ -4,22 +4,38 @@
 
 #include "PictureArea.h"
 #include "PictureImage.h"
+#include "QtText.h"
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
+#include "res/Strings.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <climits>
 
 namespace vestrel {
 
+using namespace res;
+
 namespace {
 
-const QString kStoppingLive = QStringLiteral("正在停止摄像头解码 .....");
-const QString kNoFileChosen = QStringLiteral("未选择文件");
-const QString kDecoded = QStringLiteral("解码成功");
-const QString kNothingFound = QStringLiteral("未找到二维码/条形码");
+const QString kStoppingLive = ToQString(kStatusStoppingLive);
+const QString kNoFileChosen = ToQString(kStatusNoFileChosen);
+const QString kDecoded = ToQString(kStatusDecoded);
+const QString kNothingFound = ToQString(kStatusNothingFound);
+
+/// Shows the busy cursor for as long as it lives, however the decode ends.
+class BusyCursor
+{
+public:
+	BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+	~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+	BusyCursor(const BusyCursor&) = delete;
+	BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 } // namespace
 
@@ -42,6 +58,12 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 		UpdateData(false);
 		return;
 	}
+
+	const BusyCursor busy;
+	// The decode holds this thread: first let the window repaint where the file dialog was.
+	QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+	if (m_closing)
+		return;
 
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
 	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),

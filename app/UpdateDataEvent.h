@@ -1,7 +1,7 @@
 #pragma once
 // WM_UPDATEDATA: the live worker's request for a data exchange on the UI thread.
 
-#include "camera/LiveDialog.h"
+#include "live/LiveDialog.h"
 
 #include <QEvent>
 

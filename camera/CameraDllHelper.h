@@ -1,6 +1,8 @@
 #pragma once
 // The camera plug-in camera_dll.so: a library that hands out camera frames through five C functions.
 
+#include "platform/SharedLibrary.h"
+
 #include <cstdint>
 #include <filesystem>
 
@@ -45,7 +47,7 @@ public:
 	uint32_t VideoHeight() const { return m_pfnGetVideoHeight ? m_pfnGetVideoHeight() : 0; }
 
 	/// The loaded library and its five exports, each null when missing; the worker calls them directly.
-	void* m_hModule = nullptr;
+	SharedLibrary m_hModule;
 	HdCameraInitFn m_pfnInit = nullptr;
 	HdCameraUnInitFn m_pfnUnInit = nullptr;
 	HdCameraCopyVideoDataFn m_pfnCopyVideoData = nullptr;

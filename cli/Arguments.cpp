@@ -1,19 +1,34 @@
 #include "Arguments.h"
 
+#include "kit/formats/PictureFile.h"
+
+#include <algorithm>
 #include <charconv>
+#include <array>
 #include <optional>
 
 namespace vestrel::cli {
 
 namespace {
 
-// A count of parallel jobs: a whole number from 1 up; 0 when it is not one.
-unsigned ParseJobs(std::string_view text)
+struct Flag
 {
-	unsigned value = 0;
-	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-	return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
+	std::string_view name;
+	bool Arguments::*member;
+};
+
+constexpr std::array kFlags{
+	Flag{"--decoder-plugin", &Arguments::decoderPlugin},
+	Flag{"--json", &Arguments::json},
+	Flag{"--show-format", &Arguments::showFormat},
+	Flag{"--all", &Arguments::all},
+	Flag{"--try-rotate", &Arguments::tryRotate},
+	Flag{"--help", &Arguments::help},
+	Flag{"-h", &Arguments::help},
+	Flag{"--version", &Arguments::version},
+};
+
+constexpr std::string_view kCharsetOption = "--charset=";
 
 std::optional<TextMode> CharsetMode(std::string_view name)
 {
@@ -26,6 +41,35 @@ std::optional<TextMode> CharsetMode(std::string_view name)
 	return std::nullopt;
 }
 
+// A count of parallel jobs: a whole number from 1 up; 0 when it is not one.
+unsigned ParseJobs(std::string_view text)
+{
+	unsigned value = 0;
+	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+	return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+/// Applies one option; false when it is not one.
+bool ApplyOption(std::string_view arg, Arguments& parsed)
+{
+	if (arg == "--utf8") {
+		parsed.charset = TextMode::Utf8;
+		return true;
+	}
+	if (arg.starts_with(kCharsetOption)) {
+		if (const auto mode = CharsetMode(arg.substr(kCharsetOption.size())))
+			parsed.charset = *mode;
+		else if (parsed.error.empty())
+			parsed.error = "unknown character set mode " + std::string(arg) + " (auto, utf8 or ansi)";
+		return true;
+	}
+	const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
+	if (flag == kFlags.end())
+		return false;
+	parsed.*(flag->member) = true;
+	return true;
+}
+
 } // namespace
 
 Arguments ParseArguments(const std::vector<std::string_view>& args)
@@ -36,61 +80,61 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 		const std::string_view arg = args[i];
 		if (!optionsEnded && arg.starts_with("-j")) {
 			// -j N or -jN
-			std::string_view count = arg.substr(2);
-			if (count.empty() && i + 1 < args.size())
-				count = args[++i];
+			const std::string_view count = arg.size() > 2 ? arg.substr(2) : i + 1 < args.size() ? args[++i] : "";
 			parsed.jobs = ParseJobs(count);
 			if (parsed.jobs == 0 && parsed.error.empty())
 				parsed.error = "-j needs a number of jobs from 1 up";
-			continue;
-		}
-		if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+		} else if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
 			parsed.files.emplace_back(arg);
-		} else if (arg == "--") {
+		else if (arg == "--")
 			optionsEnded = true;
-		} else if (arg == "--utf8") {
-			parsed.charset = TextMode::Utf8;
-		} else if (arg.starts_with("--charset=")) {
-			const auto mode = CharsetMode(arg.substr(std::string_view("--charset=").size()));
-			if (mode)
-				parsed.charset = *mode;
-			else if (parsed.error.empty())
-				parsed.error = "unknown character set mode " + std::string(arg) + " (auto, utf8 or ansi)";
-		} else if (arg == "--decoder-plugin") {
-			parsed.decoderPlugin = true;
-		} else if (arg == "--json") {
-			parsed.json = true;
-		} else if (arg == "--help" || arg == "-h") {
-			parsed.help = true;
-		} else if (parsed.error.empty()) {
+		else if (!ApplyOption(arg, parsed) && parsed.error.empty())
 			parsed.error = "unknown option " + std::string(arg);
-		}
 	}
-	if (parsed.error.empty() && parsed.files.empty())
+	if (parsed.error.empty() && parsed.files.empty() && !parsed.version)
 		parsed.error = "no FILE given";
 	return parsed;
 }
 
-std::string_view UsageText()
+std::string UsageText()
 {
-	return "Usage: vestrel-cli [--charset=MODE] [--decoder-plugin] [--json] [-j N] FILE...\n"
+	return "Usage: vestrel-cli [OPTION]... FILE...\n"
 		   "Decodes the QR Code, Data Matrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code 39, Code 128 or ITF\n"
-		   "symbol in each Windows bitmap FILE, trying the scales x2, x1, x0.8, x0.3 and x0.08.\n"
+		   "symbol in each picture FILE, trying the scales x2, x1, x0.8, x0.3 and x0.08.\n"
+		   "FILE - reads the picture from standard input. Pictures read: " +
+		   std::string(kit::ReadableFormats()) +
+		   ",\n"
+		   "known by their first bytes, whatever the file's name.\n"
 		   "\n"
 		   "  --charset=MODE    text whose character set the symbol does not declare (a declared one always wins):\n"
 		   "                    auto (default) the reader library's reading, else UTF-8 when valid, else ISO-8859-1;\n"
 		   "                    utf8 as UTF-8; ansi in the locale's legacy code page (the window's UTF8 box)\n"
 		   "  --utf8            the same as --charset=utf8\n"
 		   "  --decoder-plugin  decode with doDecode.so from this program's folder when it is there\n"
-		   "  --json            one JSON object per file and line: file, status, text, attempt, points\n"
-		   "  -j N              decode N files at once (default: one per processor); results still\n"
+		   "  --show-format     name the symbology before the text: \"QRCode: text\"\n"
+		   "  --all             every symbol in the picture (up to 16), one line each\n"
+		   "  --try-rotate      also try the picture turned by 90 degrees (vertical 1-D codes)\n"
+		   "  --json            one JSON object per file and line: file, status, format, text, attempt,\n"
+		   "                    scale, rotation and points in the picture's pixels; with --all a \"symbols\"\n"
+		   "                    array; \"error\" for a file that cannot be read\n"
+		   "  -j N              decode N files at once (default: one per processor); the results still\n"
 		   "                    come in the order of the FILEs\n"
-		   "  --help            show this text\n"
+		   "  --version         show the version\n"
+		   "  -h, --help        show this text\n"
 		   "  --                end of options\n"
 		   "\n"
 		   "One FILE: the text on standard output, in UTF-8. Several: one line \"FILE: text\" per file.\n"
-		   "Exit status: 0 every file decoded, 1 no symbol found in some file,\n"
-		   "2 a file could not be read or the command line is wrong.\n";
+		   "A picture without a symbol: \"未找到二维码/条形码\" on standard error.\n"
+		   "A file that cannot be read: \"vestrel-cli: FILE: reason\" on standard error; the other files go on.\n"
+		   "\n"
+		   "Exit status: 0 every file decoded, 1 no symbol found in some picture,\n"
+		   "2 a file could not be read, is not a picture or is damaged, or the command line is wrong\n"
+		   "(the highest status of all files counts).\n";
+}
+
+std::string VersionText()
+{
+	return "vestrel-cli " VESTREL_VERSION "\n";
 }
 
 } // namespace vestrel::cli

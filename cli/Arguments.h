@@ -15,16 +15,23 @@ struct Arguments
 	TextMode charset = TextMode::Auto; ///< undeclared bytes: --charset (utf8, ansi: the "UTF8" box ticked or not)
 	bool decoderPlugin = false;        ///< use doDecode.so beside the executable (check box 1009)
 	bool json = false;                 ///< one JSON object per file
+	bool showFormat = false;           ///< "QRCode: text" instead of the text alone
+	bool all = false;                  ///< every symbol in the picture, not just the first
+	bool tryRotate = false;            ///< also the picture turned by 90°
 	bool help = false;
-	unsigned jobs = 0;          ///< files decoded at once (-j N); 0: one per processor
+	bool version = false;
+	unsigned jobs = 0;                 ///< files decoded at once (-j N); 0: one per processor
 	std::vector<std::string> files;
 	std::string error;
 };
 
-/// Options first or mixed with files; "--" ends the options; "--help" wins over everything else.
+/// Options first or mixed with files; "--" ends the options; "--help", then "--version", win over everything else.
 Arguments ParseArguments(const std::vector<std::string_view>& args);
 
 /// The usage text, shown on --help and after a usage error.
-std::string_view UsageText();
+std::string UsageText();
+
+/// "vestrel-cli 1.0.0.4": the name and the project's version.
+std::string VersionText();
 
 } // namespace vestrel::cli

@@ -1,6 +1,6 @@
 #include "Json.h"
 
-#include "decode/TextConversion.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,13 +29,27 @@ std::string JsonString(std::string_view utf8)
 	std::string out = "\"";
 	for (const char c : clean) {
 		switch (c) {
-		case '"': out += "\\\""; break;
-		case '\\': out += "\\\\"; break;
-		case '\n': out += "\\n"; break;
-		case '\r': out += "\\r"; break;
-		case '\t': out += "\\t"; break;
-		case '\b': out += "\\b"; break;
-		case '\f': out += "\\f"; break;
+		case '"':
+			out += "\\\"";
+			break;
+		case '\\':
+			out += "\\\\";
+			break;
+		case '\n':
+			out += "\\n";
+			break;
+		case '\r':
+			out += "\\r";
+			break;
+		case '\t':
+			out += "\\t";
+			break;
+		case '\b':
+			out += "\\b";
+			break;
+		case '\f':
+			out += "\\f";
+			break;
 		default:
 			if (static_cast<unsigned char>(c) < 0x20) {
 				static constexpr char kHex[] = "0123456789abcdef";
@@ -51,25 +65,59 @@ std::string JsonString(std::string_view utf8)
 	return out;
 }
 
-std::string JsonLine(std::string_view file, std::string_view status, const StillResult& result)
+namespace {
+
+std::string Number(double value)
 {
-	std::string line = "{\"file\":" + JsonString(file);
-	line += ",\"status\":" + JsonString(status);
-	line += ",\"text\":" + JsonString(WideToUtf8(result.outcome.text));
-	line += ",\"attempt\":";
-	line += result.attempt >= 0 ? std::to_string(result.attempt) : "null";
-	line += ",\"points\":[";
+	std::string out;
+	AppendNumber(out, float(value));
+	return out;
+}
+
+/// The members of one symbol, without braces: "format":...,"text":...,...,"points":[...].
+std::string SymbolMembers(const FoundSymbol* symbol)
+{
+	std::string members = "\"format\":" + JsonString(symbol ? symbol->format : "");
+	members += ",\"text\":" + JsonString(symbol ? WideToUtf8(symbol->text) : "");
+	members += ",\"attempt\":" + (symbol ? std::to_string(symbol->attempt) : "null");
+	members += ",\"scale\":" + (symbol ? Number(symbol->scale) : "null");
+	members += ",\"rotation\":" + (symbol ? std::to_string(symbol->rotation) : "null");
+	members += ",\"points\":[";
 	bool first = true;
-	for (const MarkedPoint& point : result.outcome.points) {
-		line += first ? "[" : ",[";
+	for (const MarkedPoint& point : symbol ? symbol->points : std::vector<MarkedPoint>{}) {
+		members += first ? "[" : ",[";
 		first = false;
-		AppendNumber(line, point.x);
-		line += ',';
-		AppendNumber(line, point.y);
-		line += ']';
+		AppendNumber(members, point.x);
+		members += ',';
+		AppendNumber(members, point.y);
+		members += ']';
 	}
-	line += "]}";
-	return line;
+	return members + "]";
+}
+
+std::string Head(std::string_view file, std::string_view status)
+{
+	return "{\"file\":" + JsonString(file) + ",\"status\":" + JsonString(status);
+}
+
+} // namespace
+
+std::string JsonLine(std::string_view file, std::string_view status, const std::vector<FoundSymbol>& symbols)
+{
+	return Head(file, status) + "," + SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
+}
+
+std::string JsonAllLine(std::string_view file, std::string_view status, const std::vector<FoundSymbol>& symbols)
+{
+	std::string line = Head(file, status) + ",\"symbols\":[";
+	for (std::size_t i = 0; i < symbols.size(); ++i)
+		line += (i ? ",{" : "{") + SymbolMembers(&symbols[i]) + "}";
+	return line + "]}";
+}
+
+std::string JsonErrorLine(std::string_view file, std::string_view reason)
+{
+	return Head(file, "error") + ",\"error\":" + JsonString(reason) + "}";
 }
 
 } // namespace vestrel::cli

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON line that --json writes for each file.
 
-#include "decode/StillDecode.h"
+#include "FindSymbols.h"
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,14 @@ namespace vestrel::cli {
 /// A JSON string literal of UTF-8 text, quotes included; bytes that are not UTF-8 become U+FFFD.
 std::string JsonString(std::string_view utf8);
 
-/// {"file":..., "status":..., "text":..., "attempt":n|null, "points":[[x,y],...]} without a line break.
-std::string JsonLine(std::string_view file, std::string_view status, const StillResult& result);
+/// {"file", "status", then the first symbol's "format", "text", "attempt", "scale", "rotation",
+/// "points":[[x,y],...]} (empty text and nulls when none), without a line break.
+std::string JsonLine(std::string_view file, std::string_view status, const std::vector<FoundSymbol>& symbols);
+
+/// {"file", "status", "symbols":[{"format", "text", "attempt", "scale", "rotation", "points"}, ...]}.
+std::string JsonAllLine(std::string_view file, std::string_view status, const std::vector<FoundSymbol>& symbols);
+
+/// {"file", "status":"error", "error":reason} for a file that could not be read.
+std::string JsonErrorLine(std::string_view file, std::string_view reason);
 
 } // namespace vestrel::cli

@@ -2,12 +2,13 @@
 
 #include "Arguments.h"
 #include "FileJobs.h"
+#include "FindSymbols.h"
+#include "InputFile.h"
 #include "Json.h"
-#include "ReadableFile.h"
 
 #include "decode/DecoderPlugin.h"
-#include "decode/StillDecode.h"
-#include "decode/TextConversion.h"
+#include "kit/formats/PictureFile.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +23,13 @@ namespace {
 constexpr std::string_view kDecoded = "解码成功";
 constexpr std::string_view kNotFound = "未找到二维码/条形码";
 
+// Ordered: the worst status of all files is the program's.
 enum ExitStatus { kAllDecoded = 0, kNotAllDecoded = 1, kTrouble = 2 };
 
-void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+void Write(std::FILE* stream, std::string_view text)
+{
+	std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 void WriteLine(std::FILE* stream, std::string_view text)
 {
@@ -33,33 +38,46 @@ void WriteLine(std::FILE* stream, std::string_view text)
 	std::fflush(stream);
 }
 
-/// What one file gives: its lines for standard output and standard error, and its exit status.
+/// The lines one file gives, in the order they are written, and its status.
 struct FileReport
 {
-	std::optional<std::string> out;
-	std::optional<std::string> err;
-	int status = kAllDecoded;
+	std::vector<std::pair<std::FILE*, std::string>> lines;
+	ExitStatus status = kAllDecoded;
 };
 
-// One file through the five attempts.
-FileReport DecodeFile(const std::string& file, const vestrel::cli::Arguments& args, vestrel::DoDecodeFn plugin, bool named)
+/// Reads, decodes and reports one file.
+FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
+					   const vestrel::cli::SearchOptions& search, bool named)
 {
+	using namespace vestrel::cli;
 	FileReport report;
-	if (const std::string reason = vestrel::cli::UnreadableReason(file); !reason.empty()) {
-		report.err = "vestrel-cli: cannot read " + file + ": " + reason;
+	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
+	kit::LoadedPicture loaded;
+	{
+		// The file's bytes go as soon as the picture is made: they are as large as it is.
+		const InputBytes input = ReadInput(file);
+		loaded = input.error.empty() ? kit::LoadPicture(input.bytes) : kit::LoadedPicture{{}, {}, input.error};
+	}
+	if (!loaded.error.empty()) {
+		if (args.json)
+			line(stdout, JsonErrorLine(file, loaded.error));
+		line(stderr, "vestrel-cli: " + file + ": " + loaded.error);
 		report.status = kTrouble;
 		return report;
 	}
-	const vestrel::StillResult result = vestrel::DecodeStillFile(file, plugin, args.charset);
-	const bool decoded = result.outcome.success;
+
+	const std::vector<FoundSymbol> symbols = FindSymbols(loaded.picture, search);
+	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)
-		report.out = vestrel::cli::JsonLine(file, decoded ? kDecoded : kNotFound, result);
-	else if (decoded)
-		report.out = prefix + vestrel::WideToUtf8(result.outcome.text);
-	else
-		report.err = prefix + std::string(kNotFound);
-	report.status = decoded ? kAllDecoded : kNotAllDecoded;
+		line(stdout, args.all ? JsonAllLine(file, status, symbols) : JsonLine(file, status, symbols));
+	else if (symbols.empty())
+		line(stderr, prefix + std::string(kNotFound));
+	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
+		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
+		line(stdout, prefix + format + vestrel::WideToUtf8(symbol.text));
+	}
+	report.status = symbols.empty() ? kNotAllDecoded : kAllDecoded;
 	return report;
 }
 
@@ -73,6 +91,10 @@ int main(int argc, char** argv)
 		Write(stdout, vestrel::cli::UsageText());
 		return kAllDecoded;
 	}
+	if (args.version) {
+		Write(stdout, vestrel::cli::VersionText());
+		return kAllDecoded;
+	}
 	if (!args.error.empty()) {
 		WriteLine(stderr, "vestrel-cli: " + args.error);
 		Write(stderr, vestrel::cli::UsageText());
@@ -83,25 +105,20 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
+	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.
 	const unsigned jobs = plugin ? 1 : args.jobs ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
 	std::vector<FileReport> reports(args.files.size());
-	int status = kAllDecoded;
+	ExitStatus status = kAllDecoded;
 	vestrel::cli::RunInOrder(
-		args.files.size(), jobs, [&](std::size_t i) { reports[i] = DecodeFile(args.files[i], args, plugin.entry(), named); },
+		args.files.size(), jobs, [&](std::size_t i) { reports[i] = ProcessFile(args.files[i], args, search, named); },
 		[&](std::size_t i) {
-			FileReport& report = reports[i];
-			if (report.out)
-				WriteLine(stdout, *report.out);
-			if (report.err)
-				WriteLine(stderr, *report.err);
-			if (report.status == kTrouble)
-				status = kTrouble;
-			else if (report.status == kNotAllDecoded && status == kAllDecoded)
-				status = kNotAllDecoded;
-			report = FileReport(); // the memory of a long batch's texts goes as soon as they are written
+			for (const auto& [stream, text] : reports[i].lines)
+				WriteLine(stream, text);
+			status = std::max(status, reports[i].status);
+			reports[i] = FileReport(); // a long batch's texts go as soon as they are written
 		});
 	return status;
 }

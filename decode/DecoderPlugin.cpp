@@ -1,8 +1,7 @@
 #include "DecoderPlugin.h"
 
-#include "ExecutableDir.h"
+#include "platform/ExecutableDir.h"
 
-#include <dlfcn.h>
 #include <utility>
 
 namespace vestrel {
@@ -24,24 +23,17 @@ DecoderPlugin DecoderPlugin::Load()
 
 DecoderPlugin DecoderPlugin::LoadFrom(const std::filesystem::path& folder)
 {
-	std::error_code error;
-	// A name with a slash makes dlopen take the file as given: no library search path is consulted.
-	const std::filesystem::path file = std::filesystem::absolute(folder / kPluginFile, error);
-	if (error)
-		return {};
 	DecoderPlugin plugin;
-	plugin.m_module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-	if (!plugin.m_module)
-		return {};
-	plugin.m_entry = reinterpret_cast<DoDecodeFn>(dlsym(plugin.m_module, kEntryPoint));
-	// Without the entry point the plug-in is as good as absent; the destructor unloads it.
+	plugin.m_module = SharedLibrary(folder / kPluginFile);
+	plugin.m_entry = plugin.m_module.Symbol<DoDecodeFn>(kEntryPoint);
+	// Without the entry point the plug-in is as good as absent; letting go of it unloads it.
 	if (!plugin.m_entry)
 		return {};
 	return plugin;
 }
 
 DecoderPlugin::DecoderPlugin(DecoderPlugin&& other) noexcept
-	: m_module(std::exchange(other.m_module, nullptr)), m_entry(std::exchange(other.m_entry, nullptr))
+	: m_module(std::move(other.m_module)), m_entry(std::exchange(other.m_entry, nullptr))
 {
 }
 
@@ -49,16 +41,10 @@ DecoderPlugin& DecoderPlugin::operator=(DecoderPlugin&& other) noexcept
 {
 	if (this != &other) {
 		DecoderPlugin old(std::move(*this));
-		m_module = std::exchange(other.m_module, nullptr);
+		m_module = std::move(other.m_module);
 		m_entry = std::exchange(other.m_entry, nullptr);
 	}
 	return *this;
-}
-
-DecoderPlugin::~DecoderPlugin()
-{
-	if (m_module)
-		dlclose(m_module);
 }
 
 } // namespace vestrel

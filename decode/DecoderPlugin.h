@@ -3,6 +3,8 @@
 
 #include "DecodePicture.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <filesystem>
 
 namespace vestrel {
@@ -20,16 +22,13 @@ public:
 
 	DecoderPlugin(DecoderPlugin&& other) noexcept;
 	DecoderPlugin& operator=(DecoderPlugin&& other) noexcept;
-	DecoderPlugin(const DecoderPlugin&) = delete;
-	DecoderPlugin& operator=(const DecoderPlugin&) = delete;
-	~DecoderPlugin();
 
 	/// The entry point, or null when no plug-in is loaded.
 	DoDecodeFn entry() const { return m_entry; }
 	explicit operator bool() const { return m_entry != nullptr; }
 
 private:
-	void* m_module = nullptr;
+	SharedLibrary m_module;
 	DoDecodeFn m_entry = nullptr;
 };
 

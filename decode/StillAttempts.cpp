@@ -38,4 +38,10 @@ AttemptTarget StillAttemptTarget(int attempt, uint32_t width, uint32_t height)
 	return {Scaled(width, scale.factor), Scaled(height, scale.factor), scale.mode};
 }
 
+double StillAttemptScale(int attempt)
+{
+	assert(attempt >= 0 && attempt < int(kScales.size()));
+	return kScales[std::size_t(attempt)].factor;
+}
+
 } // namespace vestrel

@@ -20,4 +20,7 @@ struct AttemptTarget
 /// multiplied in double precision and truncated, nearest pixel. A size beyond 32 bits becomes 0 (refused).
 AttemptTarget StillAttemptTarget(int attempt, uint32_t width, uint32_t height);
 
+/// The attempt's scale factor (2, 1 or the single-precision 0.8, 0.3, 0.08), for reports.
+double StillAttemptScale(int attempt);
+
 } // namespace vestrel

@@ -23,10 +23,10 @@ namespace {
 class StillGreys
 {
 public:
-	/// With `keepPicture` false, nobody paints the attempts, and the loaded picture is let go as soon as
-	/// the doubled grey image holds all that the later attempts need.
-	StillGreys(kit::Picture& loaded, bool keepPicture)
-		: m_loaded(loaded), m_width(loaded.width()), m_height(loaded.height()), m_keepPicture(keepPicture)
+	/// With `releasable` (the loaded picture itself, when nobody paints the attempts), the picture is let go as
+	/// soon as the doubled grey image holds all that the later attempts need.
+	StillGreys(const kit::Picture& loaded, kit::Picture* releasable)
+		: m_loaded(loaded), m_width(loaded.width()), m_height(loaded.height()), m_releasable(releasable)
 	{
 	}
 
@@ -58,8 +58,8 @@ public:
 			}
 		}
 		m_doubled = uint64_t{width} == uint64_t{m_width} * 2 && uint64_t{height} == uint64_t{m_height} * 2;
-		if (m_doubled && !m_keepPicture)
-			m_loaded = kit::Picture();
+		if (m_doubled && m_releasable)
+			*m_releasable = kit::Picture();
 		return {m_scratch.data(), width, height};
 	}
 
@@ -99,10 +99,10 @@ private:
 		m_doubled = false;
 	}
 
-	kit::Picture& m_loaded;
+	const kit::Picture& m_loaded;
 	const uint32_t m_width;
 	const uint32_t m_height;
-	const bool m_keepPicture;
+	kit::Picture* const m_releasable;
 	kit::PixelBuffer m_loadedGrey;
 	bool m_loadedReady = false;
 	kit::PixelBuffer m_scratch;
@@ -145,24 +145,23 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 	observer(attempt, outcome, shown);
 }
 
-} // namespace
-
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
-							const AttemptObserver& observer)
+// The attempts; `releasable` is the loaded picture when it may be let go early.
+StillResult RunAttempts(const kit::Picture& loaded, kit::Picture* releasable, DoDecodeFn plugin, TextMode mode,
+						const AttemptObserver& observer)
 {
 	StillResult result;
-	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	kit::Picture loaded = kit::LoadBmp(path);
 	const uint32_t width = loaded.width(), height = loaded.height();
 	std::array<bool, kStillAttempts> resampled{};
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt)
 		resampled[std::size_t(attempt)] = Resamples(loaded, StillAttemptTarget(attempt, width, height));
-	StillGreys greys(loaded, bool(observer));
+	StillGreys greys(loaded, observer ? nullptr : releasable);
 	DecodeBuffers buffers;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const AttemptTarget target = StillAttemptTarget(attempt, width, height);
 		const GreyImage grey = AttemptGrey(greys, resampled[std::size_t(attempt)], target);
 		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers);
+		result.width = grey.width;
+		result.height = grey.height;
 		if (observer)
 			ShowAttempt(observer, attempt, result.outcome, loaded, target);
 		if (result.outcome.success) {
@@ -171,6 +170,22 @@ StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin
 		}
 	}
 	return result;
+}
+
+} // namespace
+
+StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, TextMode mode,
+							   const AttemptObserver& observer)
+{
+	return RunAttempts(loaded, nullptr, plugin, mode, observer);
+}
+
+StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
+							const AttemptObserver& observer)
+{
+	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
+	kit::Picture loaded = kit::LoadBmp(path);
+	return RunAttempts(loaded, &loaded, plugin, mode, observer);
 }
 
 } // namespace vestrel

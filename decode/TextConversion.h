@@ -2,6 +2,8 @@
 // Decoded bytes to display text: in the character set the symbol declares, else as UTF-8, in the
 // locale's legacy code page or by a guess, as the user chose.
 
+#include "platform/Utf8.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +37,6 @@ std::string_view EciCharset(int eci);
 /// set wins over the mode. The text ends at the first U+0000, whichever run holds it.
 std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode);
 
-/// Whether the bytes as a whole are well-formed UTF-8.
-bool IsUtf8(std::string_view bytes);
-
-/// UTF-8 up to the first zero byte; ill-formed sequences become U+FFFD. Never fails.
-std::u16string Utf8ToWide(std::string_view bytes);
-
 /// Bytes up to the first zero byte in the locale's legacy code page (LegacyCodePage()).
 std::u16string AnsiToWide(std::string_view bytes);
 /// Same in a named iconv code page; bytes the code page does not define become U+FFFD.
@@ -49,8 +45,5 @@ std::u16string AnsiToWide(std::string_view bytes, const std::string& codePage);
 /// All the bytes, zero bytes included (UTF-16 needs them), in a named iconv character set; bytes it
 /// does not define become U+FFFD. Throws std::system_error when the set cannot be opened.
 std::u16string CharsetToWide(std::string_view bytes, const std::string& charset);
-
-/// UTF-8 of a display text for output; an unpaired surrogate becomes U+FFFD.
-std::string WideToUtf8(std::u16string_view text);
 
 } // namespace vestrel

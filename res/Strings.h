@@ -1,5 +1,6 @@
 #pragma once
-// The string table and the maker's addresses shown in the dialogs.
+// The string table: every text the program shows (window, live workers, command line) and the
+// maker's addresses, in one place.
 
 #include <string_view>
 
@@ -14,5 +15,28 @@ inline constexpr std::u16string_view kMakerWebAddress = u"https://vestrel.exampl
 inline constexpr std::u16string_view kMakerEmail = u"vestrel@example.org";
 /// The contact line's fixed text; the e-mail address follows it directly.
 inline constexpr std::u16string_view kContactPrefix = u"承接二维码项目开发，PC/嵌入式设备     Email: ";
+
+/// Status line: a decode succeeded (still picture, camera frame, command line).
+inline constexpr std::u16string_view kStatusDecoded = u"解码成功";
+/// Status line: a readable picture held no code.
+inline constexpr std::u16string_view kStatusNothingFound = u"未找到二维码/条形码";
+/// Status line: the still decode is stopping a live run first.
+inline constexpr std::u16string_view kStatusStoppingLive = u"正在停止摄像头解码 .....";
+/// Status line: the file dialog was cancelled.
+inline constexpr std::u16string_view kStatusNoFileChosen = u"未选择文件";
+/// Status line: a live run is (re)starting.
+inline constexpr std::u16string_view kStatusRestartingCamera = u"正在重启摄像头 .....";
+/// Status line: the camera opened, and failed to.
+inline constexpr std::u16string_view kStatusCameraOpened = u"打开摄像头";
+inline constexpr std::u16string_view kStatusCameraFailed = u"打开摄像头失败";
+/// Message box: no camera is selected in the list.
+inline constexpr std::u16string_view kMessageChooseCamera = u"请从下拉列表中选择一个摄像头";
+/// Message box: the selected camera is not the one the list names any more.
+inline constexpr std::u16string_view kMessageRefreshCameraList = u"摄像头打开失败，请尝试刷新摄像头列表";
+/// The file dialog's one filter: its shown text matches every file.
+inline constexpr std::u16string_view kFileFilterAll = u"所有文件(*.*) (*)";
+/// The frame-size dialog's buttons.
+inline constexpr std::u16string_view kButtonOk = u"确定";
+inline constexpr std::u16string_view kButtonCancel = u"取消";
 
 } // namespace vestrel::res

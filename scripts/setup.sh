@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Vestrel needs.
-# Only what is missing is installed; with everything present this does nothing.
+# Installs the Debian 12 packages Vestrel needs; only what is missing, so with everything present
+# this does nothing.
+#   setup.sh run    what building and running the programs needs
+#   setup.sh test   that, and the test toolchain (sanitizers, fuzzers, test inputs, packaging checks)
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev llvm
+  cmake ninja-build g++ pkg-config
   # libraries
   libzxing-dev qt6-base-dev libv4l-dev
+  # picture formats of vestrel-cli
+  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libwebp-dev
+  # the manual page of vestrel-cli
+  scdoc
   # fonts for the Chinese captions
   fonts-noto-cjk
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev zint imagemagick xauth xvfb
+)
+test_packages=(
+  # sanitizer and fuzzer builds
+  clang libclang-rt-14-dev llvm
+  # test and benchmark frameworks
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  # test inputs and the offscreen window
+  zint imagemagick xauth xvfb
+  # the package and desktop metadata checks
+  dpkg-dev file desktop-file-utils appstream man-db
   # rendering the icon's PNGs from its SVG (res/icons/render.sh)
   librsvg2-bin
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 # ThreadSanitizer build of the live-decoding tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 jobs=$(nproc)
 
 echo "== build and test (gcc)"

@@ -5,7 +5,7 @@
 
 #include "camera/AutoBuffer.h"
 #include "camera/CameraDllHelper.h"
-#include "camera/LiveWorkers.h"
+#include "live/LiveWorkers.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The Qt side of the dialog tests: one application object, real widgets on the offscreen platform.
+// The Qt side of the dialog and end-to-end live tests: one application object, real widgets on the offscreen platform.
 
 #include "app/OrbiskDlg.h"
 
@@ -14,7 +14,7 @@ namespace app_test {
 QApplication& GuiApp();
 
 /// Serves events until `done` holds or `timeoutMs` passes; returns whether it held.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 /// Serves the events that are already queued, posted ones included.
 void ServeEvents();

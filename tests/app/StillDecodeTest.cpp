@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+
 using namespace vestrel::res;
 using app_test::Click;
 using app_test::TestDialog;
@@ -204,4 +208,34 @@ TEST(StillDecode, TickedDecoderPlugInAnswersInsteadOfTheBuiltInEngines)
 	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel reads QR Codes: https://example.com/vestrel"));
+}
+
+TEST(StillDecode, BusyCursorAndARepaintBeforeTheDecode)
+{
+	StillDialog dialog(Sample("qrcode.bmp"));
+	// Posted while the chooser is open; it runs only when the handler lets events through.
+	struct Seen
+	{
+		bool ran = false;
+		Qt::CursorShape cursor = Qt::ArrowCursor;
+		QStringList statuses;
+	} seen;
+	const auto chooser = dialog.m_chooseFile;
+	dialog.m_chooseFile = [&](QWidget* parent) {
+		QTimer::singleShot(0, &dialog, [&] {
+			seen.ran = true;
+			if (const QCursor* cursor = QGuiApplication::overrideCursor())
+				seen.cursor = cursor->shape();
+			seen.statuses = dialog.shownStatuses;
+		});
+		return chooser(parent);
+	};
+	dialog.shownStatuses.clear();
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+
+	ASSERT_TRUE(seen.ran) << "no events were let through before the decode";
+	EXPECT_EQ(seen.cursor, Qt::WaitCursor);
+	EXPECT_EQ(seen.statuses, (QStringList{kStopping, QString()})) << "the decode had started already";
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
+	EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -7,8 +7,8 @@
 
 #include "camera/AutoBuffer.h"
 #include "camera/CameraDllHelper.h"
-#include "camera/LiveFrame.h"
-#include "camera/LiveWorkers.h"
+#include "live/LiveFrame.h"
+#include "live/LiveWorkers.h"
 
 #include <gtest/gtest.h>
 

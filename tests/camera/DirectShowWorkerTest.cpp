@@ -4,8 +4,8 @@
 #include "Scenes.h"
 #include "SimulatedV4l2.h"
 
-#include "camera/LiveFrame.h"
-#include "camera/LiveWorkers.h"
+#include "live/LiveFrame.h"
+#include "live/LiveWorkers.h"
 
 #include <gtest/gtest.h>
 

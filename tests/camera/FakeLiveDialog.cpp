@@ -1,6 +1,6 @@
 #include "FakeLiveDialog.h"
 
-#include "decode/TextConversion.h"
+#include "platform/Utf8.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the dialog: records every request of a worker and answers from fixed settings.
 
-#include "camera/LiveDialog.h"
+#include "live/LiveDialog.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,11 +1,11 @@
 // Live decoding end to end: the real dialog on Qt's offscreen platform, its real workers, frames from the
 // test camera_dll.so beside this executable (where the program looks for it) or from a simulated camera.
 
-#include "LiveGui.h"
 #include "Scenes.h"
 #include "SimulatedV4l2.h"
 #include "TestCameraControl.h"
 
+#include "app/GuiTest.h"
 #include "app/PictureArea.h"
 #include "camera/CameraDllHelper.h"
 #include "res/Resource.h"
@@ -16,10 +16,10 @@
 #include <QCoreApplication>
 
 using namespace vestrel::res;
-using live_gui::Click;
-using live_gui::TextOf;
-using live_gui::WaitUntil;
-using TestDialog = live_gui::Dialog;
+using app_test::Click;
+using app_test::TestDialog;
+using app_test::TextOf;
+using app_test::WaitUntil;
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
 	/// Ticks 1013 and presses "摄像头解码".
 	void StartPlugIn(TestDialog& dialog)
 	{
-		if (!live_gui::Ticked(dialog, IDC_CHECK_EXT_VIDEO_DLL))
+		if (!app_test::Ticked(dialog, IDC_CHECK_EXT_VIDEO_DLL))
 			Click(dialog, IDC_CHECK_EXT_VIDEO_DLL);
 		Click(dialog, IDC_BUTTON_CAMERA_DECODE);
 	}
@@ -98,6 +98,8 @@ TEST_F(LiveDialogEndToEnd, RestartAfterAStopAndDuringARun)
 	StartPlugIn(dialog);
 	ASSERT_TRUE(Shows(dialog, QStringLiteral("end to end"), kDecoded));
 	Click(dialog, IDC_BUTTON_CLOSE_CAMERA);
+	// The stop does not wait: the run ends on its own, and must have before the counters are reset.
+	ASSERT_TRUE(WaitUntil([&] { return camera.Calls(testcamera::kUnInit) == 2; }));
 
 	// A new run after the stop: the library is opened anew and decodes again.
 	ASSERT_TRUE(camera.Configure({BlankScene(), QrScene()}));

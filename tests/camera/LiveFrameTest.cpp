@@ -3,7 +3,7 @@
 #include "FakeLiveDialog.h"
 #include "Scenes.h"
 
-#include "camera/LiveFrame.h"
+#include "live/LiveFrame.h"
 #include "support/PictureDigest.h"
 
 #include <gtest/gtest.h>

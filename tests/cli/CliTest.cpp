@@ -1,93 +1,17 @@
 // vestrel-cli as scripts use it: the built program, run with its output and exit status captured.
 
+#include "RunCli.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace testing_support;
+using namespace cli_test;
 
 namespace {
-
-struct Outcome
-{
-	int status = -1;
-	std::string out;
-	std::string err;
-};
-
-struct Options
-{
-	std::filesystem::path program = VESTREL_CLI;
-	std::optional<std::filesystem::path> cwd;
-	std::map<std::string, std::optional<std::string>> env; ///< nullopt removes the variable
-};
-
-std::string Slurp(const std::filesystem::path& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-Outcome RunCli(const std::vector<std::string>& args, const Options& options = {})
-{
-	std::vector<std::string> argv{options.program.string()};
-	argv.insert(argv.end(), args.begin(), args.end());
-	std::vector<char*> argp;
-	for (auto& a : argv)
-		argp.push_back(a.data());
-	argp.push_back(nullptr);
-
-	std::vector<std::string> envStrings;
-	for (char** e = environ; *e; ++e) {
-		const std::string entry = *e;
-		if (!options.env.count(entry.substr(0, entry.find('='))))
-			envStrings.push_back(entry);
-	}
-	for (const auto& [name, value] : options.env)
-		if (value)
-			envStrings.push_back(name + "=" + *value);
-	std::vector<char*> envp;
-	for (auto& e : envStrings)
-		envp.push_back(e.data());
-	envp.push_back(nullptr);
-
-	const auto outPath = TempPath(".out");
-	const auto errPath = TempPath(".err");
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	if (options.cwd)
-		posix_spawn_file_actions_addchdir_np(&actions, options.cwd->c_str());
-	pid_t pid = 0;
-	const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-	posix_spawn_file_actions_destroy(&actions);
-	Outcome outcome;
-	if (rc != 0) {
-		ADD_FAILURE() << "cannot run " << argv[0] << ": " << std::strerror(rc);
-		return outcome;
-	}
-	int status = 0;
-	waitpid(pid, &status, 0);
-	outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	outcome.out = Slurp(outPath);
-	outcome.err = Slurp(errPath);
-	return outcome;
-}
 
 const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
 const std::string kQrText = "Vestrel reads QR Codes: https://example.com/vestrel";
@@ -187,8 +111,8 @@ TEST(Cli, UnreadableFilesAreNamedAndTheRestGoesOn)
 	const Outcome o = RunCli({missing, kQrSample, folder, BlankBitmap()});
 	EXPECT_EQ(o.status, 2);
 	EXPECT_EQ(o.out, kQrSample + ": " + kQrText + "\n");
-	EXPECT_NE(o.err.find("cannot read " + missing + ": No such file or directory\n"), std::string::npos) << o.err;
-	EXPECT_NE(o.err.find("cannot read " + folder + ": Is a directory\n"), std::string::npos) << o.err;
+	EXPECT_NE(o.err.find("vestrel-cli: " + missing + ": No such file or directory\n"), std::string::npos) << o.err;
+	EXPECT_NE(o.err.find("vestrel-cli: " + folder + ": is a folder"), std::string::npos) << o.err;
 	EXPECT_NE(o.err.find(BlankBitmap() + ": " + kNotFound), std::string::npos) << o.err;
 
 	const Outcome alone = RunCli({missing});
@@ -222,7 +146,7 @@ TEST(Cli, DoubleDashEndsOptions)
 {
 	const Outcome o = RunCli({"--", "--json"});
 	EXPECT_EQ(o.status, 2);
-	EXPECT_NE(o.err.find("cannot read --json: No such file or directory"), std::string::npos) << o.err;
+	EXPECT_NE(o.err.find("vestrel-cli: --json: No such file or directory"), std::string::npos) << o.err;
 }
 
 TEST(Cli, JsonLines)
@@ -237,15 +161,17 @@ TEST(Cli, JsonLines)
 	ASSERT_TRUE(std::getline(lines, second));
 	EXPECT_FALSE(std::getline(lines, extra));
 
-	const std::string head = "{\"file\":\"" + tricky +
-							 "\",\"status\":\"解码成功\",\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\",\"attempt\":0,"
-							 "\"points\":[[";
+	const std::string head = "{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"format\":\"";
 	EXPECT_EQ(first.substr(0, head.size()), head) << first;
+	const std::string middle = "\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\",\"attempt\":0,\"scale\":2,"
+							   "\"rotation\":0,\"points\":[[";
+	EXPECT_NE(first.find(middle), std::string::npos) << first;
 	EXPECT_EQ(first.substr(first.size() - 3), "]]}");
 	EXPECT_EQ(std::count(first.begin(), first.end(), '['), 5); // four points
 
 	EXPECT_EQ(second, "{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
-						  "\",\"text\":\"\",\"attempt\":null,\"points\":[]}");
+						  "\",\"format\":\"\",\"text\":\"\",\"attempt\":null,\"scale\":null,\"rotation\":null,"
+						  "\"points\":[]}");
 }
 
 TEST(Cli, JsonFileNamesAreWellFormedUtf8)

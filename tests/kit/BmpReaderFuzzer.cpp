@@ -1,5 +1,7 @@
 // libFuzzer entry: any bytes through the bitmap reader, then through both resampling modes.
 
+#include "StoredBytes.h"
+
 #include "kit/BmpReader.h"
 #include "kit/Resample.h"
 
@@ -13,10 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 	if (picture.empty())
 		return 0;
 	// Read every stored byte, and some pixels through the accessors, so bad rows show up.
+	kit_fuzz::ReadEveryStoredByte(picture);
 	unsigned sum = 0;
-	const std::size_t bytes = picture.stride() * picture.height();
-	for (std::size_t i = 0; i < bytes; ++i)
-		sum += picture.bits()[i];
 	const uint32_t w = picture.width(), h = picture.height();
 	for (uint32_t i = 0; i < 64; ++i) {
 		const uint32_t x = (i * 7919u) % w, y = (i * 104729u) % h;

@@ -1,11 +1,12 @@
 #include "LiveWorkers.h"
 
-#include "AutoBuffer.h"
-#include "CameraDS.h"
-#include "CameraDllHelper.h"
 #include "LiveFrame.h"
 
+#include "camera/AutoBuffer.h"
+#include "camera/CameraDS.h"
+#include "camera/CameraDllHelper.h"
 #include "decode/DecoderPlugin.h"
+#include "res/Strings.h"
 
 #include <chrono>
 #include <new>
@@ -16,10 +17,10 @@ namespace vestrel {
 
 namespace {
 
-constexpr std::u16string_view kChooseCamera = u"请从下拉列表中选择一个摄像头";
-constexpr std::u16string_view kRefreshCameraList = u"摄像头打开失败，请尝试刷新摄像头列表";
-constexpr std::u16string_view kCameraOpened = u"打开摄像头";
-constexpr std::u16string_view kCameraFailed = u"打开摄像头失败";
+using res::kMessageChooseCamera;
+using res::kMessageRefreshCameraList;
+using res::kStatusCameraFailed;
+using res::kStatusCameraOpened;
 /// Pause of the plug-in worker when the library had no frame.
 constexpr auto kNoFramePause = std::chrono::milliseconds(10);
 
@@ -60,12 +61,12 @@ void RunDirectShow(LiveDialog& dialog)
 		return;
 	const int selection = dialog.CameraSelection();
 	if (selection == -1) {
-		dialog.ShowMessage(std::u16string(kChooseCamera));
+		dialog.ShowMessage(std::u16string(kMessageChooseCamera));
 		return;
 	}
 	CCameraDS camera;
 	if (CCameraDS::DeviceName(selection) != settings.cameraName) {
-		dialog.ShowMessage(std::u16string(kRefreshCameraList));
+		dialog.ShowMessage(std::u16string(kMessageRefreshCameraList));
 		return;
 	}
 
@@ -80,10 +81,10 @@ void RunDirectShow(LiveDialog& dialog)
 			camera.Close();
 	}
 	if (!opened) {
-		dialog.ShowStatus(std::u16string(kCameraFailed));
+		dialog.ShowStatus(std::u16string(kStatusCameraFailed));
 		return;
 	}
-	dialog.ShowStatus(std::u16string(kCameraOpened));
+	dialog.ShowStatus(std::u16string(kStatusCameraOpened));
 	dialog.DisableLiveControls();
 
 	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
@@ -101,7 +102,7 @@ void RunCameraDll(LiveDialog& dialog, const std::filesystem::path& library)
 	const LiveSettings settings = dialog.SaveSettings();
 	CCameraDllHelper camera(library);
 	if (!camera.m_pfnInit || camera.m_pfnInit() == S_FALSE) {
-		dialog.ShowStatus(std::u16string(kCameraFailed));
+		dialog.ShowStatus(std::u16string(kStatusCameraFailed));
 		return;
 	}
 	dialog.DisableLiveControls();

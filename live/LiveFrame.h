@@ -1,13 +1,14 @@
 #pragma once
 // One live frame: its picture, one pass of the decode chain, the report the dialog shows and draws.
 
-#include "AutoBuffer.h"
-#include "CameraDS.h"
-#include "CameraDllHelper.h"
 #include "LiveDialog.h"
 
+#include "camera/AutoBuffer.h"
+#include "camera/CameraDS.h"
+#include "camera/CameraDllHelper.h"
 #include "decode/DecodePicture.h"
 #include "kit/Picture.h"
+#include "res/Strings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ inline constexpr int kPluginWidthLimit = 640;
 inline constexpr int kMaxDrawnHeight = 480;
 
 /// Status shown for a frame that decoded.
-inline constexpr std::u16string_view kDecodedStatus = u"解码成功";
+inline constexpr std::u16string_view kDecodedStatus = res::kStatusDecoded;
 
 /// Size of a frame drawn in the picture area.
 struct DrawnSize

@@ -1,0 +1,122 @@
+#include "InputFile.h"
+
+#include "kit/formats/PictureFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vestrel::cli {
+
+namespace {
+
+struct Descriptor
+{
+	int fd;
+	explicit Descriptor(int value) : fd(value) {}
+	Descriptor(const Descriptor&) = delete;
+	Descriptor& operator=(const Descriptor&) = delete;
+	~Descriptor()
+	{
+		if (fd >= 0)
+			close(fd);
+	}
+};
+
+std::string TooLarge()
+{
+	return "file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)";
+}
+
+// Why a file of this type is not read; empty for a regular file.
+std::string NotAFile(mode_t mode)
+{
+	if (S_ISREG(mode))
+		return {};
+	if (S_ISDIR(mode))
+		return "is a folder, not a picture file";
+	if (S_ISFIFO(mode))
+		return "is a FIFO or pipe, not a picture file (pipe pictures to standard input as -)";
+	if (S_ISCHR(mode) || S_ISBLK(mode))
+		return "is a device, not a picture file";
+	if (S_ISSOCK(mode))
+		return "is a socket, not a picture file";
+	return "is not a regular file";
+}
+
+/// Reads what the descriptor gives until its end, or until more than `limit` bytes arrived.
+/// The buffer first grows to the capacity reserved by the caller, so a file of known size is read without copying.
+std::string ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+{
+	std::size_t size = 0;
+	for (;;) {
+		if (size == bytes.size())
+			bytes.resize(std::min(limit + 1, std::max({size * 2, bytes.capacity(), std::size_t{1} << 16})));
+		const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < 0)
+			return std::strerror(errno);
+		if (n == 0)
+			break;
+		size += std::size_t(n);
+		if (size > limit)
+			return TooLarge();
+	}
+	bytes.resize(size);
+	return {};
+}
+
+InputBytes ReadStandardInput()
+{
+	InputBytes input;
+	if (isatty(STDIN_FILENO))
+		input.error = "standard input is a terminal; redirect a picture into it";
+	else
+		input.error = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+	return input;
+}
+
+} // namespace
+
+InputBytes ReadInput(const std::string& path)
+{
+	if (path == "-")
+		return ReadStandardInput();
+	InputBytes input;
+	struct stat info
+	{
+	};
+	// Looked at before opening: opening some devices already does something.
+	if (stat(path.c_str(), &info) != 0) {
+		input.error = std::strerror(errno);
+		return input;
+	}
+	if (input.error = NotAFile(info.st_mode); !input.error.empty())
+		return input;
+	// Non-blocking: if a FIFO took the file's place meanwhile, opening it must not wait for a writer.
+	const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+	if (file.fd < 0) {
+		input.error = std::strerror(errno);
+		return input;
+	}
+	if (fstat(file.fd, &info) != 0) {
+		input.error = std::strerror(errno);
+		return input;
+	}
+	if (input.error = NotAFile(info.st_mode); !input.error.empty())
+		return input;
+	if (std::size_t(info.st_size) > kit::kMaxPictureFileBytes) {
+		input.error = TooLarge();
+		return input;
+	}
+	// One byte more than the size: the read that finds the end needs room to try.
+	input.bytes.reserve(std::size_t(info.st_size) + 1);
+	input.error = ReadAll(file.fd, kit::kMaxPictureFileBytes, input.bytes);
+	return input;
+}
+
+} // namespace vestrel::cli

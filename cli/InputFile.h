@@ -1,0 +1,21 @@
+#pragma once
+// Reading one command-line input whole into memory, without ever blocking on what is not a file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vestrel::cli {
+
+/// The bytes of one input, or why it cannot be read.
+struct InputBytes
+{
+	std::vector<uint8_t> bytes;
+	std::string error; ///< empty when read
+};
+
+/// Reads a regular file, or standard input for "-", whole (up to the picture file limit).
+/// Folders, FIFOs, devices and sockets are refused without reading from them.
+InputBytes ReadInput(const std::string& path);
+
+} // namespace vestrel::cli

@@ -1,0 +1,63 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kit::formats {
+
+std::string SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits)
+{
+	const std::string size = std::to_string(width) + "x" + std::to_string(height);
+	if (width == 0 || height == 0)
+		return "picture of no pixels (" + size + ")";
+	const uint64_t limit = std::min<uint64_t>(limits.maxPixelBytes, kMaxPixelBytes);
+	// Rows are padded to 4 bytes as the kit stores them; with width below the limit nothing wraps.
+	if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4))
+		return "picture too large (" + size + " pixels; the limit is " + std::to_string(limit >> 20) +
+			   " MiB of pixels)";
+	return {};
+}
+
+LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits)
+{
+	if (std::string problem = SizeProblem(width, height, grey ? 1 : 3, limits); !problem.empty())
+		return Failed(std::move(problem));
+	LoadedPicture result;
+	if (grey) {
+		std::vector<Rgb> ramp(256);
+		for (unsigned i = 0; i < ramp.size(); ++i)
+			ramp[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};
+		result.picture = Picture::CreatePalette(uint32_t(width), uint32_t(height), 8, std::move(ramp));
+	} else {
+		result.picture = Picture::Create(uint32_t(width), uint32_t(height));
+		if (!result.picture.empty())
+			std::memset(result.picture.bits(), 0xFF, result.picture.stride() * result.picture.height());
+	}
+	// Within the limit, an empty picture can only mean the memory ran out.
+	if (result.picture.empty())
+		result.error = "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+	return result;
+}
+
+LoadedPicture Damaged(std::string_view format, std::string_view detail)
+{
+	std::string reason = "damaged " + std::string(format) + " picture";
+	if (!detail.empty())
+		reason += ": " + std::string(detail);
+	return Failed(std::move(reason));
+}
+
+LoadedPicture Unsupported(std::string_view format, std::string_view detail)
+{
+	return Failed("unsupported " + std::string(format) + " picture: " + std::string(detail));
+}
+
+LoadedPicture Failed(std::string reason)
+{
+	LoadedPicture result;
+	result.error = std::move(reason);
+	return result;
+}
+
+} // namespace kit::formats

@@ -1,0 +1,148 @@
+// JPEG through libjpeg-turbo's decompressor. libjpeg reports errors by a long jump, so everything
+// it may jump over is plain data or lives in the job object outside the jumping frame.
+
+#include "Canvas.h"
+#include "Readers.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <vector>
+
+namespace kit::formats {
+
+namespace {
+
+// A progressive file may hold any number of scans, each a pass over the whole picture; real files have a few dozen.
+constexpr int kMaxScans = 500; // named in OnProgress's message
+
+struct ErrorManager
+{
+	jpeg_error_mgr manager{};
+	std::jmp_buf jump{};
+	char message[JMSG_LENGTH_MAX] = {};
+	bool damaged = false; ///< false: the file asks for something not read (too large, too many scans)
+};
+
+/// The decompressor and all it writes into, destroyed after any long jump has landed.
+struct JpegJob
+{
+	jpeg_decompress_struct info{};
+	ErrorManager errors;
+	jpeg_progress_mgr progress{};
+	bool created = false;
+	LoadedPicture result;
+	std::vector<uint8_t> cmykRow;
+	JpegJob() = default;
+	JpegJob(const JpegJob&) = delete;
+	JpegJob& operator=(const JpegJob&) = delete;
+	~JpegJob()
+	{
+		if (created)
+			jpeg_destroy_decompress(&info);
+	}
+};
+
+/// Jumps back to Decode with the reason: libjpeg's own message unless one is given.
+[[noreturn]] void Fail(j_common_ptr info, bool damaged, const char* reason = nullptr)
+{
+	auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+	if (reason)
+		std::snprintf(errors->message, sizeof errors->message, "%s", reason);
+	else
+		(*info->err->format_message)(info, errors->message);
+	errors->damaged = damaged;
+	std::longjmp(errors->jump, 1);
+}
+
+// Running out of the memory allowed is the file asking too much, not a damaged file.
+[[noreturn]] void OnError(j_common_ptr info)
+{
+	if (info->err->msg_code == JERR_OUT_OF_MEMORY)
+		Fail(info, false, "it needs more memory than the limit allows");
+	Fail(info, true);
+}
+
+// Corrupt-data warnings still leave a picture a viewer would show; a file cut short leaves none.
+void OnMessage(j_common_ptr info, int level)
+{
+	if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+		Fail(info, true);
+}
+
+void OnProgress(j_common_ptr info)
+{
+	const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+	if (decompress->input_scan_number > kMaxScans)
+		Fail(info, false, "more than 500 progressive scans");
+}
+
+// Adobe's CMYK files store the inks inverted: a value of 255 is no ink.
+void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width)
+{
+	for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+		const unsigned k = cmyk[3];
+		bgr[0] = uint8_t(cmyk[2] * k / 255);
+		bgr[1] = uint8_t(cmyk[1] * k / 255);
+		bgr[2] = uint8_t(cmyk[0] * k / 255);
+	}
+}
+
+/// False after any error, with the reason in the job; no C++ object is created in this frame.
+bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limits)
+{
+	jpeg_decompress_struct& info = job.info;
+	info.err = jpeg_std_error(&job.errors.manager);
+	job.errors.manager.error_exit = OnError;
+	job.errors.manager.emit_message = OnMessage;
+	if (setjmp(job.errors.jump))
+		return false;
+	jpeg_create_decompress(&info);
+	job.created = true;
+	// A progressive picture keeps all its coefficients, two bytes each, beside the rows: twice the pixels.
+	info.mem->max_memory_to_use = long(limits.maxPixelBytes * 2);
+	job.progress.progress_monitor = OnProgress;
+	info.progress = &job.progress;
+	jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+	jpeg_read_header(&info, TRUE);
+
+	const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+	const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+	info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
+	job.result = BlankPicture(info.image_width, info.image_height, grey, limits);
+	if (!job.result.error.empty())
+		return false;
+	if (cmyk)
+		job.cmykRow.resize(std::size_t{info.image_width} * 4);
+
+	jpeg_start_decompress(&info);
+	Picture& picture = job.result.picture;
+	while (info.output_scanline < info.output_height) {
+		uint8_t* row = TopRow(picture, info.output_scanline);
+		JSAMPROW target = cmyk ? job.cmykRow.data() : row;
+		if (jpeg_read_scanlines(&info, &target, 1) != 1) {
+			std::snprintf(job.errors.message, sizeof job.errors.message, "no more rows");
+			job.errors.damaged = true;
+			return false;
+		}
+		if (cmyk)
+			CmykToBgr(job.cmykRow.data(), row, info.output_width);
+	}
+	jpeg_finish_decompress(&info);
+	return true;
+}
+
+} // namespace
+
+LoadedPicture ReadJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits)
+{
+	JpegJob job;
+	if (Decode(job, bytes, limits))
+		return std::move(job.result);
+	if (!job.result.error.empty())
+		return std::move(job.result);
+	return job.errors.damaged ? Damaged("JPEG", job.errors.message) : Unsupported("JPEG", job.errors.message);
+}
+
+} // namespace kit::formats

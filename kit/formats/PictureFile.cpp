@@ -1,0 +1,133 @@
+#include "PictureFile.h"
+
+#include "Canvas.h"
+#include "Readers.h"
+
+#include "kit/BmpReader.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+namespace kit {
+
+namespace {
+
+/// Bytes at the start of the file and, for containers, more bytes further on.
+struct Signature
+{
+	PictureFormat format;
+	std::string_view bytes;
+	std::string_view more = {};
+	std::size_t moreOffset = 0;
+};
+
+// Several signatures may name one format; "RIFF" alone could be any RIFF file.
+constexpr std::array kSignatures{
+	Signature{PictureFormat::Bmp, "BM"},
+	Signature{PictureFormat::Png, "\x89PNG\r\n\x1a\n"},
+	Signature{PictureFormat::Jpeg, "\xFF\xD8\xFF"},
+	Signature{PictureFormat::Gif, "GIF87a"},
+	Signature{PictureFormat::Gif, "GIF89a"},
+	Signature{PictureFormat::Tiff, std::string_view("II*\0", 4)},
+	Signature{PictureFormat::Tiff, std::string_view("MM\0*", 4)},
+	Signature{PictureFormat::Tiff, std::string_view("II+\0", 4)}, // BigTIFF
+	Signature{PictureFormat::Tiff, std::string_view("MM\0+", 4)},
+	Signature{PictureFormat::WebP, "RIFF", "WEBP", 8},
+};
+
+bool HasAt(std::span<const uint8_t> bytes, std::size_t offset, std::string_view expected)
+{
+	return bytes.size() >= offset + expected.size() &&
+		   std::equal(expected.begin(), expected.end(), bytes.begin() + std::ptrdiff_t(offset),
+					  [](char a, uint8_t b) { return uint8_t(a) == b; });
+}
+
+bool IsPnm(std::span<const uint8_t> bytes)
+{
+	return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+		   (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '#');
+}
+
+LoadedPicture ReadBmp(std::span<const uint8_t> bytes)
+{
+	LoadedPicture result;
+	result.picture = LoadBmp(bytes);
+	if (result.picture.empty())
+		result.error = "damaged or unsupported BMP picture";
+	return result;
+}
+
+LoadedPicture ReadAs(PictureFormat format, std::span<const uint8_t> bytes, const LoadLimits& limits)
+{
+	switch (format) {
+	case PictureFormat::Bmp:
+		return ReadBmp(bytes);
+	case PictureFormat::Png:
+		return formats::ReadPng(bytes, limits);
+	case PictureFormat::Jpeg:
+		return formats::ReadJpeg(bytes, limits);
+	case PictureFormat::Gif:
+		return formats::ReadGif(bytes, limits);
+	case PictureFormat::Pnm:
+		return formats::ReadPnm(bytes, limits);
+	case PictureFormat::Tiff:
+		return formats::ReadTiff(bytes, limits);
+	case PictureFormat::WebP:
+		return formats::ReadWebP(bytes, limits);
+	case PictureFormat::Unknown:
+		break;
+	}
+	// Bitmaps without their file header have no signature; the kit's reader knows them by their layout.
+	LoadedPicture result;
+	result.picture = LoadBmp(bytes);
+	if (result.picture.empty())
+		result.error = "not a picture in a format read here (" + std::string(ReadableFormats()) + ")";
+	else
+		result.format = PictureFormat::Bmp;
+	return result;
+}
+
+} // namespace
+
+PictureFormat DetectFormat(std::span<const uint8_t> bytes)
+{
+	for (const Signature& signature : kSignatures)
+		if (HasAt(bytes, 0, signature.bytes) && HasAt(bytes, signature.moreOffset, signature.more))
+			return signature.format;
+	return IsPnm(bytes) ? PictureFormat::Pnm : PictureFormat::Unknown;
+}
+
+std::string_view FormatName(PictureFormat format)
+{
+	// In the order of the enumeration.
+	static constexpr std::array<std::string_view, 8> kNames{"unknown", "BMP", "PNG",  "JPEG",
+															"GIF",     "PNM", "TIFF", "WebP"};
+	const auto index = std::size_t(format);
+	return index < kNames.size() ? kNames[index] : kNames[0];
+}
+
+std::string_view ReadableFormats()
+{
+	return "BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP";
+}
+
+LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits)
+{
+	if (bytes.empty())
+		return formats::Failed("empty file");
+	const PictureFormat format = DetectFormat(bytes);
+	LoadedPicture result;
+	try {
+		result = ReadAs(format, bytes, limits);
+	} catch (const std::bad_alloc&) {
+		result = formats::Failed("not enough memory");
+	}
+	if (result.error.empty() && format != PictureFormat::Unknown)
+		result.format = format;
+	if (!result.error.empty())
+		result.picture = Picture();
+	return result;
+}
+
+} // namespace kit

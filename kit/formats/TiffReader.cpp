@@ -1,0 +1,156 @@
+// TIFF through libtiff, fed from memory; its whole-picture RGBA reader covers every photometric
+// and compression libtiff knows. Only the first page is read.
+
+#include "Canvas.h"
+#include "Readers.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <tiffio.h>
+#include <vector>
+
+namespace kit::formats {
+
+namespace {
+
+constexpr std::string_view kClientName = "picture: ";
+
+struct MemoryFile
+{
+	std::span<const uint8_t> bytes;
+	toff_t position = 0;
+	std::string firstError; ///< libtiff's first complaint, the most telling one
+};
+
+tmsize_t ReadMemory(thandle_t handle, void* out, tmsize_t wanted)
+{
+	auto* file = static_cast<MemoryFile*>(handle);
+	if (wanted <= 0 || file->position >= file->bytes.size())
+		return 0;
+	const auto count = std::min<toff_t>(toff_t(wanted), file->bytes.size() - file->position);
+	std::memcpy(out, file->bytes.data() + file->position, count);
+	file->position += count;
+	return tmsize_t(count);
+}
+
+tmsize_t RefuseWrite(thandle_t, void*, tmsize_t)
+{
+	return 0;
+}
+
+toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
+{
+	auto* file = static_cast<MemoryFile*>(handle);
+	const toff_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->bytes.size() : 0;
+	file->position = base + offset;
+	return file->position;
+}
+
+int CloseMemory(thandle_t)
+{
+	return 0;
+}
+toff_t MemorySize(thandle_t handle)
+{
+	return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+int NoMapping(thandle_t, void**, toff_t*)
+{
+	return 0;
+}
+void NoUnmapping(thandle_t, void*, toff_t) {}
+
+int KeepFirstError(TIFF*, void* handle, const char*, const char* format, va_list arguments)
+{
+	auto* file = static_cast<MemoryFile*>(handle);
+	if (file->firstError.empty()) {
+		char text[256];
+		std::vsnprintf(text, sizeof text, format, arguments);
+		// Most messages start with the name given at opening, which says nothing here.
+		const std::string_view message(text);
+		file->firstError = message.substr(message.rfind(kClientName, 0) == 0 ? kClientName.size() : 0);
+	}
+	return 1;
+}
+
+// Warnings are about tags a reader may ignore; they must not reach the terminal.
+int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+	return 1;
+}
+
+struct OpenOptions
+{
+	TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+	OpenOptions() = default;
+	OpenOptions(const OpenOptions&) = delete;
+	OpenOptions& operator=(const OpenOptions&) = delete;
+	~OpenOptions() { TIFFOpenOptionsFree(options); }
+};
+
+struct TiffCloser
+{
+	void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+
+} // namespace
+
+LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
+{
+	MemoryFile file{bytes, 0, {}};
+	OpenOptions options;
+	if (!options.options)
+		return Failed("not enough memory");
+	// Strip and tile buffers of a picture within the limit stay below this; tag arrays are small.
+	TIFFOpenOptionsSetMaxSingleMemAlloc(options.options, tmsize_t(limits.maxPixelBytes * 2 + (64 << 10)));
+	TIFFOpenOptionsSetErrorHandlerExtR(options.options, KeepFirstError, &file);
+	TIFFOpenOptionsSetWarningHandlerExtR(options.options, IgnoreWarning, nullptr);
+	// "m": never map the file; the bytes are in memory already.
+	const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &file, ReadMemory, RefuseWrite,
+																   SeekMemory, CloseMemory, MemorySize, NoMapping,
+																   NoUnmapping, options.options));
+	if (!tiff)
+		return Damaged("TIFF", file.firstError);
+	uint32_t width = 0, height = 0;
+	TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+	TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+	char problem[1024] = {};
+	if (!TIFFRGBAImageOK(tiff.get(), problem))
+		return Unsupported("TIFF", problem);
+	// libtiff hands out 4 bytes a pixel before they become the picture's 3.
+	if (std::string tooLarge = SizeProblem(width, height, 4, limits); !tooLarge.empty())
+		return Failed(std::move(tooLarge));
+	uint16_t photometric = 0, samples = 1;
+	TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+	TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+	const bool grey = samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+	LoadedPicture result = BlankPicture(width, height, grey, limits);
+	if (!result.error.empty())
+		return result;
+	std::vector<uint32_t> raster(std::size_t{width} * height);
+	// Bottom-left origin: raster row 0 is the bottom row, as in the kit's storage.
+	if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_BOTLEFT, 1))
+		return Damaged("TIFF", file.firstError);
+	const uint32_t* pixel = raster.data();
+	for (uint32_t y = 0; y < height; ++y) {
+		uint8_t* row = result.picture.storedRow(y);
+		if (grey) {
+			for (uint32_t x = 0; x < width; ++x, ++pixel)
+				row[x] = uint8_t(TIFFGetR(*pixel));
+			continue;
+		}
+		for (uint32_t x = 0; x < width; ++x, ++pixel, row += 3) {
+			// libtiff premultiplies the colour by alpha.
+			const auto alpha = uint8_t(TIFFGetA(*pixel));
+			row[0] = PremultipliedOverWhite(uint8_t(TIFFGetB(*pixel)), alpha);
+			row[1] = PremultipliedOverWhite(uint8_t(TIFFGetG(*pixel)), alpha);
+			row[2] = PremultipliedOverWhite(uint8_t(TIFFGetR(*pixel)), alpha);
+		}
+	}
+	return result;
+}
+
+} // namespace kit::formats

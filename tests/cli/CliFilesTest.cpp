@@ -1,0 +1,176 @@
+// What vestrel-cli reads: every picture format, good and damaged, special files that must never
+// block, standard input, and the exit status of batches that mix them.
+
+#include "RunCli.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace testing_support;
+using namespace cli_test;
+
+namespace {
+
+const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
+const std::string kQrText = "Vestrel reads QR Codes: https://example.com/vestrel";
+const std::string kNotFound = "未找到二维码/条形码";
+
+struct Format
+{
+	const char* name;  ///< as the error message names it
+	std::string write; ///< ImageMagick's output prefix
+	std::vector<std::string> options;
+};
+
+const std::vector<Format> kFormats{
+	{"BMP", "BMP3:", {}},
+	{"PNG", "PNG:", {}},
+	{"JPEG", "JPEG:", {"-quality", "90"}},
+	{"GIF", "GIF:", {}},
+	{"PNM", "PGM:", {}},
+	{"PNM", "PPM:", {"-compress", "none"}},
+	{"TIFF", "TIFF:", {"-compress", "LZW"}},
+	{"WebP", "WEBP:", {"-define", "webp:lossless=true"}},
+};
+
+// The sample QR Code in the format, under a name that says nothing about it: the bytes decide.
+std::string QrAs(const Format& format)
+{
+	const auto file = TempPath(".picture");
+	std::vector<std::string> args{kQrSample};
+	args.insert(args.end(), format.options.begin(), format.options.end());
+	args.push_back(format.write + file.string());
+	Convert(args);
+	return file.string();
+}
+
+std::string Truncated(const std::string& file)
+{
+	const auto bytes = ReadFile(file);
+	const auto cut = TempPath(".damaged");
+	WriteFile(cut, {bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() * 2 / 3)});
+	return cut.string();
+}
+
+std::string Written(const std::string& text)
+{
+	const auto file = TempPath(".txt");
+	WriteFile(file, {text.begin(), text.end()});
+	return file.string();
+}
+
+std::string BlankPng()
+{
+	static const std::string path = [] {
+		const auto file = TempPath(".png");
+		Convert({"-size", "80x60", "xc:white", "PNG:" + file.string()});
+		return file.string();
+	}();
+	return path;
+}
+
+} // namespace
+
+TEST(CliFiles, EveryFormatGoodAndDamaged)
+{
+	for (const Format& format : kFormats) {
+		SCOPED_TRACE(format.write);
+		const std::string good = QrAs(format);
+		const Outcome decoded = RunCli({good});
+		EXPECT_EQ(decoded.status, 0);
+		EXPECT_EQ(decoded.out, kQrText + "\n");
+		EXPECT_EQ(decoded.err, "");
+
+		const std::string damaged = Truncated(good);
+		const Outcome refused = RunCli({damaged});
+		EXPECT_EQ(refused.status, 2);
+		EXPECT_EQ(refused.out, "");
+		const std::string head = "vestrel-cli: " + damaged + ": damaged ";
+		EXPECT_EQ(refused.err.rfind(head, 0), 0u) << refused.err;
+		EXPECT_NE(refused.err.find(std::string(format.name) + " picture"), std::string::npos) << refused.err;
+		EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+	}
+}
+
+TEST(CliFiles, WhatIsNoPictureIsSaidSo)
+{
+	const auto fifo = TempPath(".fifo");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	const auto folder = TempDir() / "a-folder.png";
+	std::filesystem::create_directories(folder);
+	const std::string empty = Written("");
+	const std::string text = Written("not a picture\n");
+	// Sparse: no disk space, yet over the limit by its size alone.
+	const auto huge = TempPath(".png");
+	WriteFile(huge, {});
+	std::filesystem::resize_file(huge, std::uintmax_t{600} << 20);
+	const struct
+	{
+		std::string file;
+		std::string reason;
+	} cases[] = {
+		{fifo.string(), "is a FIFO or pipe, not a picture file"},
+		{"/dev/null", "is a device, not a picture file"},
+		{folder.string(), "is a folder, not a picture file"},
+		{empty, "empty file"},
+		{text, "not a picture in a format read here (BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP)"},
+		{(TempDir() / "missing.png").string(), "No such file or directory"},
+		{huge.string(), "file too large (the limit is 513 MiB)"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.file);
+		Options guarded;
+		guarded.timeoutSeconds = 20; // a blocking read on the FIFO would hang here
+		const Outcome o = RunCli({c.file}, guarded);
+		EXPECT_EQ(o.status, 2);
+		EXPECT_EQ(o.out, "");
+		EXPECT_EQ(o.err.rfind("vestrel-cli: " + c.file + ": " + c.reason, 0), 0u) << o.err;
+	}
+}
+
+TEST(CliFiles, StandardInput)
+{
+	Options piped;
+	piped.input = QrAs(kFormats[1]);
+	const Outcome decoded = RunCli({"-"}, piped);
+	EXPECT_EQ(decoded.status, 0);
+	EXPECT_EQ(decoded.out, kQrText + "\n");
+
+	// "-" among other files is named like them.
+	const Outcome named = RunCli({kQrSample, "-"}, piped);
+	EXPECT_EQ(named.status, 0);
+	EXPECT_EQ(named.out, kQrSample + ": " + kQrText + "\n-: " + kQrText + "\n");
+
+	const Outcome nothing = RunCli({"-"});
+	EXPECT_EQ(nothing.status, 2);
+	EXPECT_EQ(nothing.err, "vestrel-cli: -: empty file\n");
+}
+
+TEST(CliFiles, BatchesGoOnAndTheWorstStatusCounts)
+{
+	const std::string good = QrAs(kFormats[1]);
+	const std::string damaged = Truncated(QrAs(kFormats[2]));
+	const struct
+	{
+		std::vector<std::string> files;
+		int status;
+		int decoded;
+	} cases[] = {
+		{{good, kQrSample}, 0, 2},           {{good, BlankPng()}, 1, 1}, {{BlankPng(), good}, 1, 1},
+		{{good, BlankPng(), damaged}, 2, 1}, {{damaged, good}, 2, 1},    {{"/dev/null", BlankPng()}, 2, 0},
+	};
+	for (const auto& c : cases) {
+		const Outcome o = RunCli(c.files);
+		EXPECT_EQ(o.status, c.status) << o.err;
+		EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), c.decoded) << o.out;
+		// Every file is accounted for on one of the two streams.
+		EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n') + std::count(o.err.begin(), o.err.end(), '\n'),
+				  std::ptrdiff_t(c.files.size()))
+			<< o.out << o.err;
+		if (c.status == 1) {
+			EXPECT_NE(o.err.find(BlankPng() + ": " + kNotFound), std::string::npos) << o.err;
+		}
+	}
+}

@@ -1,0 +1,202 @@
+// What vestrel-cli reports: the version, JSON lines read back by a JSON parser, every symbol of a
+// picture with --all, and upright 1-D codes with --try-rotate.
+
+#include "RunCli.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <sstream>
+
+using namespace testing_support;
+using namespace cli_test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
+
+std::vector<json> JsonLines(const std::string& out)
+{
+	std::vector<json> lines;
+	std::istringstream in(out);
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(json::parse(line));
+	return lines;
+}
+
+struct Placed
+{
+	std::string text;
+	int left, top; ///< where the symbol's picture went on the canvas
+	std::filesystem::path picture;
+};
+
+/// A white canvas with the symbols at their places, written as PNG.
+std::string Canvas(int width, int height, const std::vector<Placed>& symbols)
+{
+	const auto file = TempPath(".png");
+	std::vector<std::string> args{"-size", std::to_string(width) + "x" + std::to_string(height), "xc:white"};
+	for (const Placed& s : symbols) {
+		args.insert(args.end(), {s.picture.string(), "-geometry",
+								 "+" + std::to_string(s.left) + "+" + std::to_string(s.top), "-composite"});
+	}
+	args.push_back("PNG:" + file.string());
+	Convert(args);
+	return file.string();
+}
+
+std::filesystem::path Symbol(const std::string& type, const std::string& data, std::vector<std::string> extra = {})
+{
+	std::vector<std::string> args{"-b", type, "--quietzones", "-d", data};
+	args.insert(args.end(), extra.begin(), extra.end());
+	return Zint(args, TempPath(".png"));
+}
+
+std::string BlankCanvas()
+{
+	return Canvas(120, 90, {});
+}
+
+// A found symbol's points lie on the symbol's own picture where it was placed (a pixel of slack).
+void ExpectPointsOn(const json& symbol, const Placed& placed)
+{
+	const auto size = [&] {
+		std::string out;
+		RunCapture({"/usr/bin/identify", "-format", "%w %h", placed.picture.string()}, out);
+		std::istringstream in(out);
+		int w = 0, h = 0;
+		in >> w >> h;
+		return std::pair{w, h};
+	}();
+	ASSERT_FALSE(symbol["points"].empty());
+	for (const json& point : symbol["points"]) {
+		const double x = point[0], y = point[1];
+		EXPECT_GE(x, placed.left - 1.0) << symbol;
+		EXPECT_LE(x, placed.left + size.first + 1.0) << symbol;
+		EXPECT_GE(y, placed.top - 1.0) << symbol;
+		EXPECT_LE(y, placed.top + size.second + 1.0) << symbol;
+	}
+}
+
+} // namespace
+
+TEST(CliOutput, Version)
+{
+	const Outcome o = RunCli({"--version"});
+	EXPECT_EQ(o.status, 0);
+	EXPECT_EQ(o.out, "vestrel-cli 1.0.0.4\n");
+	EXPECT_EQ(o.err, "");
+}
+
+TEST(CliOutput, JsonPointsAreInTheInputPicturesPixels)
+{
+	// Two QR Codes of different sizes on canvases of their own.
+	const Placed small{"small one", 100, 40, Symbol("58", "small one")};
+	const Placed large{"large one", 30, 200, Symbol("58", "large one", {"--scale=8"})};
+	const std::string smallCanvas = Canvas(300, 150, {small});
+	const std::string largeCanvas = Canvas(700, 800, {large});
+	const Outcome o = RunCli({"--json", smallCanvas, largeCanvas, "/dev/null"});
+	EXPECT_EQ(o.status, 2);
+	const std::vector<json> lines = JsonLines(o.out);
+	ASSERT_EQ(lines.size(), 3u) << o.out;
+
+	const double scales[] = {2, 1, 0.8, 0.3, 0.08};
+	for (std::size_t i = 0; i < 2; ++i) {
+		const json& line = lines[i];
+		const Placed& placed = i == 0 ? small : large;
+		SCOPED_TRACE(line.dump());
+		EXPECT_EQ(line["status"], "解码成功");
+		EXPECT_EQ(line["text"], placed.text);
+		ASSERT_TRUE(line["attempt"].is_number_integer());
+		EXPECT_EQ(line["scale"], scales[line["attempt"].get<int>()]);
+		EXPECT_EQ(line["rotation"], 0);
+		EXPECT_EQ(line["points"].size(), 4u);
+		ExpectPointsOn(line, placed);
+	}
+	EXPECT_EQ(lines[2],
+			  json::parse(R"({"file":"/dev/null","status":"error","error":"is a device, not a picture file"})"));
+}
+
+TEST(CliOutput, AllSymbolsOfAPicture)
+{
+	const std::vector<Placed> placed{
+		{"QR part", 20, 20, Symbol("58", "QR part")},
+		{"CODE128 part", 400, 40, Symbol("20", "CODE128 part")},
+		{"PDF417 part", 60, 330, Symbol("55", "PDF417 part")},
+	};
+	const std::string picture = Canvas(900, 600, placed);
+
+	const Outcome first = RunCli({picture});
+	EXPECT_EQ(first.status, 0);
+	EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << "one symbol unless --all";
+
+	const Outcome lines = RunCli({"--all", "--show-format", picture});
+	EXPECT_EQ(lines.status, 0);
+	std::multiset<std::string> texts;
+	std::istringstream in(lines.out);
+	for (std::string line; std::getline(in, line);)
+		texts.insert(line);
+	EXPECT_EQ(texts, (std::multiset<std::string>{"QRCode: QR part", "Code128: CODE128 part", "PDF417: PDF417 part"}));
+
+	const Outcome o = RunCli({"--all", "--json", picture, BlankCanvas()});
+	EXPECT_EQ(o.status, 1);
+	const std::vector<json> objects = JsonLines(o.out);
+	ASSERT_EQ(objects.size(), 2u);
+	ASSERT_EQ(objects[0]["symbols"].size(), 3u) << objects[0];
+	for (const json& symbol : objects[0]["symbols"]) {
+		const auto p =
+			std::find_if(placed.begin(), placed.end(), [&](const Placed& s) { return s.text == symbol["text"]; });
+		ASSERT_NE(p, placed.end()) << symbol;
+		ExpectPointsOn(symbol, *p);
+	}
+	EXPECT_EQ(objects[1]["symbols"], json::array());
+	EXPECT_EQ(objects[1]["status"], "未找到二维码/条形码");
+}
+
+TEST(CliOutput, TryRotateReadsUprightBarcodes)
+{
+	const Placed ean{"5901234123457", 40, 30, Symbol("13", "590123412345", {"--rotate=90"})};
+	const std::string picture = Canvas(200, 300, {ean});
+	const Outcome upright = RunCli({picture});
+	EXPECT_EQ(upright.status, 1) << upright.out;
+
+	const Outcome turned = RunCli({"--try-rotate", "--json", picture});
+	EXPECT_EQ(turned.status, 0);
+	const std::vector<json> lines = JsonLines(turned.out);
+	ASSERT_EQ(lines.size(), 1u);
+	EXPECT_EQ(lines[0]["text"], ean.text);
+	EXPECT_EQ(lines[0]["rotation"], 90);
+	ExpectPointsOn(lines[0], ean);
+
+	// Codes found upright are reported as before.
+	EXPECT_EQ(RunCli({"--try-rotate", kQrSample}).status, 0);
+}
+
+TEST(CliOutput, SymbologyNamedBeforeTheTextAndInJson)
+{
+	const struct
+	{
+		std::filesystem::path picture;
+		std::string format;
+	} cases[] = {
+		{kQrSample, "QRCode"},
+		{SourceDir() / "samples/ean13.bmp", "EAN-13"},
+		{SourceDir() / "samples/pdf417.bmp", "PDF417"},
+		{Symbol("20", "Code 128 text"), "Code128"},
+		{Symbol("71", "Data Matrix text"), "DataMatrix"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.picture);
+		const Outcome plain = RunCli({c.picture.string()});
+		ASSERT_EQ(plain.status, 0) << plain.err;
+		const Outcome named = RunCli({"--show-format", c.picture.string()});
+		EXPECT_EQ(named.out, c.format + ": " + plain.out);
+		const std::vector<json> lines = JsonLines(RunCli({"--json", c.picture.string()}).out);
+		ASSERT_EQ(lines.size(), 1u);
+		EXPECT_EQ(lines[0]["format"], c.format);
+	}
+}

@@ -1,0 +1,224 @@
+// The picture format readers on files ImageMagick writes: every pixel against the same picture
+// written as a bitmap, damaged files, transparency, and sizes beyond the limit.
+
+#include "kit/BmpReader.h"
+#include "kit/formats/PictureFile.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace testing_support;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+kit::LoadedPicture Load(const Bytes& bytes, const kit::LoadLimits& limits = {})
+{
+	return kit::LoadPicture(std::span<const uint8_t>(bytes.data(), bytes.size()), limits);
+}
+
+// Four coloured blocks on a gradient: any flip, mirror or channel swap shows.
+const std::filesystem::path& ColourReference()
+{
+	static const std::filesystem::path path = [] {
+		const auto file = TempPath(".png");
+		Convert({"-size", "37x23", "gradient:white-navy", "-fill", "red", "-draw", "rectangle 0,0 9,5", "-fill", "lime",
+				 "-draw", "rectangle 27,0 36,7", "-fill", "black", "-draw", "rectangle 0,17 5,22",
+				 "PNG24:" + file.string()});
+		return file;
+	}();
+	return path;
+}
+
+const std::filesystem::path& GreyReference()
+{
+	static const std::filesystem::path path = [] {
+		const auto file = TempPath(".png");
+		Convert({ColourReference().string(), "-colorspace", "Gray", "PNG8:" + file.string()});
+		return file;
+	}();
+	return path;
+}
+
+// A picture whose left half is opaque black and right half fully transparent.
+const std::filesystem::path& HalfTransparent()
+{
+	static const std::filesystem::path path = [] {
+		const auto file = TempPath(".png");
+		Convert({"-size", "16x8", "xc:none", "-fill", "black", "-draw", "rectangle 0,0 7,7", "PNG32:" + file.string()});
+		return file;
+	}();
+	return path;
+}
+
+struct FormatCase
+{
+	const char* name;
+	kit::PictureFormat format;
+	bool grey;                      ///< from the grey reference, read as an 8-bit grey picture
+	std::vector<std::string> write; ///< ImageMagick options and output prefix
+	double tolerance;               ///< mean difference per channel; lossy formats differ a little
+};
+
+const std::vector<FormatCase>& FormatCases()
+{
+	static const std::vector<FormatCase> cases{
+		{"png-rgb", kit::PictureFormat::Png, false, {"PNG24:"}, 0},
+		{"png-palette-interlaced", kit::PictureFormat::Png, false, {"-interlace", "PNG", "PNG8:"}, 0},
+		{"png-grey-16", kit::PictureFormat::Png, true, {"-depth", "16", "PNG:"}, 0},
+		{"jpeg", kit::PictureFormat::Jpeg, false, {"-quality", "95", "JPEG:"}, 4},
+		{"jpeg-progressive", kit::PictureFormat::Jpeg, false, {"-quality", "95", "-interlace", "Plane", "JPEG:"}, 4},
+		{"jpeg-grey", kit::PictureFormat::Jpeg, true, {"-quality", "95", "JPEG:"}, 3},
+		{"jpeg-cmyk", kit::PictureFormat::Jpeg, false, {"-quality", "95", "-colorspace", "CMYK", "JPEG:"}, 6},
+		{"gif", kit::PictureFormat::Gif, false, {"GIF:"}, 0},
+		{"gif-interlaced", kit::PictureFormat::Gif, false, {"-interlace", "GIF", "GIF:"}, 0},
+		{"ppm-raw", kit::PictureFormat::Pnm, false, {"PPM:"}, 0},
+		{"ppm-plain-16", kit::PictureFormat::Pnm, false, {"-depth", "16", "-compress", "none", "PPM:"}, 0},
+		{"pgm-raw-16", kit::PictureFormat::Pnm, true, {"-depth", "16", "PGM:"}, 0},
+		{"pgm-plain", kit::PictureFormat::Pnm, true, {"-compress", "none", "PGM:"}, 0},
+		{"pbm-raw", kit::PictureFormat::Pnm, true, {"PBM:"}, 0},
+		{"pbm-plain", kit::PictureFormat::Pnm, true, {"-compress", "none", "PBM:"}, 0},
+		{"tiff-lzw", kit::PictureFormat::Tiff, false, {"-compress", "LZW", "TIFF:"}, 0},
+		{"tiff-grey-tiled", kit::PictureFormat::Tiff, true, {"-define", "tiff:tile-geometry=16x16", "TIFF:"}, 0},
+		{"tiff-big-endian", kit::PictureFormat::Tiff, false, {"-endian", "MSB", "TIFF:"}, 0},
+		{"webp-lossless", kit::PictureFormat::WebP, false, {"-define", "webp:lossless=true", "WEBP:"}, 0},
+		{"webp-lossy", kit::PictureFormat::WebP, false, {"-quality", "95", "WEBP:"}, 6},
+	};
+	return cases;
+}
+
+std::filesystem::path Written(const FormatCase& c)
+{
+	auto args = c.write;
+	const auto out = TempPath(std::string(".") + c.name);
+	args.back() += out.string();
+	args.insert(args.begin(), (c.grey ? GreyReference() : ColourReference()).string());
+	Convert(args);
+	return out;
+}
+
+kit::Picture AsBitmap(const std::filesystem::path& picture)
+{
+	const auto bmp = TempPath(".bmp");
+	Convert({picture.string(), "-type", "TrueColor", "BMP3:" + bmp.string()});
+	return kit::LoadBmp(bmp);
+}
+
+} // namespace
+
+// ImageMagick's own reading of each file, written as a bitmap, is the independent answer.
+TEST(PictureFormats, EveryPixelAsImageMagickReadsIt)
+{
+	for (const FormatCase& c : FormatCases()) {
+		SCOPED_TRACE(c.name);
+		const auto file = Written(c);
+		const kit::LoadedPicture loaded = Load(ReadFile(file));
+		ASSERT_EQ(loaded.error, "");
+		EXPECT_EQ(loaded.format, c.format);
+		const kit::Picture expected = AsBitmap(file);
+		const kit::Picture& got = loaded.picture;
+		ASSERT_EQ(got.width(), 37u);
+		ASSERT_EQ(got.width(), expected.width());
+		ASSERT_EQ(got.height(), expected.height());
+		if (c.grey) {
+			EXPECT_EQ(got.bitsPerPixel(), 8);
+			EXPECT_EQ(got.palette()[200], (kit::Rgb{200, 200, 200}));
+		} else {
+			EXPECT_EQ(got.bitsPerPixel(), 24);
+		}
+		double total = 0;
+		for (uint32_t y = 0; y < got.height(); ++y)
+			for (uint32_t x = 0; x < got.width(); ++x) {
+				const kit::Rgb a = got.pixel(x, y), b = expected.pixel(x, y);
+				total += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+			}
+		EXPECT_LE(total / (3.0 * got.width() * got.height()), c.tolerance);
+	}
+}
+
+TEST(PictureFormats, DamagedFilesSayWhatIsWrong)
+{
+	std::vector<std::pair<std::string, Bytes>> files;
+	for (const FormatCase& c : FormatCases())
+		files.emplace_back(c.name, ReadFile(Written(c)));
+	const auto bmp = TempPath(".bmp");
+	Convert({ColourReference().string(), "BMP3:" + bmp.string()});
+	files.emplace_back("bmp", ReadFile(bmp));
+	for (auto& [name, bytes] : files) {
+		SCOPED_TRACE(name);
+		const std::string format(kit::FormatName(kit::DetectFormat(bytes)));
+		// Cut short, and with the signature alone.
+		for (const std::size_t keep : {bytes.size() * 2 / 3, std::size_t(16)}) {
+			const kit::LoadedPicture loaded = Load(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)));
+			EXPECT_TRUE(loaded.picture.empty());
+			EXPECT_EQ(loaded.error.rfind("damaged ", 0), 0u) << keep << ": " << loaded.error;
+			EXPECT_NE(loaded.error.find(format + " picture"), std::string::npos) << loaded.error;
+		}
+	}
+}
+
+TEST(PictureFormats, TransparentPixelsShowWhite)
+{
+	const std::vector<std::vector<std::string>> writers{
+		{"PNG32:"}, {"GIF:"}, {"-define", "webp:lossless=true", "WEBP:"}, {"-alpha", "on", "TIFF:"}};
+	for (auto args : writers) {
+		SCOPED_TRACE(args.back());
+		const auto out = TempPath(".alpha");
+		args.back() += out.string();
+		args.insert(args.begin(), HalfTransparent().string());
+		Convert(args);
+		const kit::LoadedPicture loaded = Load(ReadFile(out));
+		ASSERT_EQ(loaded.error, "");
+		for (uint32_t y = 0; y < 8; ++y) {
+			EXPECT_EQ(loaded.picture.pixel(2, y), (kit::Rgb{0, 0, 0}));
+			EXPECT_EQ(loaded.picture.pixel(12, y), (kit::Rgb{255, 255, 255}));
+		}
+	}
+}
+
+TEST(PictureFormats, SizesBeyondTheLimitAreRefusedFirst)
+{
+	const kit::LoadLimits tiny{800};
+	for (const FormatCase& c : FormatCases()) {
+		SCOPED_TRACE(c.name);
+		const kit::LoadedPicture loaded = Load(ReadFile(Written(c)), tiny);
+		EXPECT_EQ(loaded.error.rfind("picture too large (37x23 pixels", 0), 0u) << loaded.error;
+	}
+	// Headers that claim gigabytes in a few bytes.
+	const std::string pnm = "P5 200000 100000 255\n";
+	const Bytes gif{'G',  'I',  'F',  '8',  '9',  'a', 0xFF, 0xFF, 0xFF, 0xFF, 0,   0, 0, 0x2C, 0,    0, 0,   0,
+					0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,   0,    0,    255,  255,  255, 2, 2, 0x44, 0x01, 0, 0x3B};
+	for (const Bytes& liar : {Bytes(pnm.begin(), pnm.end()), gif}) {
+		const kit::LoadedPicture loaded = Load(liar);
+		EXPECT_EQ(loaded.error.rfind("picture too large", 0), 0u) << loaded.error;
+	}
+}
+
+TEST(PictureFormats, FormatComesFromTheBytes)
+{
+	EXPECT_EQ(Load({}).error, "empty file");
+	const std::string text = "just some text\n";
+	const kit::LoadedPicture unknown = Load(Bytes(text.begin(), text.end()));
+	EXPECT_EQ(unknown.error.rfind("not a picture in a format read here (BMP, PNG,", 0), 0u) << unknown.error;
+	EXPECT_EQ(unknown.format, kit::PictureFormat::Unknown);
+
+	// A bitmap without its file header has no signature, yet the kit reads it.
+	const auto bmp = TempPath(".bmp");
+	Convert({ColourReference().string(), "-type", "TrueColor", "BMP3:" + bmp.string()});
+	const Bytes whole = ReadFile(bmp);
+	const kit::LoadedPicture headerless = Load(Bytes(whole.begin() + 14, whole.end()));
+	EXPECT_EQ(headerless.error, "");
+	EXPECT_EQ(headerless.format, kit::PictureFormat::Bmp);
+	EXPECT_EQ(headerless.picture.width(), 37u);
+
+	// "RIFF" alone is any RIFF file; a PNM needs its digit and a blank.
+	for (const std::string& odd :
+		 {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string("P9 3 3 255\n"), std::string("P6x")}) {
+		EXPECT_EQ(kit::DetectFormat(std::span(reinterpret_cast<const uint8_t*>(odd.data()), odd.size())),
+				  kit::PictureFormat::Unknown)
+			<< odd;
+	}
+}
