@@ -66,7 +66,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		return report;
 	}
 
-	const std::vector<FoundSymbol> symbols = FindSymbols(loaded.picture, search);
+	const std::vector<FoundSymbol> symbols = FindSymbols(std::move(loaded.picture), search);
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)

@@ -180,12 +180,17 @@ StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, Te
 	return RunAttempts(loaded, nullptr, plugin, mode, observer);
 }
 
+StillResult DecodeStillPicture(kit::Picture&& loaded, DoDecodeFn plugin, TextMode mode, const AttemptObserver& observer)
+{
+	kit::Picture own = std::move(loaded);
+	return RunAttempts(own, &own, plugin, mode, observer);
+}
+
 StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer)
 {
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	kit::Picture loaded = kit::LoadBmp(path);
-	return RunAttempts(loaded, &loaded, plugin, mode, observer);
+	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer);
 }
 
 } // namespace vestrel

@@ -29,6 +29,11 @@ struct StillResult
 StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, TextMode mode,
 							   const AttemptObserver& observer = {});
 
+/// The same on a picture handed over, which is let go as soon as the attempts need only grey images
+/// (when there is no observer): the largest attempt then needs no room for it.
+StillResult DecodeStillPicture(kit::Picture&& loaded, DoDecodeFn plugin, TextMode mode,
+							   const AttemptObserver& observer = {});
+
 /// Reads the file as a bitmap once and runs DecodeStillPicture on it; without an observer the picture is let go
 /// as soon as the attempts need only grey images.
 StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
