@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "OrbiskDlg.h"
+#include "res/Version.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ int COrbiskApp::InitInstance()
 	if (path.isEmpty() && !QCoreApplication::arguments().isEmpty())
 		path = QCoreApplication::arguments().constFirst();
 	QCoreApplication::setApplicationName(ApplicationNameFromPath(path));
-	QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
+	QCoreApplication::setApplicationVersion(QStringLiteral(VESTREL_VERSION));
 	QApplication::setWindowIcon(AppIcon());
 
 	COrbiskDlg dialog;

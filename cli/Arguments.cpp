@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "kit/formats/PictureFile.h"
+#include "res/Version.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,6 +24,7 @@ constexpr std::array kFlags{
 	Flag{"--show-format", &Arguments::showFormat},
 	Flag{"--all", &Arguments::all},
 	Flag{"--try-rotate", &Arguments::tryRotate},
+	Flag{"--raw", &Arguments::raw},
 	Flag{"--help", &Arguments::help},
 	Flag{"-h", &Arguments::help},
 	Flag{"--version", &Arguments::version},
@@ -114,6 +116,8 @@ std::string UsageText()
 		   "  --show-format     name the symbology before the text: \"QRCode: text\"\n"
 		   "  --all             every symbol in the picture (up to 16), one line each\n"
 		   "  --try-rotate      also try the picture turned by 90 degrees (vertical 1-D codes)\n"
+		   "  --raw             write decoded text as it is; without it, control characters other than\n"
+		   "                    tab and newline are written escaped (\\x1b), so a symbol cannot drive the terminal\n"
 		   "  --json            one JSON object per file and line: file, status, format, text, attempt,\n"
 		   "                    scale, rotation and points in the picture's pixels; with --all a \"symbols\"\n"
 		   "                    array; \"error\" for a file that cannot be read\n"

@@ -5,10 +5,12 @@
 #include "FindSymbols.h"
 #include "InputFile.h"
 #include "Json.h"
+#include "TerminalText.h"
 
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"
 #include "platform/Utf8.h"
+#include "res/Strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +22,8 @@
 
 namespace {
 
-constexpr std::string_view kDecoded = "解码成功";
-constexpr std::string_view kNotFound = "未找到二维码/条形码";
+const std::string kDecoded = vestrel::WideToUtf8(vestrel::res::kStatusDecoded);
+const std::string kNotFound = vestrel::WideToUtf8(vestrel::res::kStatusNothingFound);
 
 // Ordered: the worst status of all files is the program's.
 enum ExitStatus { kAllDecoded = 0, kNotAllDecoded = 1, kTrouble = 2 };
@@ -75,7 +77,8 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		line(stderr, prefix + std::string(kNotFound));
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
-		line(stdout, prefix + format + vestrel::WideToUtf8(symbol.text));
+		const std::string text = args.raw ? vestrel::WideToUtf8(symbol.text) : EscapeControls(symbol.text);
+		line(stdout, prefix + format + text);
 	}
 	report.status = symbols.empty() ? kNotAllDecoded : kAllDecoded;
 	return report;

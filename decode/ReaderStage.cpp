@@ -12,7 +12,9 @@ constexpr ZXing::BarcodeFormats kFormats = ZXing::BarcodeFormat::QRCode | ZXing:
 										   ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::UPCA |
 										   ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
 										   ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
-										   ZXing::BarcodeFormat::ITF;
+										   ZXing::BarcodeFormat::ITF |
+										   // The last resort for PDF417 symbols our own stage could not verify.
+										   ZXing::BarcodeFormat::PDF417;
 
 } // namespace
 

@@ -1,10 +1,39 @@
 #include "pdf417/Pdf417Reader.h"
 
 #include "pdf417/RowScan.h"
+#include "pdf417/SecondPass.h"
 
 #include <algorithm>
 
 namespace pdf417 {
+
+namespace {
+
+/// Cuts the text where the declared character set changes; empty runs are left out.
+std::vector<TextSegment> SplitByEci(const std::string& text, const std::vector<EciChange>& changes)
+{
+	std::vector<TextSegment> segments;
+	int eci = -1;
+	std::size_t from = 0;
+	auto flush = [&](std::size_t to) {
+		to = std::min(to, text.size());
+		if (to <= from)
+			return;
+		if (!segments.empty() && segments.back().eci == eci)
+			segments.back().bytes.append(text, from, to - from);
+		else
+			segments.push_back({eci, text.substr(from, to - from)});
+		from = to;
+	};
+	for (const EciChange& change : changes) {
+		flush(change.offset);
+		eci = change.eci;
+	}
+	flush(text.size());
+	return segments;
+}
+
+} // namespace
 
 static_assert(kImageBlack == kBlack);
 
@@ -23,20 +52,32 @@ std::string CPdf417Reader::decode(std::unique_ptr<unsigned char[]> image, int wi
 std::string CPdf417Reader::decodeImage()
 {
 	std::string result;
-	if (!m_data.FindSymbol())
-		return result;
+	const bool located = m_data.FindSymbol();
+	if (located) {
+		// The corners are reported as soon as the symbol is located, readable or not.
+		const _Region& symbol = m_data.m_symbol;
+		for (const Point& corner : {symbol.pt1, symbol.pt2, symbol.pt3, symbol.pt4})
+			m_points.emplace_back(static_cast<double>(corner.x), static_cast<double>(corner.y));
+	}
 
-	// The corners are reported as soon as the symbol is located, readable or not.
-	const _Region& symbol = m_data.m_symbol;
-	for (const Point& corner : {symbol.pt1, symbol.pt2, symbol.pt3, symbol.pt4})
-		m_points.emplace_back(static_cast<double>(corner.x), static_cast<double>(corner.y));
-
-	if (!m_data.ReadCodewords() || !m_data.DecodeText())
+	// Text comes only from a stream that error correction verified; when the rows found by the first
+	// reading cannot be verified, the second reading tries
+	// the blobs that carry a start pattern.
+	bool verified = located && m_data.ReadCodewords() && m_data.VerifyCodewords();
+	if (!verified) {
+		std::vector<ZXing::PointF> corners;
+		if (std::optional<VerifiedStream> stream = ReadSecondPass(m_data, corners)) {
+			m_data.LoadStream(*stream);
+			verified = true;
+			if (!located)
+				m_points = std::move(corners);
+		}
+	}
+	if (!verified || !m_data.DecodeText())
 		return result;
 	const std::vector<char>& text = m_data.m_pszText;
 	result.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
-	if (!result.empty())
-		m_segments.push_back({-1, result});
+	m_segments = SplitByEci(result, m_data.m_eciChanges);
 	return result;
 }
 

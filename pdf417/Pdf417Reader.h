@@ -18,6 +18,7 @@ struct TextSegment
 {
 	int eci = -1;      ///< ECI assignment number in force; -1 when the symbol declared none
 	std::string bytes; ///< the run's bytes as encoded in that character set
+	friend bool operator==(const TextSegment&, const TextSegment&) = default;
 };
 
 /// Value of a black pixel in the byte image that decode(image, ...) takes; white is 0.
@@ -27,7 +28,8 @@ inline constexpr unsigned char kImageBlack = 1;
 class CPdf417Reader
 {
 public:
-	/// Decodes once; the text bytes up to the first zero byte, empty when nothing was decoded.
+	/// Decodes once; the text bytes up to the first zero byte, empty when nothing was decoded. Text
+	/// comes only from a codeword stream that error correction verified, never from a partial read.
 	/// Leaves the four corners of a located symbol in m_points even when it cannot be read.
 	/// Meant to be called once on a fresh object.
 	std::string decode(const ZXing::BitMatrix& matrix);

@@ -105,6 +105,8 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 			lastRow = std::max(lastRow, m_rcBlob.bottom);
 			if (IsParallelogram(region))
 				regions.push_back(region);
+			// Every blob, kept or not, for the second reading, which judges bars by their moments.
+			m_blobMoments.push_back(m_lastBlobMoments);
 		}
 	}
 
@@ -130,6 +132,7 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 	const unsigned char* const imageEnd = image + Image().size();
 	Rect blob = m_rcBlob;
 	_Region corners = region;
+	BlobMoments moments;
 	std::vector<SpanFrame> stack(64);
 	SpanFrame* frames = stack.data();
 	std::size_t depth = 0;
@@ -146,6 +149,7 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 		const int right = RunEndRight(row, seedX, width);
 		MarkFilled(row + left, row + right + 1);
 		GrowBlob(blob, left, right, seedY);
+		moments.AddSpan(left, right, seedY);
 		UpdateCorners(corners, blob, left, right, seedY);
 		if (depth == stack.size()) {
 			stack.resize(2 * depth);
@@ -197,6 +201,7 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 	}
 	m_rcBlob = blob;
 	region = corners;
+	m_lastBlobMoments = moments;
 }
 
 } // namespace pdf417

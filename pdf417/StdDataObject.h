@@ -1,6 +1,8 @@
 #pragma once
 // The PDF417 decoder's state for one decode: byte image, row strings, codewords, text, located symbol.
 
+#include "pdf417/BlobMoments.h"
+#include "pdf417/CodewordGrid.h"
 #include "pdf417/Region.h"
 
 #include <ZXing/BitMatrix.h>
@@ -13,6 +15,13 @@
 #include <vector>
 
 namespace pdf417 {
+
+/// From this offset of the decoded text on, the bytes are in the character set of ECI `eci`.
+struct EciChange
+{
+	std::size_t offset = 0;
+	int eci = -1;
+};
 
 /// Holds everything one decode builds; each stage reads what the previous one left.
 /// It owns its buffers; an empty buffer (or a null image) means that stage has not run.
@@ -54,7 +63,14 @@ public:
 	/// Locates a symbol: sets m_symbol and leaves its row strings in m_rowList.
 	bool FindSymbol();
 
+	/// Places the rows read by their row indicators and corrects them; on success m_pCodewords holds
+	/// the whole verified symbol, every row in place. False when the stream cannot be verified.
+	bool VerifyCodewords();
+	/// Replaces the codewords by a verified stream, row indicators included.
+	void LoadStream(const VerifiedStream& stream);
+
 	/// Decodes the data codewords into m_pszText; fails only when there are no data codewords.
+	/// Records where the declared character set changes in m_eciChanges.
 	bool DecodeText();
 
 	/// The byte image as a range (empty before an import).
@@ -66,12 +82,15 @@ public:
 	std::int32_t m_nColumns = 0;           ///< codewords per row, both row indicators included
 	std::int32_t m_nStride = 0;            ///< bytes per image row (the picture width)
 	std::vector<char> m_pszText;           ///< decoded text ended by a zero byte; empty before decoding
+	std::vector<EciChange> m_eciChanges;   ///< text offsets where a declared character set starts
 	std::vector<std::int32_t> m_pCodewords; ///< m_nRows × m_nColumns codeword values, row by row
 	std::vector<std::string> m_rowList;    ///< row strings, top row first: eight width digits per codeword
 	std::unique_ptr<unsigned char[]> m_pImage; ///< byte image, m_nStride × m_nHeight, 1 = black
 	std::int32_t m_nHeight = 0;            ///< picture height in pixels
 	std::int32_t m_nWidth = 0;             ///< picture width in pixels
 	_Region m_symbol;                      ///< located symbol: top-left, top-right, bottom-right, bottom-left
+	BlobMoments m_lastBlobMoments;         ///< moments of the blob FillSpan filled last
+	std::vector<BlobMoments> m_blobMoments; ///< moments of every blob FindRegions filled, kept or dropped
 
 private:
 	std::size_t ImageSize() const

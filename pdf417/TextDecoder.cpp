@@ -16,6 +16,13 @@ constexpr int kByteLatch = 901;
 constexpr int kNumericLatch = 902;
 constexpr int kByteShift = 913;
 constexpr int kByteLatch6 = 924;
+constexpr int kReaderInit = 921;
+constexpr int kMacroTerminator = 922;
+constexpr int kMacroOptionalField = 923;
+constexpr int kEciGeneral = 925;     // + 1 codeword: ECI 810900 + c
+constexpr int kEciUser = 926;        // + 2 codewords: ECI 900 × (c1 + 1) + c2
+constexpr int kEciCharacterSet = 927; // + 1 codeword: ECI c
+constexpr int kMacroControlBlock = 928;
 constexpr int kFirstReserved = 900; // codewords from here on start no byte or numeric group
 constexpr std::size_t kByteGroupMax = 5;
 constexpr std::size_t kNumericGroupMax = 15;
@@ -33,6 +40,7 @@ public:
 		if (m_length + 1 < m_buffer.size())
 			m_buffer[m_length++] = c;
 	}
+	std::size_t Length() const { return m_length; }
 	void Terminate()
 	{
 		if (m_length < m_buffer.size())
@@ -51,6 +59,28 @@ std::size_t GroupLength(const std::vector<int>& data, std::size_t start, std::si
 	while (length < most && start + length < end && data[start + length] < kFirstReserved)
 		++length;
 	return length;
+}
+
+/// Five codewords below 256 that end a 901 run are five single bytes: 901 leaves the bytes beyond the
+/// last whole group of six unpacked, and 924 is the latch for data that has none.
+bool IsSingleByteTail(const std::vector<int>& data, std::size_t start, std::size_t length, std::size_t end)
+{
+	if (length != kByteGroupMax || (start + length < end && data[start + length] < kFirstReserved))
+		return false;
+	for (std::size_t k = start; k < start + length; ++k)
+		if (data[k] >= 256)
+			return false;
+	return true;
+}
+
+/// The ECI number an ECI codeword declares with its arguments at `args`.
+int EciNumber(int codeword, const int* args)
+{
+	if (codeword == kEciGeneral)
+		return 810900 + args[0];
+	if (codeword == kEciUser)
+		return 900 * (args[0] + 1) + args[1];
+	return args[0];
 }
 
 } // namespace
@@ -80,7 +110,9 @@ bool CStdDataObject::DecodeText()
 	// The symbol length descriptor counts itself; the error-correction codewords after it are not read.
 	const std::size_t n = data[0] <= 1 ? 0 : std::min(static_cast<std::size_t>(data[0]), k);
 
+	m_eciChanges.clear();
 	Mode mode = Mode::Text;
+	bool singleByteTail = false; // the byte mode came from 901
 	SubMode subMode = SubMode::Alpha;
 	std::optional<SubMode> textShift;
 	bool byteShift = false;
@@ -93,7 +125,23 @@ bool CStdDataObject::DecodeText()
 			++i;
 		} else if (c == kByteLatch || c == kByteLatch6) {
 			mode = Mode::Byte;
+			singleByteTail = c == kByteLatch;
 			++i;
+		} else if (c == kMacroControlBlock) {
+			break; // the Macro PDF417 control block holds file fields, not message text
+		} else if (c == kReaderInit || c == kMacroTerminator || c == kMacroOptionalField) {
+			++i;
+		} else if (c == kEciGeneral || c == kEciUser || c == kEciCharacterSet) {
+			// The mode and text sub-mode go on; only the character set of what follows changes.
+			const std::size_t args = c == kEciUser ? 2 : 1;
+			if (i + args >= n)
+				break;
+			const int eci = EciNumber(c, data.data() + i + 1);
+			if (!m_eciChanges.empty() && m_eciChanges.back().offset == out.Length())
+				m_eciChanges.back().eci = eci;
+			else
+				m_eciChanges.push_back({out.Length(), eci});
+			i += 1 + args;
 		} else if (c == kNumericLatch) {
 			mode = Mode::Numeric;
 			++i;
@@ -119,7 +167,12 @@ bool CStdDataObject::DecodeText()
 				continue;
 			}
 			const std::span<const int> group(data.data() + i, length);
-			const std::string part = bytes ? ByteGroup(group) : NumericGroup(group);
+			std::string part;
+			if (bytes && singleByteTail && IsSingleByteTail(data, i, length, n))
+				for (const int codeword : group)
+					part.push_back(static_cast<char>(codeword));
+			else
+				part = bytes ? ByteGroup(group) : NumericGroup(group);
 			// A zero byte ends what a byte group contributes.
 			for (const char byte : std::string_view(part).substr(0, bytes ? part.find('\0') : part.npos))
 				out.Put(byte);

@@ -4,6 +4,7 @@
 
 #include "Resource.h"
 #include "Strings.h"
+#include "res/Version.h"
 
 #include <cstdint>
 #include <span>
@@ -90,7 +91,7 @@ inline constexpr ControlTemplate kMainDialogControls[] = {
 /// Template 102, the main dialog.
 inline constexpr DialogTemplate kMainDialog{
     IDD_ORBISK_DIALOG,
-    u"Vestrel (v1.0.0.4) - 二维码/条形码",
+    u"Vestrel (v" VESTREL_VERSION ") - 二维码/条形码",
     u"MS Shell Dlg",
     9,
     0,
@@ -104,7 +105,7 @@ inline constexpr DialogTemplate kMainDialog{
 /// The about box's controls; the icon control shows icon 128 and the edit gets the usage text.
 inline constexpr ControlTemplate kAboutDialogControls[] = {
     {IDC_STATIC, ControlKind::StaticIcon, u"", 14, 14, 21, 21, 0},
-    {IDC_STATIC, ControlKind::Static, u"Vestrel，1.0.0.4 版", 42, 14, 114, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP},
+    {IDC_STATIC, ControlKind::Static, u"Vestrel，" VESTREL_VERSION " 版", 42, 14, 114, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP},
     {IDC_STATIC, ControlKind::Static, kMakerWebAddress, 42, 26, 114, 8, SS_LEFT | WS_GROUP},
     {IDOK, ControlKind::PushButton, u"确定", 301, 7, 50, 26, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
     {IDC_EDIT_USAGE, ControlKind::Edit, u"", 7, 43, 344, 315,

@@ -62,7 +62,8 @@ void ReaderLibrary(benchmark::State& state)
 	ZXing::DecodeHints hints;
 	hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::UPCA |
 					 ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
-					 ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::ITF);
+					 ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::ITF |
+					 ZXing::BarcodeFormat::PDF417); // as the chain asks it, PDF417 being its last resort
 	hints.setTryHarder(true);
 	hints.setBinarizer(ZXing::Binarizer::GlobalHistogram);
 	hints.setTryRotate(false);

@@ -200,3 +200,20 @@ TEST(CliOutput, SymbologyNamedBeforeTheTextAndInJson)
 		EXPECT_EQ(lines[0]["format"], c.format);
 	}
 }
+
+TEST(CliOutput, ControlCharactersCannotReachTheTerminalUnlessRaw)
+{
+	// An escape sequence that would retitle the terminal, a bell, a carriage return; tab stays.
+	const std::string picture = Symbol("58", "A\\e]0;pwned\\a\\rB\\tC", {"--esc"}).string();
+	const std::string decoded = "A\x1b]0;pwned\a\rB\tC";
+
+	const Outcome plain = RunCli({picture});
+	ASSERT_EQ(plain.status, 0) << plain.err;
+	EXPECT_EQ(plain.out, "A\\x1b]0;pwned\\x07\\x0dB\tC\n");
+
+	EXPECT_EQ(RunCli({"--raw", picture}).out, decoded + "\n");
+
+	const std::vector<json> lines = JsonLines(RunCli({"--json", picture}).out);
+	ASSERT_EQ(lines.size(), 1u);
+	EXPECT_EQ(lines[0]["text"], decoded);
+}

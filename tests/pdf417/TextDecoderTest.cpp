@@ -77,9 +77,39 @@ TEST(DecodeText, WorkedExamples)
 		{"reserved codeword in numeric mode is stepped over", {5, 902, 910, 1, 223}, "123"},
 		{"reserved codeword after a byte shift is one byte", {3, 913, 905}, "\x89"},
 		{"reserved codeword keeps a pending text shift", {3, 0 * 30 + 29, 905}, "A\\"},
+		{"901 tail of five codewords below 256 is five bytes", {7, 901, 65, 66, 67, 68, 69}, "ABCDE"},
+		{"901: six bytes then a tail of five", {12, 901, 134, 461, 860, 248, 599, 65, 66, 67, 68, 69}, "PDF417ABCDE"},
+		{"901 tail of five before a latch", {8, 901, 65, 66, 67, 68, 69, 900}, "ABCDE"},
+		{"924 keeps six-byte groups", {7, 924, 94, 94, 60, 111, 179}, "8'lx@/"},
+		{"five small codewords followed by more bytes are a group", {8, 901, 94, 94, 60, 111, 179, 65}, "8'lx@/A"},
+		{"ECI 927 and its argument are not text", {5, 927, 26, 1, 30}, "ABBA"},
+		{"ECI 926 takes two arguments", {5, 926, 1, 2, 1}, "AB"},
+		{"ECI 925 takes one argument", {4, 925, 7, 1}, "AB"},
+		{"the sub-mode goes on across an ECI", {5, 27 * 30 + 0, 927, 3, 1}, "aab"},
+		{"byte mode goes on across an ECI", {7, 901, 65, 927, 26, 66, 67}, "ABC"},
+		{"macro control block ends the message", {8, 1, 928, 111, 100, 922, 5, 6}, "AB"},
+		{"reader initialisation is skipped", {3, 921, 1}, "AB"},
+		{"macro terminator and optional field outside a block are skipped", {4, 922, 923, 1}, "AB"},
+		{"an ECI without its argument ends the data", {3, 1, 927}, "AB"},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Decode(c.data), c.text) << c.what;
+}
+
+TEST(DecodeText, EciChangesMarkWhereACharacterSetStarts)
+{
+	CStdDataObject object;
+	const std::vector<int> data = {12, 927, 26, 1, 927, 26, 926, 0, 29, 901, 65, 900};
+	object.m_nRows = static_cast<int>(data.size());
+	object.m_nColumns = 3;
+	for (const int c : data)
+		object.m_pCodewords.insert(object.m_pCodewords.end(), {0, c, 0});
+	ASSERT_TRUE(object.DecodeText());
+	ASSERT_EQ(object.m_eciChanges.size(), 2u);
+	EXPECT_EQ(object.m_eciChanges[0].offset, 0u);
+	EXPECT_EQ(object.m_eciChanges[0].eci, 26);
+	EXPECT_EQ(object.m_eciChanges[1].offset, 2u); // the repeated ECI 26 is no new run
+	EXPECT_EQ(object.m_eciChanges[1].eci, 929);
 }
 
 TEST(DecodeText, RowIndicatorsAreSkipped)

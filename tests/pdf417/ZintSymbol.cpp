@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace pdf417_test {
@@ -65,6 +66,25 @@ ZXing::BitMatrix Turn(const ZXing::BitMatrix& matrix, int quarterTurns)
 				turned.set(p.x, p.y);
 			}
 	return turned;
+}
+
+ZXing::BitMatrix Tilt(const ZXing::BitMatrix& matrix, double degrees)
+{
+	const double a = degrees * 3.14159265358979323846 / 180;
+	const double c = std::cos(a), s = std::sin(a);
+	const int w = matrix.width(), h = matrix.height();
+	const int size = static_cast<int>(std::ceil(std::hypot(w, h))) + 8;
+	ZXing::BitMatrix tilted(size, size);
+	for (int y = 0; y < size; ++y)
+		for (int x = 0; x < size; ++x) {
+			// Back from the turned picture into the source, about both centres.
+			const double dx = x - size / 2.0, dy = y - size / 2.0;
+			const int sx = static_cast<int>(std::floor(c * dx + s * dy + w / 2.0));
+			const int sy = static_cast<int>(std::floor(-s * dx + c * dy + h / 2.0));
+			if (sx >= 0 && sy >= 0 && sx < w && sy < h && matrix.get(sx, sy))
+				tilted.set(x, y);
+		}
+	return tilted;
 }
 
 ZXing::BitMatrix Render(const Modules& modules, const Rendering& how)

@@ -26,6 +26,10 @@ struct Rendering
 /// The symbol scaled and turned into a bit matrix (set bit = black).
 ZXing::BitMatrix Render(const Modules& modules, const Rendering& how);
 
+/// The matrix turned by `degrees` (clockwise positive) about its centre into a larger white matrix,
+/// nearest pixel, as a tilted print would binarise.
+ZXing::BitMatrix Tilt(const ZXing::BitMatrix& matrix, double degrees);
+
 /// The same matrix turned clockwise by the given quarter turns.
 ZXing::BitMatrix Turn(const ZXing::BitMatrix& matrix, int quarterTurns);
 

@@ -1,0 +1,371 @@
+#include "pdf417/SecondPass.h"
+
+#include "pdf417/EdgeCodeword.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace pdf417 {
+
+namespace {
+
+struct Vec
+{
+	double x = 0, y = 0;
+};
+Vec operator+(Vec a, Vec b)
+{
+	return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+	return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, double k)
+{
+	return {a.x * k, a.y * k};
+}
+double Dot(Vec a, Vec b)
+{
+	return a.x * b.x + a.y * b.y;
+}
+
+/// A start or stop bar: its rectangle, the direction from it that crosses the rest of its pattern,
+/// and the module width that pattern showed.
+struct PatternBar
+{
+	BarShape shape;
+	Vec along;  ///< unit vector along the bar
+	Vec across; ///< unit vector across it, towards the narrow elements of its pattern
+	bool start = false;
+	double module = 0;
+	Vec Centre() const { return {shape.cx, shape.cy}; }
+	/// The point at fraction f (0 to 1) of the bar's length on its centre line.
+	Vec At(double f) const { return Centre() + along * ((f - 0.5) * shape.length); }
+};
+
+/// Run lengths in pixels along a line, starting with the colour of its first pixel; ends at the image's
+/// border.
+struct LineRuns
+{
+	bool firstBlack = false;
+	std::vector<double> lengths;
+};
+
+LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to, std::size_t mostRuns = SIZE_MAX)
+{
+	LineRuns runs;
+	const Vec delta = to - from;
+	const int steps = static_cast<int>(std::ceil(std::max(std::abs(delta.x), std::abs(delta.y))));
+	if (steps <= 0)
+		return runs;
+	const double stepLength = std::sqrt(Dot(delta, delta)) / steps;
+	const unsigned char* image = data.m_pImage.get();
+	bool colour = false;
+	int length = 0;
+	for (int k = 0; k <= steps; ++k) {
+		const int x = static_cast<int>(std::lround(from.x + delta.x * k / steps));
+		const int y = static_cast<int>(std::lround(from.y + delta.y * k / steps));
+		if (x < 0 || y < 0 || x >= data.m_nWidth || y >= data.m_nHeight)
+			break;
+		const bool black = image[static_cast<std::size_t>(y) * static_cast<std::size_t>(data.m_nStride) +
+								 static_cast<std::size_t>(x)] != 0;
+		if (length == 0) {
+			runs.firstBlack = colour = black;
+		} else if (black != colour) {
+			runs.lengths.push_back(length * stepLength);
+			if (runs.lengths.size() == mostRuns)
+				return runs;
+			colour = black;
+			length = 0;
+		}
+		++length;
+	}
+	if (length > 0)
+		runs.lengths.push_back(length * stepLength);
+	return runs;
+}
+
+// The narrow elements after the wide bar, as sums of neighbours, and their total in modules.
+constexpr std::array<int, 6> kStartPairs = {2, 2, 2, 2, 2, 4}; // 1 1 1 1 1 1 3
+constexpr int kStartTail = 9;
+constexpr int kStartBar = 8;
+constexpr std::array<int, 7> kStopPairs = {2, 4, 4, 2, 2, 3, 3}; // 1 1 3 1 1 1 2 1
+constexpr int kStopTail = 11;
+constexpr int kStopBar = 7;
+
+/// Module width when runs[first...] are the narrow elements of a pattern after its wide bar of
+/// `barWidth` pixels, 0 otherwise.
+template <std::size_t N>
+double MatchTail(const std::vector<double>& runs, std::size_t first, const std::array<int, N>& pairs, int tail,
+				 int barModules, double barWidth)
+{
+	if (runs.size() < first + N + 1)
+		return 0;
+	double sum = 0;
+	for (std::size_t k = 0; k <= N; ++k)
+		sum += runs[first + k];
+	const double module = sum / tail;
+	for (std::size_t k = 0; k < N; ++k)
+		if (std::abs((runs[first + k] + runs[first + k + 1]) / module - pairs[k]) > 0.6)
+			return 0;
+	const double bar = barWidth / module;
+	return bar > barModules - 2.5 && bar < barModules + 2.5 ? module : 0;
+}
+
+/// A bar fills its rectangle; ragged shadows and joined marks leave much of theirs empty.
+bool IsSolid(const BarShape& shape, const BlobMoments& moments)
+{
+	return static_cast<double>(moments.n) > 0.8 * shape.length * shape.width;
+}
+
+constexpr int kPatternLines = 10;
+constexpr int kPatternMatches = 4;
+
+/// Tests both sides of a bar for the rest of a start or stop pattern along lines across it.
+std::optional<PatternBar> TestBar(const CStdDataObject& data, const BarShape& shape)
+{
+	if (shape.length < 1.2 * shape.width || shape.width < 6)
+		return std::nullopt;
+	const Vec along{shape.ux, shape.uy};
+	std::optional<PatternBar> best;
+	int bestMatches = kPatternMatches - 1;
+	for (const double side : {1.0, -1.0}) {
+		const Vec across = Vec{-shape.uy, shape.ux} * side;
+		int starts = 0, stops = 0;
+		double startModule = 0, stopModule = 0;
+		for (int k = 0; k < kPatternLines; ++k) {
+			// Too few lines left to reach the matches needed on this side: most blobs end here.
+			if (std::max(starts, stops) + kPatternLines - k < kPatternMatches)
+				break;
+			const Vec from =
+				Vec{shape.cx, shape.cy} + along * ((k + 0.5) / kPatternLines - 0.5) * (0.85 * shape.length);
+			// The half bar and the nine elements of the longer pattern are all a test needs.
+			const LineRuns runs = WalkRuns(data, from, from + across * (3.5 * shape.width), 10);
+			if (!runs.firstBlack || runs.lengths.empty())
+				continue;
+			// The first run is the half of the wide bar beyond the centre line.
+			const double barWidth = runs.lengths[0] + shape.width / 2;
+			if (const double m = MatchTail(runs.lengths, 1, kStartPairs, kStartTail, kStartBar, barWidth)) {
+				++starts;
+				startModule += m;
+			} else if (const double m2 = MatchTail(runs.lengths, 1, kStopPairs, kStopTail, kStopBar, barWidth)) {
+				++stops;
+				stopModule += m2;
+			}
+		}
+		for (const bool start : {true, false}) {
+			const int matches = start ? starts : stops;
+			if (matches > bestMatches) {
+				bestMatches = matches;
+				best = PatternBar{shape, along, across, start, (start ? startModule : stopModule) / matches};
+			}
+		}
+	}
+	return best;
+}
+
+/// The stop bar that closes the rows of `start`: read the same way, ahead of it, beside its length.
+const PatternBar* PairedStop(const PatternBar& start, const std::vector<PatternBar>& bars)
+{
+	const PatternBar* best = nullptr;
+	double bestDistance = 0;
+	for (const PatternBar& bar : bars) {
+		if (bar.start || Dot(bar.across, start.across) < 0.9)
+			continue;
+		const Vec offset = bar.Centre() - start.Centre();
+		const double ahead = Dot(offset, start.across);
+		// Sheared bars (perspective) tilt their axis, so the stop may lie somewhat beside the start's.
+		if (ahead <= start.shape.width || std::abs(Dot(offset, start.along)) > start.shape.length / 2 + 0.3 * ahead)
+			continue;
+		if (!best || ahead < bestDistance) {
+			best = &bar;
+			bestDistance = ahead;
+		}
+	}
+	return best;
+}
+
+/// One scan line from a bar's centre line: the codewords up to the first unreadable one.
+struct LineReading
+{
+	RowReading row;
+	double f = 0;     ///< where along the bar the line begins
+	double reach = 0; ///< distance from the bar's centre line to the end of the last codeword read
+	/// The row group its indicators give, for telling the symbol's top from its bottom.
+	int Group() const { return (row.left >= 0 ? row.left : row.right) / 30; }
+};
+
+constexpr std::size_t kMostCodewords = 32; // 30 data columns and two indicators
+
+/// Codewords from run `at` on, eight runs each (taken in reverse order when reading towards the start
+/// pattern), until one cannot be read. `stopSeen` tells whether the stop pattern came next.
+std::vector<int> ReadCodewordRuns(const std::vector<double>& r, std::size_t at, double module, bool reversed,
+								  int& cluster, bool& stopSeen, double& travelled)
+{
+	std::vector<int> codewords;
+	cluster = -1;
+	stopSeen = false;
+	for (; at + 8 <= r.size() && codewords.size() < kMostCodewords; at += 8) {
+		std::array<double, 8> e{};
+		double width = 0;
+		for (std::size_t k = 0; k < 8; ++k) {
+			e[k] = r[reversed ? at + 7 - k : at + k];
+			width += e[k];
+		}
+		// A codeword is 17 modules; anything far off is no codeword of this row.
+		if (width < 17 * module * 0.75 || width > 17 * module * 1.33)
+			break;
+		int found = cluster;
+		const int value = ReadEdgeCodeword(e.data(), found);
+		if (value < 0) {
+			stopSeen = !reversed && IsStopPatternStart(e.data());
+			break;
+		}
+		cluster = found;
+		codewords.push_back(value);
+		travelled += width;
+		module = 0.7 * module + 0.3 * width / 17; // follows perspective along the line
+	}
+	return codewords;
+}
+
+/// A line from the start bar towards the stop bar, or straight on across the symbol without one.
+std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const PatternBar& start, const PatternBar* stop,
+										 double f)
+{
+	const Vec from = start.At(f);
+	Vec to;
+	if (stop) {
+		const Vec stopAlong = Dot(stop->along, start.along) < 0 ? stop->along * -1.0 : stop->along;
+		to = stop->Centre() + stopAlong * ((f - 0.5) * stop->shape.length) +
+			 start.across * (stop->shape.width / 2 + 13 * stop->module);
+	} else {
+		to = from + start.across * static_cast<double>(data.m_nWidth + data.m_nHeight);
+	}
+	const LineRuns runs = WalkRuns(data, from, to);
+	const std::vector<double>& r = runs.lengths;
+	if (!runs.firstBlack || r.empty())
+		return std::nullopt;
+	const double module = MatchTail(r, 1, kStartPairs, kStartTail, kStartBar, r[0] + start.shape.width / 2);
+	if (module == 0)
+		return std::nullopt;
+
+	LineReading line;
+	line.f = f;
+	for (std::size_t k = 0; k < 8; ++k)
+		line.reach += r[k];
+	bool stopSeen = false;
+	const std::vector<int> codewords =
+		ReadCodewordRuns(r, 8, module, false, line.row.clusterIndex, stopSeen, line.reach);
+	if (codewords.empty())
+		return std::nullopt;
+	line.row.left = codewords.front();
+	std::size_t dataEnd = codewords.size();
+	if (stopSeen && codewords.size() >= 2) {
+		line.row.right = codewords.back();
+		--dataEnd;
+	}
+	line.row.data.assign(codewords.begin() + 1, codewords.begin() + static_cast<std::ptrdiff_t>(dataEnd));
+	return line;
+}
+
+/// A line from the stop bar backwards across the symbol, for symbols whose start pattern is lost.
+std::optional<LineReading> ReadFromStop(const CStdDataObject& data, const PatternBar& stop, double f)
+{
+	const Vec from = stop.At(f);
+	const LineRuns runs =
+		WalkRuns(data, from, from - stop.across * static_cast<double>(data.m_nWidth + data.m_nHeight));
+	const std::vector<double>& r = runs.lengths;
+	if (!runs.firstBlack || r.size() < 9)
+		return std::nullopt;
+	LineReading line;
+	line.f = f;
+	line.reach = r[0];
+	bool stopSeen = false;
+	const std::vector<int> codewords =
+		ReadCodewordRuns(r, 1, stop.module, true, line.row.clusterIndex, stopSeen, line.reach);
+	if (codewords.empty())
+		return std::nullopt;
+	line.row.right = codewords.front();
+	line.row.fromRight = true;
+	line.row.data.assign(codewords.begin() + 1, codewords.end());
+	return line;
+}
+
+ZXing::PointF ToPoint(Vec v)
+{
+	return {v.x, v.y};
+}
+
+/// Top-left, top-right, bottom-right, bottom-left of the symbol read from `bar`, in its reading frame.
+std::vector<ZXing::PointF> Corners(const PatternBar& bar, const PatternBar* stop, const std::vector<LineReading>& lines)
+{
+	// The symbol's top is the end of the bar where the row numbers are low.
+	double lowRows = 0, highRows = 0, reach = 0;
+	for (const LineReading& line : lines) {
+		(line.f < 0.5 ? lowRows : highRows) += line.Group();
+		reach = std::max(reach, line.reach);
+	}
+	const double top = lowRows > highRows ? 1 : 0, bottom = 1 - top;
+	const Vec outer = bar.across * (-bar.shape.width / 2);
+	if (!bar.start) { // read backwards from a stop bar: its outer edge is the right side
+		const Vec back = bar.across * -reach;
+		return {ToPoint(bar.At(top) + back), ToPoint(bar.At(top) - outer), ToPoint(bar.At(bottom) - outer),
+				ToPoint(bar.At(bottom) + back)};
+	}
+	Vec topRight = bar.At(top) + bar.across * reach, bottomRight = bar.At(bottom) + bar.across * reach;
+	if (stop) {
+		const Vec stopAlong = Dot(stop->along, bar.along) < 0 ? stop->along * -1.0 : stop->along;
+		const Vec edge = bar.across * (stop->shape.width / 2);
+		topRight = stop->Centre() + stopAlong * ((top - 0.5) * stop->shape.length) + edge;
+		bottomRight = stop->Centre() + stopAlong * ((bottom - 0.5) * stop->shape.length) + edge;
+	}
+	return {ToPoint(bar.At(top) + outer), ToPoint(topRight), ToPoint(bottomRight), ToPoint(bar.At(bottom) + outer)};
+}
+
+} // namespace
+
+std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::vector<ZXing::PointF>& corners)
+{
+	std::vector<PatternBar> bars;
+	for (const BlobMoments& moments : data.m_blobMoments)
+		if (const std::optional<BarShape> shape = BarOf(moments); shape && IsSolid(*shape, moments))
+			if (std::optional<PatternBar> bar = TestBar(data, *shape))
+				bars.push_back(*bar);
+
+	// From each start bar; then from each stop bar, for symbols whose start pattern is lost.
+	for (const bool fromStart : {true, false})
+		for (const PatternBar& bar : bars) {
+			if (bar.start != fromStart)
+				continue;
+			const PatternBar* stop = fromStart ? PairedStop(bar, bars) : nullptr;
+			// One line per pixel along the bar: each row is crossed by several, which then vote.
+			const int count = std::max(3, static_cast<int>(bar.shape.length));
+			std::vector<LineReading> lines;
+			std::vector<RowReading> readings;
+			for (int i = 0; i < count; ++i) {
+				const double f = (i + 0.5) / count;
+				if (std::optional<LineReading> line =
+						fromStart ? ReadFromStart(data, bar, stop, f) : ReadFromStop(data, bar, f)) {
+					readings.push_back(line->row);
+					lines.push_back(std::move(*line));
+				}
+			}
+			std::optional<VerifiedStream> stream = AssembleStream(readings);
+			if (!stream)
+				continue;
+			corners = Corners(bar, stop, lines);
+			// Measured corners can land a little beyond the border of a symbol that touches it.
+			for (ZXing::PointF& corner : corners) {
+				corner.x = std::clamp(corner.x, 0.0, static_cast<double>(data.m_nWidth - 1));
+				corner.y = std::clamp(corner.y, 0.0, static_cast<double>(data.m_nHeight - 1));
+			}
+			return stream;
+		}
+	return std::nullopt;
+}
+
+} // namespace pdf417
