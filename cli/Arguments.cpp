@@ -4,6 +4,7 @@
 #include "res/Version.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <optional>
 
@@ -42,6 +43,14 @@ std::optional<TextMode> CharsetMode(std::string_view name)
 	return std::nullopt;
 }
 
+// A count of parallel jobs: a whole number from 1 up; 0 when it is not one.
+unsigned ParseJobs(std::string_view text)
+{
+	unsigned value = 0;
+	const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+	return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
 /// Applies one option; false when it is not one.
 bool ApplyOption(std::string_view arg, Arguments& parsed)
 {
@@ -69,8 +78,15 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 {
 	Arguments parsed;
 	bool optionsEnded = false;
-	for (const std::string_view arg : args) {
-		if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
+	for (std::size_t i = 0; i < args.size(); ++i) {
+		const std::string_view arg = args[i];
+		if (!optionsEnded && arg.starts_with("-j")) {
+			// -j N or -jN
+			const std::string_view count = arg.size() > 2 ? arg.substr(2) : i + 1 < args.size() ? args[++i] : "";
+			parsed.jobs = ParseJobs(count);
+			if (parsed.jobs == 0 && parsed.error.empty())
+				parsed.error = "-j needs a number of jobs from 1 up";
+		} else if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
 			parsed.files.emplace_back(arg);
 		else if (arg == "--")
 			optionsEnded = true;
@@ -105,6 +121,8 @@ std::string UsageText()
 		   "  --json            one JSON object per file and line: file, status, format, text, attempt,\n"
 		   "                    scale, rotation and points in the picture's pixels; with --all a \"symbols\"\n"
 		   "                    array; \"error\" for a file that cannot be read\n"
+		   "  -j N              decode N files at once (default: one per processor); the results still\n"
+		   "                    come in the order of the FILEs\n"
 		   "  --version         show the version\n"
 		   "  -h, --help        show this text\n"
 		   "  --                end of options\n"

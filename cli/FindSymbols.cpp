@@ -14,14 +14,15 @@ namespace vestrel::cli {
 namespace {
 
 /// The five attempts on one picture; the points come back in that picture's own coordinates.
-std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options)
+std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options,
+								   kit::Picture* handOver = nullptr)
 {
-	uint32_t attemptWidth = 0, attemptHeight = 0;
-	const StillResult result = DecodeStillPicture(picture, options.plugin, options.mode,
-												  [&](int, const DecodeOutcome&, const kit::Picture& tried) {
-													  attemptWidth = tried.width();
-													  attemptHeight = tried.height();
-												  });
+	const uint32_t width = picture.width(), height = picture.height();
+	// No observer: nothing is painted, and the result tells the size the points belong to. A picture handed
+	// over is let go during the attempts, as soon as they need only grey images.
+	const StillResult result = handOver ? DecodeStillPicture(std::move(*handOver), options.plugin, options.mode)
+										: DecodeStillPicture(picture, options.plugin, options.mode);
+	const uint32_t attemptWidth = result.width, attemptHeight = result.height;
 	if (!result.outcome.success)
 		return std::nullopt;
 	FoundSymbol symbol;
@@ -30,8 +31,8 @@ std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOpt
 	symbol.attempt = result.attempt;
 	symbol.scale = StillAttemptScale(result.attempt);
 	// The exact ratio of the sizes, not the nominal factor: 37 pixels at 0.8 are 29, not 29.6.
-	const float sx = attemptWidth ? float(picture.width()) / float(attemptWidth) : 1.0f;
-	const float sy = attemptHeight ? float(picture.height()) / float(attemptHeight) : 1.0f;
+	const float sx = attemptWidth ? float(width) / float(attemptWidth) : 1.0f;
+	const float sy = attemptHeight ? float(height) / float(attemptHeight) : 1.0f;
 	for (const MarkedPoint& p : result.outcome.points)
 		symbol.points.push_back({p.x * sx, p.y * sy});
 	return symbol;
@@ -53,15 +54,21 @@ std::optional<FoundSymbol> FindFirst(const kit::Picture& picture, const SearchOp
 
 } // namespace
 
-std::vector<FoundSymbol> FindSymbols(const kit::Picture& loaded, const SearchOptions& options)
+std::vector<FoundSymbol> FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 {
 	std::vector<FoundSymbol> found;
+	// Nothing needs the picture after one pass: it goes as early as the attempts allow.
+	if (!options.all && !options.tryRotate) {
+		if (std::optional<FoundSymbol> symbol = FindOnce(loaded, options, &loaded))
+			found.push_back(std::move(*symbol));
+		return found;
+	}
 	if (!options.all) {
 		if (std::optional<FoundSymbol> symbol = FindFirst(loaded, options))
 			found.push_back(std::move(*symbol));
 		return found;
 	}
-	kit::Picture work = loaded;
+	kit::Picture work = loaded.Copy();
 	std::vector<Area> painted;
 	while (found.size() < kMaxSymbols) {
 		std::optional<FoundSymbol> symbol = FindFirst(work, options);

@@ -33,7 +33,8 @@ struct FoundSymbol
 	std::vector<MarkedPoint> points;
 };
 
-/// The symbols found in a picture as loaded (stored rows bottom-up): none, one, or with `all` up to kMaxSymbols.
-std::vector<FoundSymbol> FindSymbols(const kit::Picture& loaded, const SearchOptions& options);
+/// The symbols found in a picture as loaded (stored rows bottom-up), handed over so that it can go as early as
+/// possible: none, one, or with `all` up to kMaxSymbols.
+std::vector<FoundSymbol> FindSymbols(kit::Picture&& loaded, const SearchOptions& options);
 
 } // namespace vestrel::cli

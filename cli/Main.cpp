@@ -1,6 +1,7 @@
 // vestrel-cli: the still-picture procedure for scripts, one result per file.
 
 #include "Arguments.h"
+#include "FileJobs.h"
 #include "FindSymbols.h"
 #include "InputFile.h"
 #include "Json.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -37,34 +40,48 @@ void WriteLine(std::FILE* stream, std::string_view text)
 	std::fflush(stream);
 }
 
-/// Reads, decodes and reports one file; returns its status.
-ExitStatus ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
+/// The lines one file gives, in the order they are written, and its status.
+struct FileReport
+{
+	std::vector<std::pair<std::FILE*, std::string>> lines;
+	ExitStatus status = kAllDecoded;
+};
+
+/// Reads, decodes and reports one file.
+FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
 					   const vestrel::cli::SearchOptions& search, bool named)
 {
 	using namespace vestrel::cli;
-	const InputBytes input = ReadInput(file);
-	const kit::LoadedPicture loaded =
-		input.error.empty() ? kit::LoadPicture(input.bytes) : kit::LoadedPicture{{}, {}, input.error};
+	FileReport report;
+	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
+	kit::LoadedPicture loaded;
+	{
+		// The file's bytes go as soon as the picture is made: they are as large as it is.
+		const InputBytes input = ReadInput(file);
+		loaded = input.error.empty() ? kit::LoadPicture(input.bytes) : kit::LoadedPicture{{}, {}, input.error};
+	}
 	if (!loaded.error.empty()) {
 		if (args.json)
-			WriteLine(stdout, JsonErrorLine(file, loaded.error));
-		WriteLine(stderr, "vestrel-cli: " + file + ": " + loaded.error);
-		return kTrouble;
+			line(stdout, JsonErrorLine(file, loaded.error));
+		line(stderr, "vestrel-cli: " + file + ": " + loaded.error);
+		report.status = kTrouble;
+		return report;
 	}
 
-	const std::vector<FoundSymbol> symbols = FindSymbols(loaded.picture, search);
+	const std::vector<FoundSymbol> symbols = FindSymbols(std::move(loaded.picture), search);
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)
-		WriteLine(stdout, args.all ? JsonAllLine(file, status, symbols) : JsonLine(file, status, symbols));
+		line(stdout, args.all ? JsonAllLine(file, status, symbols) : JsonLine(file, status, symbols));
 	else if (symbols.empty())
-		WriteLine(stderr, prefix + std::string(kNotFound));
+		line(stderr, prefix + std::string(kNotFound));
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
 		const std::string text = args.raw ? vestrel::WideToUtf8(symbol.text) : EscapeControls(symbol.text);
-		WriteLine(stdout, prefix + format + text);
+		line(stdout, prefix + format + text);
 	}
-	return symbols.empty() ? kNotAllDecoded : kAllDecoded;
+	report.status = symbols.empty() ? kNotAllDecoded : kAllDecoded;
+	return report;
 }
 
 } // namespace
@@ -94,8 +111,17 @@ int main(int argc, char** argv)
 	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
+	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.
+	const unsigned jobs = plugin ? 1 : args.jobs ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
+	std::vector<FileReport> reports(args.files.size());
 	ExitStatus status = kAllDecoded;
-	for (const std::string& file : args.files)
-		status = std::max(status, ProcessFile(file, args, search, named));
+	vestrel::cli::RunInOrder(
+		args.files.size(), jobs, [&](std::size_t i) { reports[i] = ProcessFile(args.files[i], args, search, named); },
+		[&](std::size_t i) {
+			for (const auto& [stream, text] : reports[i].lines)
+				WriteLine(stream, text);
+			status = std::max(status, reports[i].status);
+			reports[i] = FileReport(); // a long batch's texts go as soon as they are written
+		});
 	return status;
 }

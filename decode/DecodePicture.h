@@ -1,6 +1,8 @@
 #pragma once
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
+#include "DecodeBuffers.h"
+#include "GreyImage.h"
 #include "TextConversion.h"
 
 #include "kit/Picture.h"
@@ -40,10 +42,19 @@ inline constexpr kit::Rgb kMarkColour{173, 255, 47};
 
 /// Draws the 20 × 20 mark around (x, y) (truncated), clipped to the picture; row 0 is the top row.
 void MarkPoint(kit::Picture& picture, float x, float y);
+/// Draws the marks of points given top-down on a picture in the kit's stored order (row 0 at the bottom),
+/// exactly where MarkPoint would draw them on the picture turned upside down.
+void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& points);
 
 /// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
-/// otherwise the PDF417 stage, then the reader library. A character set the symbol declares wins; the
-/// mode converts the rest. Never throws: every error is a failed attempt.
+/// otherwise the PDF417 stage, then the reader library; their points are marked on the picture. A character
+/// set the symbol declares wins; the mode converts the rest. Never throws: every error is a failed attempt.
 DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings);
+
+/// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
+/// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
+/// keeps it for the caller's next attempt on the same thread. Never throws.
+DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
+						 DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

@@ -10,14 +10,13 @@ namespace vestrel {
 
 namespace {
 
-#ifdef ZX_FAST_BIT_STORAGE
-// One byte per bit: a plain compare per pixel that vectorises.
-VESTREL_PIXEL_LOOP void ThresholdRow(const uint8_t* __restrict grey, uint8_t* __restrict bits, int width, int blackPoint)
+// One byte per pixel: a plain compare per pixel that vectorises.
+VESTREL_PIXEL_LOOP void ThresholdRow(const uint8_t* __restrict grey, uint8_t* __restrict bits, int width, int blackPoint,
+									 uint8_t black)
 {
 	for (int x = 0; x < width; ++x)
-		bits[x] = grey[x] < blackPoint ? 0xff : 0;
+		bits[x] = grey[x] < blackPoint ? black : 0;
 }
-#endif
 
 } // namespace
 
@@ -91,7 +90,7 @@ ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
 	const uint8_t* grey = source.luminances().data();
 	for (int y = 0; y < height; ++y, grey += width) {
 #ifdef ZX_FAST_BIT_STORAGE
-		ThresholdRow(grey, matrix.row(y).begin(), width, blackPoint);
+		ThresholdRow(grey, matrix.row(y).begin(), width, blackPoint, 0xff);
 #else
 		for (int x = 0; x < width; ++x)
 			if (grey[x] < blackPoint)
@@ -99,6 +98,13 @@ ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
 #endif
 	}
 	return matrix;
+}
+
+void GlobalHistogramBlackBytes(const RGBLuminanceSource& source, uint8_t* out, uint8_t black)
+{
+	const int blackPoint = EstimateBlackPoint(SampleHistogram(source));
+	const auto grey = source.luminances();
+	ThresholdRow(grey.data(), out, int(grey.size()), blackPoint, black);
 }
 
 } // namespace vestrel

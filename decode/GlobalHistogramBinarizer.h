@@ -26,4 +26,8 @@ int EstimateBlackPoint(const LuminanceHistogram& buckets);
 /// Throws as EstimateBlackPoint does on a picture without contrast, including an empty one.
 ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source);
 
+/// The same binarisation as one byte per pixel (`black` or 0, rows packed) into `out` of width × height bytes,
+/// for a decoder that reads bytes. Throws as EstimateBlackPoint does.
+void GlobalHistogramBlackBytes(const RGBLuminanceSource& source, uint8_t* out, uint8_t black);
+
 } // namespace vestrel

@@ -13,10 +13,9 @@ namespace {
 using GreyTable = std::array<uint8_t, 256>;
 
 // Indices beyond the palette read as black, as the picture's own pixel() does.
-GreyTable PaletteGrey(const kit::Picture& picture)
+GreyTable PaletteGrey(std::span<const kit::Rgb> palette)
 {
 	GreyTable grey{};
-	const auto& palette = picture.palette();
 	for (std::size_t i = 0; i < palette.size() && i < grey.size(); ++i)
 		grey[i] = GrayFromRgb(palette[i].red, palette[i].green, palette[i].blue);
 	return grey;
@@ -26,6 +25,12 @@ VESTREL_PIXEL_LOOP void FillRow24(const uint8_t* __restrict bgr, uint8_t* __rest
 {
 	for (uint32_t x = 0; x < width; ++x, bgr += 3)
 		out[x] = GrayFromRgb(bgr[2], bgr[1], bgr[0]);
+}
+
+VESTREL_PIXEL_LOOP void FillRow32(const uint8_t* __restrict bgrx, uint8_t* __restrict out, uint32_t width)
+{
+	for (uint32_t x = 0; x < width; ++x, bgrx += 4)
+		out[x] = GrayFromRgb(bgrx[2], bgrx[1], bgrx[0]);
 }
 
 void FillRow8(const uint8_t* indices, uint8_t* out, uint32_t width, const GreyTable& grey)
@@ -61,45 +66,44 @@ void FillPackedRow(const uint8_t* packed, uint8_t* out, uint32_t width, const Pa
 }
 
 template <typename RowFill>
-void ForEachRow(const kit::Picture& picture, std::span<uint8_t> out, RowFill fill)
+void ForEachRow(const kit::PixelView& view, std::span<uint8_t> out, RowFill fill)
 {
-	for (uint32_t y = 0; y < picture.height(); ++y)
-		fill(picture.storedRow(y), out.data() + std::size_t{y} * picture.width(), picture.width());
+	for (uint32_t y = 0; y < view.height; ++y)
+		fill(view.row(y), out.data() + std::size_t{y} * view.width, view.width);
 }
 
 } // namespace
 
-void FillGray(const kit::Picture& picture, std::span<uint8_t> out)
+void FillGray(const kit::PixelView& view, std::span<uint8_t> out)
 {
-	if (picture.empty() || picture.height() == 0)
+	if (view.empty())
 		return;
-	assert(out.size() == std::size_t{picture.width()} * picture.height());
-	switch (picture.bitsPerPixel()) {
-	case 24: ForEachRow(picture, out, FillRow24); return;
+	assert(out.size() == std::size_t{view.width} * view.height);
+	switch (view.bitsPerPixel) {
+	case 24: ForEachRow(view, out, FillRow24); return;
+	case 32: ForEachRow(view, out, FillRow32); return;
 	case 8: {
-		const GreyTable grey = PaletteGrey(picture);
-		ForEachRow(picture, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillRow8(row, dest, width, grey); });
+		const GreyTable grey = PaletteGrey(view.palette);
+		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillRow8(row, dest, width, grey); });
 		return;
 	}
 	case 4: {
-		const auto table = MakePackedTable<2>(PaletteGrey(picture));
-		ForEachRow(picture, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<2>(row, dest, width, table); });
+		const auto table = MakePackedTable<2>(PaletteGrey(view.palette));
+		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<2>(row, dest, width, table); });
 		return;
 	}
 	case 1: {
-		const auto table = MakePackedTable<8>(PaletteGrey(picture));
-		ForEachRow(picture, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<8>(row, dest, width, table); });
+		const auto table = MakePackedTable<8>(PaletteGrey(view.palette));
+		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<8>(row, dest, width, table); });
 		return;
 	}
-	default:
-		for (uint32_t y = 0; y < picture.height(); ++y)
-			for (uint32_t x = 0; x < picture.width(); ++x) {
-				const kit::Rgb c = picture.pixel(x, y);
-				out[std::size_t{y} * picture.width() + x] = GrayFromRgb(c.red, c.green, c.blue);
-			}
-		return;
+	default: return;
 	}
 }
+
+void FillGrayRow24(const uint8_t* bgr, uint8_t* out, uint32_t width) { FillRow24(bgr, out, width); }
+
+void FillGray(const kit::Picture& picture, std::span<uint8_t> out) { FillGray(kit::StoredView(picture), out); }
 
 std::vector<uint8_t> BuildGrayBuffer(const kit::Picture& picture)
 {

@@ -31,14 +31,9 @@ Span Clip(float centre, uint32_t size)
 	return {uint32_t(from), uint32_t(to)};
 }
 
-} // namespace
-
-void MarkPoint(kit::Picture& picture, float x, float y)
+// Fills the square's stored rows [rows.from, rows.to) and its columns.
+void Fill(kit::Picture& picture, Span columns, Span rows)
 {
-	if (picture.empty())
-		return;
-	const Span columns = Clip(x, picture.width());
-	const Span rows = Clip(y, picture.height());
 	if (picture.bitsPerPixel() == 24) {
 		for (uint32_t row = rows.from; row < rows.to; ++row) {
 			uint8_t* p = picture.storedRow(row) + std::size_t{columns.from} * 3;
@@ -54,6 +49,27 @@ void MarkPoint(kit::Picture& picture, float x, float y)
 	for (uint32_t row = rows.from; row < rows.to; ++row)
 		for (uint32_t column = columns.from; column < columns.to; ++column)
 			picture.setIndex(column, row, index);
+}
+
+} // namespace
+
+void MarkPoint(kit::Picture& picture, float x, float y)
+{
+	if (picture.empty())
+		return;
+	Fill(picture, Clip(x, picture.width()), Clip(y, picture.height()));
+}
+
+void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& points)
+{
+	if (picture.empty())
+		return;
+	const uint32_t height = picture.height();
+	for (const MarkedPoint& point : points) {
+		const Span rows = Clip(point.y, height);
+		if (rows.from < rows.to)
+			Fill(picture, Clip(point.x, picture.width()), {height - rows.to, height - rows.from});
+	}
 }
 
 } // namespace vestrel

@@ -1,22 +1,43 @@
 #include "Pdf417Stage.h"
 
-#include "pdf417/Pdf417Reader.h"
+#include "GlobalHistogramBinarizer.h"
 
 namespace vestrel {
 
-std::vector<pdf417::TextSegment> RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix,
-												std::vector<MarkedPoint>& points)
+namespace {
+
+std::vector<pdf417::TextSegment> CornersAndSegments(pdf417::CPdf417Reader& reader, std::vector<MarkedPoint>& points)
+{
+	// Corners are reported even when the symbol could not be read, so the user sees what was found.
+	for (const auto& corner : reader.m_points)
+		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
+	return std::move(reader.m_segments);
+}
+
+} // namespace
+
+std::vector<pdf417::TextSegment> RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
 {
 	pdf417::CPdf417Reader reader;
 	reader.decode(blackMatrix);
-	// Corners are marked even when the symbol could not be read, so the user sees what was found.
-	for (const auto& corner : reader.m_points) {
-		const auto x = static_cast<float>(corner.x);
-		const auto y = static_cast<float>(corner.y);
-		MarkPoint(picture, x, y);
-		points.push_back({x, y});
+	return CornersAndSegments(reader, points);
+}
+
+std::vector<pdf417::TextSegment> RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
+												std::vector<MarkedPoint>& points)
+{
+	const std::size_t size = source.luminances().size();
+	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(size);
+	try {
+		GlobalHistogramBlackBytes(source, image.get(), pdf417::kImageBlack);
+	} catch (...) {
+		buffers.GiveBackImage(std::move(image));
+		throw;
 	}
-	return std::move(reader.m_segments);
+	pdf417::CPdf417Reader reader;
+	reader.decode(std::move(image), source.width(), source.height());
+	buffers.GiveBackImage(std::move(reader.m_data.m_pImage));
+	return CornersAndSegments(reader, points);
 }
 
 } // namespace vestrel

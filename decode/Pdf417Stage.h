@@ -1,7 +1,9 @@
 #pragma once
 // The PDF417 stage of the decode chain: the own decoder runs on the black matrix before the reader library.
 
+#include "DecodeBuffers.h"
 #include "DecodePicture.h"
+#include "RGBLuminanceSource.h"
 
 #include "pdf417/Pdf417Reader.h"
 
@@ -12,10 +14,13 @@
 
 namespace vestrel {
 
-/// Decodes a PDF417 symbol in the black matrix (set = black); marks the corners of any located symbol on
-/// the picture and appends them to `points`, in the decoder's order. The text's runs with the ECI each
-/// declares, for text conversion; empty when nothing was read.
-std::vector<pdf417::TextSegment> RunPdf417Stage(kit::Picture& picture, const ZXing::BitMatrix& blackMatrix,
+/// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
+/// `points`, in the decoder's order, for the caller to mark. The text's runs with the ECI each declares, for
+/// text conversion; empty when nothing was read.
+std::vector<pdf417::TextSegment> RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
+/// The same on the source's global-histogram binarisation, made straight into the decoder's byte image
+/// (a buffer of `buffers`, returned there afterwards). Throws as the binariser does on a picture without contrast.
+std::vector<pdf417::TextSegment> RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
 												std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -8,32 +8,53 @@
 
 namespace vestrel {
 
+namespace {
+
+// The reader library indexes with int; larger pictures cannot be handed to it.
+std::size_t CheckedSize(uint32_t width, uint32_t height)
+{
+	const std::size_t size = std::size_t{width} * height;
+	if (width > INT_MAX || height > INT_MAX || size > std::size_t{INT_MAX})
+		throw std::length_error("Picture too large for the reader library");
+	return size;
+}
+
+} // namespace
+
 RGBLuminanceSource::RGBLuminanceSource(const kit::Picture& picture)
 {
 	if (picture.empty() || picture.height() == 0)
 		return;
-	// The reader library indexes with int; larger pictures cannot be handed to it.
-	const std::size_t size = std::size_t{picture.width()} * picture.height();
-	if (picture.width() > INT_MAX || picture.height() > INT_MAX || size > std::size_t{INT_MAX})
-		throw std::length_error("Picture too large for the reader library");
+	const std::size_t size = CheckedSize(picture.width(), picture.height());
 	m_luminances = std::make_unique_for_overwrite<uint8_t[]>(size);
 	FillGray(picture, {m_luminances.get(), size});
+	m_grey = m_luminances.get();
 	m_width = int(picture.width());
 	m_height = int(picture.height());
 }
 
+RGBLuminanceSource::RGBLuminanceSource(GreyImage grey)
+{
+	if (!grey.data || grey.width == 0 || grey.height == 0)
+		return;
+	CheckedSize(grey.width, grey.height);
+	m_grey = grey.data;
+	m_width = int(grey.width);
+	m_height = int(grey.height);
+}
+
 uint8_t* RGBLuminanceSource::row(int y, uint8_t* row) const
 {
-	if (!m_luminances || !row || y < 0 || y >= m_height)
+	if (!m_grey || !row || y < 0 || y >= m_height)
 		return nullptr;
-	const uint8_t* source = m_luminances.get() + std::size_t(y) * std::size_t(m_width);
+	const uint8_t* source = m_grey + std::size_t(y) * std::size_t(m_width);
 	std::copy_n(source, m_width, row);
 	return row;
 }
 
 std::unique_ptr<uint8_t[]> RGBLuminanceSource::row(int y) const
 {
-	if (!m_luminances || y < 0 || y >= m_height)
+	if (!m_grey || y < 0 || y >= m_height)
 		return nullptr;
 	auto copy = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(m_width));
 	row(y, copy.get());
@@ -42,7 +63,7 @@ std::unique_ptr<uint8_t[]> RGBLuminanceSource::row(int y) const
 
 std::unique_ptr<uint8_t[]> RGBLuminanceSource::matrix() const
 {
-	if (!m_luminances)
+	if (!m_grey)
 		return nullptr;
 	const auto grey = luminances();
 	auto copy = std::make_unique_for_overwrite<uint8_t[]>(grey.size());

@@ -1,6 +1,8 @@
 #pragma once
 // The grey image of one picture as the reader library and the binariser see it.
 
+#include "GreyImage.h"
+
 #include "kit/Picture.h"
 
 #include <ZXing/ImageView.h>
@@ -18,6 +20,9 @@ class RGBLuminanceSource
 public:
 	/// Width and height 0 and no grey image for a picture without pixels.
 	explicit RGBLuminanceSource(const kit::Picture& picture);
+	/// Over a grey image the caller keeps unchanged for this object's life; nothing is copied.
+	/// Throws std::length_error when the reader library cannot index it.
+	explicit RGBLuminanceSource(GreyImage grey);
 
 	int width() const { return m_width; }
 	int height() const { return m_height; }
@@ -31,9 +36,9 @@ public:
 	std::unique_ptr<uint8_t[]> matrix() const;
 
 	/// The grey image in place, width × height bytes, row 0 at the top.
-	std::span<const uint8_t> luminances() const { return {m_luminances.get(), std::size_t(m_width) * std::size_t(m_height)}; }
+	std::span<const uint8_t> luminances() const { return {m_grey, std::size_t(m_width) * std::size_t(m_height)}; }
 	/// The grey image as the reader library takes it.
-	ZXing::ImageView view() const { return {m_luminances.get(), m_width, m_height, ZXing::ImageFormat::Lum}; }
+	ZXing::ImageView view() const { return {m_grey, m_width, m_height, ZXing::ImageFormat::Lum}; }
 
 	bool isCropSupported() const { return false; }
 	/// Always throws std::runtime_error: cropping is not offered.
@@ -45,7 +50,8 @@ public:
 private:
 	int m_width = 0;
 	int m_height = 0;
-	std::unique_ptr<uint8_t[]> m_luminances;
+	std::unique_ptr<uint8_t[]> m_luminances; ///< the grey image when this object made it
+	const uint8_t* m_grey = nullptr;         ///< the grey image read, owned or not
 };
 
 } // namespace vestrel

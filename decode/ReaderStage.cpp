@@ -28,19 +28,14 @@ ZXing::DecodeHints ReaderHints(DecodeSettings settings)
 		.setTryDownscale(false);
 }
 
-ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
-							std::vector<MarkedPoint>& points)
+ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points)
 {
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));
 	if (!result.isValid())
 		throw std::runtime_error("No code detected");
-	for (const auto& corner : result.position()) {
-		const auto x = static_cast<float>(corner.x);
-		const auto y = static_cast<float>(corner.y);
-		MarkPoint(picture, x, y);
-		points.push_back({x, y});
-	}
+	for (const auto& corner : result.position())
+		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
 	const auto& bytes = result.bytes();
 	return {std::string(bytes.begin(), bytes.end()), result.text(), result.hasECI(), ZXing::ToString(result.format())};
 }

@@ -24,9 +24,8 @@ struct ReaderSymbol
 	std::string format;    ///< the symbology as the library names it
 };
 
-/// Asks the reader library for one symbol in the grey image; marks the result's four corners on the picture
-/// and appends them to `points`. Throws std::runtime_error "No code detected" when no reader succeeds.
-ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, kit::Picture& picture,
-							std::vector<MarkedPoint>& points);
+/// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
+/// for the caller to mark. Throws std::runtime_error "No code detected" when no reader succeeds.
+ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

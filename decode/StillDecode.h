@@ -20,13 +20,22 @@ struct StillResult
 {
 	DecodeOutcome outcome;
 	int attempt = -1;
+	uint32_t width = 0;  ///< size of the picture the last attempt ran on (its points are in it)
+	uint32_t height = 0;
 };
 
-/// Runs the five attempts on a picture as loaded (stored order), each on its own copy, stopping at the first success.
+/// Runs the five attempts on a picture as loaded (stored order), stopping at the first success. The picture is
+/// only read: each attempt decodes a grey image made from it, and the observer gets a painted copy.
 StillResult DecodeStillPicture(const kit::Picture& loaded, DoDecodeFn plugin, TextMode mode,
 							   const AttemptObserver& observer = {});
 
-/// Reads the file as a bitmap once and runs DecodeStillPicture on it.
+/// The same on a picture handed over, which is let go as soon as the attempts need only grey images
+/// (when there is no observer): the largest attempt then needs no room for it.
+StillResult DecodeStillPicture(kit::Picture&& loaded, DoDecodeFn plugin, TextMode mode,
+							   const AttemptObserver& observer = {});
+
+/// Reads the file as a bitmap once and runs DecodeStillPicture on it; without an observer the picture is let go
+/// as soon as the attempts need only grey images.
 StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
 							const AttemptObserver& observer = {});
 

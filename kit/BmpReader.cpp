@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,30 +40,69 @@ struct FileBytes
 	std::size_t size = 0;
 };
 
-/// The whole file, or nothing when it cannot be read or is larger than any usable bitmap.
-/// Only regular files are read: a FIFO or terminal chosen by mistake must not block the caller
-/// (hence the non-blocking open). A file that grows meanwhile is read up to its size at open.
-bool ReadWholeFile(const std::filesystem::path& path, FileBytes& bytes)
+// Files up to this size are read whole; larger ones have their headers read first, so that plain rows can go
+// straight into the picture.
+constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
+
+/// Reads up to `size` bytes at `offset`; the count read, short only at the end of the file, or -1 on an error.
+ssize_t ReadAt(int fd, uint8_t* data, std::size_t size, std::size_t offset)
 {
-	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-	if (file.fd < 0)
-		return false;
-	struct stat info {};
-	if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
-		return false;
-	const std::size_t size = std::size_t(info.st_size);
-	bytes.data = std::make_unique_for_overwrite<uint8_t[]>(size);
-	while (bytes.size < size) {
-		const ssize_t n = read(file.fd, bytes.data.get() + bytes.size, size - bytes.size);
+	std::size_t done = 0;
+	while (done < size) {
+		const ssize_t n = pread(fd, data + done, size - done, off_t(offset + done));
 		if (n < 0 && errno == EINTR)
 			continue;
 		if (n < 0)
-			return false;
+			return -1;
 		if (n == 0)
 			break;
-		bytes.size += std::size_t(n);
+		done += std::size_t(n);
 	}
+	return ssize_t(done);
+}
+
+/// The whole file, or nothing when it cannot be read. A file that grows meanwhile is read up to its size at open.
+bool ReadWholeFile(int fd, std::size_t size, FileBytes& bytes)
+{
+	bytes.data = std::make_unique_for_overwrite<uint8_t[]>(size);
+	const ssize_t n = ReadAt(fd, bytes.data.get(), size, 0);
+	if (n < 0)
+		return false;
+	bytes.size = std::size_t(n);
 	return true;
+}
+
+/// Uncompressed 24-bit and palette rows are stored as the file holds them, so they are read straight into the
+/// picture. Nothing when the file cannot serve that way (the whole file is then read and decoded).
+std::optional<Picture> ReadPlainRows(int fd, std::size_t size)
+{
+	uint8_t head[kHeadBytes];
+	const ssize_t n = ReadAt(fd, head, sizeof head, 0);
+	if (n <= 0)
+		return std::nullopt;
+	const std::optional<bmp::Layout> layout = bmp::ParseLayout({head, std::size_t(n)}, size);
+	if (!layout || (layout->encoding != bmp::Encoding::Bgr24 && layout->encoding != bmp::Encoding::Indexed))
+		return std::nullopt;
+	const bmp::Layout& l = *layout;
+	// As the decoders of a file in memory would find them: rows that do not fit, or a refused size, give no picture.
+	if (!bmp::RowsFit(size, l.pixelOffset, l.width, l.height, l.bitCount))
+		return Picture();
+	Picture picture = l.encoding == bmp::Encoding::Bgr24 ? Picture::CreateForOverwrite(l.width, l.height)
+														 : Picture::CreatePalette(l.width, l.height, l.bitCount, l.palette);
+	if (picture.empty())
+		return Picture();
+	const std::size_t stride = picture.stride(); // the file's row length too
+	if (!l.topDown) {
+		const std::size_t bytes = std::min(stride * l.height, size - l.pixelOffset);
+		if (ReadAt(fd, picture.bits(), bytes, l.pixelOffset) != ssize_t(bytes))
+			return std::nullopt;
+		return picture;
+	}
+	const std::size_t used = (std::size_t{l.width} * unsigned(l.bitCount) + 7) / 8;
+	for (uint32_t r = 0; r < l.height; ++r)
+		if (ReadAt(fd, picture.storedRow(bmp::StoredRowFor(l, r)), used, l.pixelOffset + r * stride) != ssize_t(used))
+			return std::nullopt;
+	return picture;
 }
 
 } // namespace
@@ -86,11 +127,23 @@ Picture LoadBmp(std::span<const uint8_t> file)
 	return {};
 }
 
+// Only regular files are read: a FIFO or terminal chosen by mistake must not block the caller (hence the
+// non-blocking open).
 Picture LoadBmp(const std::filesystem::path& path)
 {
+	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+	if (file.fd < 0)
+		return {};
+	struct stat info {};
+	if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
+		return {};
+	const std::size_t size = std::size_t(info.st_size);
 	FileBytes bytes;
 	try {
-		if (!ReadWholeFile(path, bytes))
+		if (size > kHeadBytes)
+			if (std::optional<Picture> picture = ReadPlainRows(file.fd, size))
+				return std::move(*picture);
+		if (!ReadWholeFile(file.fd, size, bytes))
 			return {};
 	} catch (const std::bad_alloc&) {
 		return {};

@@ -1,9 +1,14 @@
 #include "Picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace kit {
 
@@ -16,6 +21,52 @@ namespace {
 
 // Checks the size against the limit before anything is allocated, so lying headers cost nothing.
 bool Fits(uint32_t width, uint32_t height, int bpp, bool alpha)
+{
+	return Picture::CanCreate(width, height, bpp, alpha);
+}
+
+void SplitBgraScalar(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t from, uint32_t width)
+{
+	for (uint32_t x = from; x < width; ++x) {
+		d[3 * x] = s[4 * x];
+		d[3 * x + 1] = s[4 * x + 1];
+		d[3 * x + 2] = s[4 * x + 2];
+		a[x] = s[4 * x + 3];
+	}
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pixels per step: one shuffle gathers the colours, another the alphas. The 16-byte colour store
+// reaches 4 bytes into the next pixels, which the next step writes, so it stops 6 pixels before the end.
+__attribute__((target("ssse3"))) void SplitBgraSsse3(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
+{
+	const __m128i colours = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+	const __m128i alphas = _mm_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+	uint32_t x = 0;
+	for (; x + 6 <= width; x += 4) {
+		const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * std::size_t{x}));
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * std::size_t{x}), _mm_shuffle_epi8(pixels, colours));
+		const int four = _mm_cvtsi128_si32(_mm_shuffle_epi8(pixels, alphas));
+		std::memcpy(a + x, &four, 4);
+	}
+	SplitBgraScalar(s, d, a, x, width);
+}
+#endif
+
+// B, G, R, A pixels into a B, G, R row and an alpha row: every live plug-in frame goes through this.
+void SplitBgra(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+	static const bool ssse3 = __builtin_cpu_supports("ssse3");
+	if (ssse3)
+		return SplitBgraSsse3(s, d, a, width);
+#endif
+	SplitBgraScalar(s, d, a, 0, width);
+}
+
+} // namespace
+
+bool Picture::CanCreate(uint32_t width, uint32_t height, int bpp, bool alpha)
 {
 	if (width == 0 || height == 0)
 		return false;
@@ -31,22 +82,53 @@ bool Fits(uint32_t width, uint32_t height, int bpp, bool alpha)
 	return total <= kMaxPixelBytes;
 }
 
-} // namespace
+Picture Picture::Copy() const
+{
+	Picture p;
+	if (empty())
+		return p;
+	try {
+		p.m_bits = PixelBuffer(m_bits.size());
+		std::copy_n(m_bits.data(), m_bits.size(), p.m_bits.data());
+		if (hasAlpha()) {
+			p.m_alpha = PixelBuffer(m_alpha.size());
+			std::copy_n(m_alpha.data(), m_alpha.size(), p.m_alpha.data());
+		}
+		p.m_palette = m_palette;
+	} catch (const std::bad_alloc&) {
+		return Picture();
+	}
+	p.m_width = m_width;
+	p.m_height = m_height;
+	p.m_bpp = m_bpp;
+	p.m_stride = m_stride;
+	return p;
+}
 
-Picture Picture::Create(uint32_t width, uint32_t height)
+Picture Picture::CreateForOverwrite(uint32_t width, uint32_t height)
 {
 	Picture p;
 	if (!Fits(width, height, 24, false))
 		return p;
 	try {
 		p.m_stride = StoredRowBytes(width, 24);
-		p.m_bits.assign(p.m_stride * height, 0);
+		p.m_bits = PixelBuffer(p.m_stride * height);
 	} catch (const std::bad_alloc&) {
 		return Picture();
 	}
 	p.m_width = width;
 	p.m_height = height;
 	p.m_bpp = 24;
+	if (const std::size_t used = std::size_t{width} * 3; used < p.m_stride)
+		for (uint32_t y = 0; y < height; ++y)
+			std::fill(p.storedRow(y) + used, p.storedRow(y) + p.m_stride, uint8_t{0});
+	return p;
+}
+
+Picture Picture::Create(uint32_t width, uint32_t height)
+{
+	Picture p = CreateForOverwrite(width, height);
+	std::fill_n(p.m_bits.data(), p.m_bits.size(), uint8_t{0});
 	return p;
 }
 
@@ -57,7 +139,8 @@ Picture Picture::CreatePalette(uint32_t width, uint32_t height, int bitsPerPixel
 		return p;
 	try {
 		p.m_stride = StoredRowBytes(width, bitsPerPixel);
-		p.m_bits.assign(p.m_stride * height, 0);
+		p.m_bits = PixelBuffer(p.m_stride * height);
+		std::fill_n(p.m_bits.data(), p.m_bits.size(), uint8_t{0});
 	} catch (const std::bad_alloc&) {
 		return Picture();
 	}
@@ -73,24 +156,15 @@ Picture Picture::FromBgra32(const uint8_t* source, uint32_t width, uint32_t heig
 {
 	if (!source || !Fits(width, height, 24, true))
 		return Picture();
-	Picture p = Create(width, height);
-	if (p.empty() || !p.addAlpha())
+	Picture p = CreateForOverwrite(width, height);
+	if (p.empty() || !p.addAlphaForOverwrite())
 		return Picture();
-	for (uint32_t y = 0; y < height; ++y) {
-		const uint8_t* s = source + y * sourceRowBytes;
-		uint8_t* d = p.storedRow(y);
-		uint8_t* a = p.m_alpha.data() + std::size_t{y} * width;
-		for (uint32_t x = 0; x < width; ++x, s += 4, d += 3) {
-			d[0] = s[0];
-			d[1] = s[1];
-			d[2] = s[2];
-			a[x] = s[3];
-		}
-	}
+	for (uint32_t y = 0; y < height; ++y)
+		SplitBgra(source + y * sourceRowBytes, p.storedRow(y), p.m_alpha.data() + std::size_t{y} * width, width);
 	return p;
 }
 
-bool Picture::addAlpha()
+bool Picture::addAlphaForOverwrite()
 {
 	if (empty())
 		return false;
@@ -99,10 +173,20 @@ bool Picture::addAlpha()
 	if (!Fits(m_width, m_height, m_bpp, true))
 		return false;
 	try {
-		m_alpha.assign(std::size_t{m_width} * m_height, 255);
+		m_alpha = PixelBuffer(std::size_t{m_width} * m_height);
 	} catch (const std::bad_alloc&) {
 		return false;
 	}
+	return true;
+}
+
+bool Picture::addAlpha()
+{
+	const bool had = hasAlpha();
+	if (!addAlphaForOverwrite())
+		return false;
+	if (!had)
+		std::fill_n(m_alpha.data(), m_alpha.size(), uint8_t{255});
 	return true;
 }
 
@@ -182,8 +266,8 @@ void Picture::Flip()
 	for (uint32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
 		std::swap_ranges(storedRow(top), storedRow(top) + m_stride, storedRow(bottom));
 		if (hasAlpha())
-			std::swap_ranges(m_alpha.begin() + std::ptrdiff_t(top) * m_width, m_alpha.begin() + std::ptrdiff_t(top + 1) * m_width,
-							 m_alpha.begin() + std::ptrdiff_t(bottom) * m_width);
+			std::swap_ranges(m_alpha.data() + std::size_t{top} * m_width, m_alpha.data() + std::size_t{top + 1} * m_width,
+							 m_alpha.data() + std::size_t{bottom} * m_width);
 	}
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The imaging kit's picture: the one owning pixel type every subsystem passes around.
 
+#include "PixelBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,13 +26,25 @@ std::size_t StoredRowBytes(uint32_t width, int bitsPerPixel);
 
 /// Empty, or width × height pixels at 1, 4 or 8 bits with a palette or at 24 bits (B, G, R),
 /// with an optional alpha plane that every consumer ignores. Stored row 0 is the bottom row.
+/// Pictures are large: they move, and are copied only by asking for Copy().
 class Picture
 {
 public:
 	Picture() = default;
+	Picture(Picture&&) noexcept = default;
+	Picture& operator=(Picture&&) noexcept = default;
+	Picture(const Picture&) = delete;
+	Picture& operator=(const Picture&) = delete;
+	/// A picture with the same pixels, palette and alpha; empty when memory is short.
+	Picture Copy() const;
+
+	/// Whether a picture of this size and format stays within the pixel limit (and is not 0 wide or high).
+	static bool CanCreate(uint32_t width, uint32_t height, int bitsPerPixel, bool alpha);
 
 	/// A 24-bit picture of zeroed pixels; empty when a size is 0 or memory is over the limit.
 	static Picture Create(uint32_t width, uint32_t height);
+	/// Same, for callers that write every pixel at once: the pixels start undefined (row padding is zeroed).
+	static Picture CreateForOverwrite(uint32_t width, uint32_t height);
 	/// A 1, 4 or 8-bit palette picture of index 0 everywhere; empty when refused.
 	static Picture CreatePalette(uint32_t width, uint32_t height, int bitsPerPixel, std::vector<Rgb> palette);
 	/// A 24-bit picture with alpha from B, G, R, A pixels; source row i becomes stored row i.
@@ -65,8 +79,8 @@ public:
 	bool hasAlpha() const { return !m_alpha.empty(); }
 	/// Adds a fully opaque alpha plane (no-op when one exists); false when refused.
 	bool addAlpha();
-	uint8_t alpha(uint32_t x, uint32_t y) const { return hasAlpha() ? m_alpha[std::size_t{y} * m_width + x] : 255; }
-	void setAlpha(uint32_t x, uint32_t y, uint8_t a) { m_alpha[std::size_t{y} * m_width + x] = a; }
+	uint8_t alpha(uint32_t x, uint32_t y) const { return hasAlpha() ? m_alpha.data()[std::size_t{y} * m_width + x] : 255; }
+	void setAlpha(uint32_t x, uint32_t y, uint8_t a) { m_alpha.data()[std::size_t{y} * m_width + x] = a; }
 
 	/// Mirrors top to bottom: stored rows i and height − 1 − i swap. No-op when empty.
 	void Flip();
@@ -74,12 +88,15 @@ public:
 	void Destroy() { *this = Picture(); }
 
 private:
+	// The alpha plane without its opaque fill, for callers that write every value.
+	bool addAlphaForOverwrite();
+
 	uint32_t m_width = 0;
 	uint32_t m_height = 0;
 	int m_bpp = 0;
 	std::size_t m_stride = 0;
-	std::vector<uint8_t> m_bits;
-	std::vector<uint8_t> m_alpha;
+	PixelBuffer m_bits;
+	PixelBuffer m_alpha;
 	std::vector<Rgb> m_palette;
 };
 

@@ -4,6 +4,7 @@
 #include "Picture.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kit {
 
@@ -13,5 +14,15 @@ enum class ResampleMode { Bilinear, Nearest };
 /// Refused, leaving the picture as it was, when a target size is 0 or memory is short;
 /// nothing happens when the size is unchanged. Returns whether the picture now has the target size.
 bool Resample(Picture& picture, uint32_t targetWidth, uint32_t targetHeight, ResampleMode mode);
+
+/// Whether Resample would accept the target size: not 0, and within the kit's pixel limit.
+bool ResampleAccepted(const Picture& picture, uint32_t targetWidth, uint32_t targetHeight);
+
+/// The source position that each of `target` positions reads when resampling by nearest pixel (stored order
+/// for rows).
+std::vector<uint32_t> NearestTaps(uint32_t source, uint32_t target);
+
+/// The picture resampled as Resample does, leaving the source alone; empty when refused.
+Picture Resampled(const Picture& picture, uint32_t targetWidth, uint32_t targetHeight, ResampleMode mode);
 
 } // namespace kit

@@ -1,7 +1,13 @@
 #include "LiveFrame.h"
 
+#include "decode/Luminance.h"
+
+#include "kit/PixelBuffer.h"
+#include "kit/PixelView.h"
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace vestrel {
@@ -32,18 +38,17 @@ std::u16string NormaliseLineBreaks(std::u16string_view text)
 	return out;
 }
 
-kit::Picture TopDownPictureFromCameraFrame(const unsigned char* frame, int width, int height)
+kit::Picture PictureFromCameraFrame(const unsigned char* frame, int width, int height)
 {
 	if (!frame || width <= 0 || height <= 0)
 		return {};
-	kit::Picture picture = kit::Picture::Create(uint32_t(width), uint32_t(height));
+	kit::Picture picture = kit::Picture::CreateForOverwrite(uint32_t(width), uint32_t(height));
 	if (picture.empty())
 		return picture;
-	// Frame row j goes to the row the chain sees as height − 1 − j: built turned, with no separate flip.
+	// Both keep the bottom row first: frame row j is stored row j.
 	const std::size_t row = std::size_t(width) * 3;
-	const uint32_t last = uint32_t(height) - 1;
-	for (uint32_t j = 0; j <= last; ++j)
-		std::memcpy(picture.storedRow(last - j), frame + j * row, row);
+	for (uint32_t j = 0; j < uint32_t(height); ++j)
+		std::memcpy(picture.storedRow(j), frame + j * row, row);
 	return picture;
 }
 
@@ -73,28 +78,21 @@ void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, in
 
 namespace {
 
-/// `to`'s pixel rows become `from`'s in the opposite order; both are 24-bit pictures of one size, alpha stays.
-void CopyRowsTurned(const kit::Picture& from, kit::Picture& to)
+/// Decodes a picture in stored order (bottom row first) through a top-down view of it, reusing this thread's
+/// grey image from frame to frame; the marks are drawn once, on the picture the dialog shows.
+LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, TextMode mode)
 {
-	const std::size_t row = std::size_t{from.width()} * 3;
-	const uint32_t last = from.height() - 1;
-	for (uint32_t y = 0; y <= last; ++y)
-		std::memcpy(to.storedRow(last - y), from.storedRow(y), row);
-}
-
-/// A 24-bit copy of `source` with its rows in the opposite order (no alpha: the chain ignores it); empty when
-/// refused. Copying rows costs far less than swapping them in place and back.
-kit::Picture TurnedCopy(const kit::Picture& source)
-{
-	kit::Picture turned = kit::Picture::Create(source.width(), source.height());
-	if (!turned.empty())
-		CopyRowsTurned(source, turned);
-	return turned;
-}
-
-/// The frame's outcome as the dialog shows it; `shown` is the frame's picture in stored order with the marks.
-LiveReport MakeReport(DecodeOutcome& outcome, DoDecodeFn plugin, kit::Picture&& shown)
-{
+	thread_local kit::PixelBuffer grey;
+	thread_local DecodeBuffers buffers;
+	DecodeOutcome outcome;
+	try {
+		grey.reserve(std::size_t{shown.width()} * shown.height());
+		FillGray(kit::TopDownView(shown), {grey.data(), grey.size()});
+		outcome = DecodeGrey({grey.data(), shown.width(), shown.height()}, plugin, mode, DecodeSettings::Live, &buffers);
+	} catch (const std::bad_alloc&) {
+		// As any failure inside the chain: the frame is shown without marks.
+	}
+	MarkPointsBottomUp(shown, outcome.points);
 	LiveReport report;
 	if (outcome.success) {
 		report.result = plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
@@ -104,40 +102,15 @@ LiveReport MakeReport(DecodeOutcome& outcome, DoDecodeFn plugin, kit::Picture&& 
 	return report;
 }
 
-/// Decodes a picture whose row 0 is the top row; the report carries it turned back to stored order.
-LiveReport DecodeTurned(kit::Picture& turned, DoDecodeFn plugin, TextMode mode)
-{
-	DecodeOutcome outcome = DecodePicture(turned, plugin, mode, DecodeSettings::Live);
-	kit::Picture shown = TurnedCopy(turned);
-	if (shown.empty()) {
-		turned.Flip();
-		shown = std::move(turned);
-	}
-	return MakeReport(outcome, plugin, std::move(shown));
-}
-
-/// Decodes a picture in stored order (bottom row first) through a turned copy; the marks come back with its rows.
-LiveReport DecodeStored(kit::Picture& shown, DoDecodeFn plugin, TextMode mode)
-{
-	kit::Picture turned = TurnedCopy(shown);
-	if (turned.empty()) {
-		shown.Flip();
-		return DecodeTurned(shown, plugin, mode);
-	}
-	DecodeOutcome outcome = DecodePicture(turned, plugin, mode, DecodeSettings::Live);
-	CopyRowsTurned(turned, shown);
-	return MakeReport(outcome, plugin, std::move(shown));
-}
-
 } // namespace
 
 void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height, DoDecodeFn plugin,
 					 TextMode mode)
 {
-	kit::Picture picture = TopDownPictureFromCameraFrame(frame, width, height);
+	kit::Picture picture = PictureFromCameraFrame(frame, width, height);
 	if (picture.empty())
 		return;
-	ShowLiveFrame(dialog, DecodeTurned(picture, plugin, mode), width, height, kCameraWidthLimit);
+	ShowLiveFrame(dialog, DecodeStored(std::move(picture), plugin, mode), width, height, kCameraWidthLimit);
 }
 
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
@@ -155,7 +128,7 @@ void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const u
 	kit::Picture picture = PictureFromPluginFrame(buffer.m_pBuffer.get(), buffer.m_nCount, rowWidth, width, height);
 	if (picture.empty())
 		return;
-	LiveReport report = DecodeStored(picture, plugin, mode);
+	LiveReport report = DecodeStored(std::move(picture), plugin, mode);
 	const auto frameWidth = static_cast<int32_t>(camera.VideoWidth());
 	const auto frameHeight = static_cast<int32_t>(camera.VideoHeight());
 	ShowLiveFrame(dialog, std::move(report), frameWidth, frameHeight, kPluginWidthLimit);

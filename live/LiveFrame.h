@@ -40,9 +40,9 @@ DrawnSize LiveDrawnSize(int areaHeight, int32_t frameWidth, int32_t frameHeight,
 /// Every line break (\r\n, a lone \r, a lone \n) as \r\n, the only break the result box shows.
 std::u16string NormaliseLineBreaks(std::u16string_view text);
 
-/// A camera frame (rows of width × 3 bytes, bottom row first) as a picture whose row 0 is the top row;
-/// empty when the kit refuses the size.
-kit::Picture TopDownPictureFromCameraFrame(const unsigned char* frame, int width, int height);
+/// A camera frame (rows of width × 3 bytes, bottom row first) as a picture in stored order; empty when the
+/// kit refuses the size.
+kit::Picture PictureFromCameraFrame(const unsigned char* frame, int width, int height);
 
 /// A plug-in frame (B, G, R, A pixels, rows `rowWidth` pixels apart, bottom row first) as a picture of
 /// width × height in stored order; empty when refused or when the rows it needs reach past the buffer.

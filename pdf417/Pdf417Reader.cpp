@@ -1,5 +1,6 @@
 #include "pdf417/Pdf417Reader.h"
 
+#include "pdf417/RowScan.h"
 #include "pdf417/SecondPass.h"
 
 #include <algorithm>
@@ -34,10 +35,23 @@ std::vector<TextSegment> SplitByEci(const std::string& text, const std::vector<E
 
 } // namespace
 
+static_assert(kImageBlack == kBlack);
+
 std::string CPdf417Reader::decode(const ZXing::BitMatrix& matrix)
 {
-	std::string result;
 	m_data.ImportBitmap(matrix);
+	return decodeImage();
+}
+
+std::string CPdf417Reader::decode(std::unique_ptr<unsigned char[]> image, int width, int height)
+{
+	m_data.AdoptImage(std::move(image), width, height);
+	return decodeImage();
+}
+
+std::string CPdf417Reader::decodeImage()
+{
+	std::string result;
 	const bool located = m_data.FindSymbol();
 	if (located) {
 		// The corners are reported as soon as the symbol is located, readable or not.

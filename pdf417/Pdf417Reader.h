@@ -6,6 +6,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/Point.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TextSegment
 	friend bool operator==(const TextSegment&, const TextSegment&) = default;
 };
 
+/// Value of a black pixel in the byte image that decode(image, ...) takes; white is 0.
+inline constexpr unsigned char kImageBlack = 1;
+
 /// Runs the PDF417 decoder's stages on one black matrix (set bit = black).
 class CPdf417Reader
 {
@@ -29,6 +33,10 @@ public:
 	/// Leaves the four corners of a located symbol in m_points even when it cannot be read.
 	/// Meant to be called once on a fresh object.
 	std::string decode(const ZXing::BitMatrix& matrix);
+	/// The same from a byte image the caller binarised straight into the decoder's form (width × height,
+	/// rows packed, kImageBlack or 0), saving the copy; it stays in m_data.m_pImage, where the caller may
+	/// take it back for its next attempt.
+	std::string decode(std::unique_ptr<unsigned char[]> image, int width, int height);
 
 	/// The decoder's state for this attempt.
 	CStdDataObject m_data;
@@ -36,6 +44,9 @@ public:
 	std::vector<ZXing::PointF> m_points;
 	/// The decoded text split where its declared character set changes; empty when nothing was decoded.
 	std::vector<TextSegment> m_segments;
+
+private:
+	std::string decodeImage();
 };
 
 } // namespace pdf417

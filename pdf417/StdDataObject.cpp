@@ -45,3 +45,15 @@ void CStdDataObject::ImportBitmap(const ZXing::BitMatrix& matrix)
 }
 
 } // namespace pdf417
+
+namespace pdf417 {
+
+void CStdDataObject::AdoptImage(std::unique_ptr<unsigned char[]> image, int width, int height)
+{
+	m_pImage = std::move(image);
+	m_nWidth = width;
+	m_nStride = width;
+	m_nHeight = height;
+}
+
+} // namespace pdf417

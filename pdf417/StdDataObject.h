@@ -36,6 +36,8 @@ public:
 
 	/// Copies the binarised picture into the byte image (1 black, 0 white), replacing any earlier one.
 	void ImportBitmap(const ZXing::BitMatrix& matrix);
+	/// Takes a byte image already in that form (width × height, rows packed), replacing any earlier one.
+	void AdoptImage(std::unique_ptr<unsigned char[]> image, int width, int height);
 
 	/// Appends the thick black blobs whose seed carries `mask` in black and whose outline is close to a
 	/// parallelogram. The byte image is the same on return as on entry. Mask offsets are non-negative.

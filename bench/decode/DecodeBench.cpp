@@ -78,24 +78,22 @@ void Binarise(benchmark::State& state, const Scene& scene)
 
 void Pdf417Seam(benchmark::State& state, const Scene& scene)
 {
-	kit::Picture picture = PictureOf(scene);
-	const vestrel::RGBLuminanceSource source(picture);
+	const vestrel::RGBLuminanceSource source(PictureOf(scene));
 	const ZXing::BitMatrix matrix = vestrel::GlobalHistogramBlackMatrix(source);
 	std::vector<vestrel::MarkedPoint> points;
 	for (auto _ : state) {
 		points.clear();
-		benchmark::DoNotOptimize(vestrel::RunPdf417Stage(picture, matrix, points));
+		benchmark::DoNotOptimize(vestrel::RunPdf417Stage(matrix, points));
 	}
 }
 
 void ReaderLibrary(benchmark::State& state, const Scene& scene)
 {
-	kit::Picture picture = PictureOf(scene);
-	const vestrel::RGBLuminanceSource source(picture);
+	const vestrel::RGBLuminanceSource source(PictureOf(scene));
 	std::vector<vestrel::MarkedPoint> points;
 	for (auto _ : state) {
 		points.clear();
-		const vestrel::ReaderSymbol symbol = vestrel::RunReaderStage(source, scene.settings, picture, points);
+		const vestrel::ReaderSymbol symbol = vestrel::RunReaderStage(source, scene.settings, points);
 		if (symbol.bytes.empty())
 			state.SkipWithError("the QR Code was not read");
 	}
@@ -104,12 +102,11 @@ void ReaderLibrary(benchmark::State& state, const Scene& scene)
 void WholeAttempt(benchmark::State& state, const Scene& scene)
 {
 	const kit::Picture& original = PictureOf(scene);
-	// The marks land on the symbol's corners, so every run starts from a fresh copy; assigning into
-	// the same picture reuses its storage and keeps the copying out of the measurement.
-	kit::Picture picture = original;
+	// The marks land on the symbol's corners, so every run starts from a fresh copy, made outside the measurement.
+	kit::Picture picture;
 	for (auto _ : state) {
 		state.PauseTiming();
-		picture = original;
+		picture = original.Copy();
 		state.ResumeTiming();
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, scene.settings);
 		if (!outcome.success)

@@ -94,7 +94,7 @@ void Resampled(benchmark::State& state, const kit::Picture& source, uint32_t w, 
 {
 	for (auto _ : state) {
 		state.PauseTiming();
-		kit::Picture p = source;
+		kit::Picture p = source.Copy();
 		state.ResumeTiming();
 		if (!kit::Resample(p, w, h, mode))
 			state.SkipWithError("refused");

@@ -165,7 +165,9 @@ bool RowsFit(std::size_t fileSize, std::size_t offset, uint32_t width, uint32_t 
 	return std::size_t{height} - 1 <= (available - lastRow) / FileRowBytes(width, bitCount);
 }
 
-std::optional<Layout> ParseLayout(std::span<const uint8_t> file)
+std::optional<Layout> ParseLayout(std::span<const uint8_t> file) { return ParseLayout(file, file.size()); }
+
+std::optional<Layout> ParseLayout(std::span<const uint8_t> file, std::size_t fileSize)
 {
 	std::size_t base = 0;
 	std::optional<uint32_t> pixelOffset;
@@ -218,7 +220,7 @@ std::optional<Layout> ParseLayout(std::span<const uint8_t> file)
 		afterTable += std::size_t{f.colorsUsed} * 4;
 	}
 	layout.pixelOffset = pixelOffset ? std::size_t{*pixelOffset} : afterTable;
-	if (layout.pixelOffset >= file.size())
+	if (layout.pixelOffset >= fileSize)
 		return std::nullopt;
 	return layout;
 }

@@ -40,6 +40,9 @@ struct Layout
 
 /// Reads the file header (optional) and the information header; nullopt when they are unusable.
 std::optional<Layout> ParseLayout(std::span<const uint8_t> file);
+/// The same from the first bytes of a file of `fileSize` bytes; nullopt also when the headers or the colour
+/// table reach past `head` (the whole file then answers).
+std::optional<Layout> ParseLayout(std::span<const uint8_t> head, std::size_t fileSize);
 
 /// Bytes of one file row, padded to 4 bytes.
 std::size_t FileRowBytes(uint32_t width, int bitCount);

@@ -45,7 +45,7 @@ Picture DecodeMasked(const Layout& layout, std::span<const uint8_t> file)
 {
 	if (!RowsFit(file.size(), layout.pixelOffset, layout.width, layout.height, layout.bitCount))
 		return {};
-	Picture picture = Picture::Create(layout.width, layout.height);
+	Picture picture = Picture::CreateForOverwrite(layout.width, layout.height);
 	const bool withAlpha = layout.masks[3] != 0;
 	if (picture.empty() || (withAlpha && !picture.addAlpha()))
 		return {};

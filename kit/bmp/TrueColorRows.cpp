@@ -8,7 +8,7 @@ Picture DecodeBgr24(const Layout& layout, std::span<const uint8_t> file)
 {
 	if (!RowsFit(file.size(), layout.pixelOffset, layout.width, layout.height, 24))
 		return {};
-	Picture picture = Picture::Create(layout.width, layout.height);
+	Picture picture = Picture::CreateForOverwrite(layout.width, layout.height);
 	if (picture.empty())
 		return {};
 	const std::size_t fileRow = FileRowBytes(layout.width, 24);

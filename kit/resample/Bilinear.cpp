@@ -1,88 +1,58 @@
 #include "Sampling.h"
 
+#include "kit/BilinearRows.h"
+
+#include "kit/PixelLoop.h"
+
 #include <array>
 #include <cstring>
 #include <vector>
 
 namespace kit::resample {
 
-namespace {
-
-/// Source rows as B, G, R bytes: 24-bit rows are used in place, palette rows are expanded once
-/// and kept while consecutive target rows read them.
-class SourceRows
+SourceRows::SourceRows(const Picture& source) : m_source(source)
 {
-public:
-	explicit SourceRows(const Picture& source) : m_source(source)
-	{
-		if (source.bitsPerPixel() != 24)
-			for (Slot& s : m_slots)
-				s.bytes.resize(std::size_t{source.width()} * 3);
-	}
+	if (source.bitsPerPixel() != 24)
+		for (Slot& s : m_slots)
+			s.bytes.resize(std::size_t{source.width()} * 3);
+}
 
-	/// Rows `a` and `b` (which may be the same row).
-	std::pair<const uint8_t*, const uint8_t*> Get(uint32_t a, uint32_t b)
-	{
-		if (m_source.bitsPerPixel() == 24)
-			return {m_source.storedRow(a), m_source.storedRow(b)};
-		const uint8_t* first = Fetch(a, b);
-		return {first, Fetch(b, a)};
-	}
-
-private:
-	struct Slot
-	{
-		std::vector<uint8_t> bytes;
-		int64_t row = -1;
-	};
-
-	// Expands row `y` into a slot that does not hold `keep`.
-	const uint8_t* Fetch(uint32_t y, uint32_t keep)
-	{
-		for (const Slot& s : m_slots)
-			if (s.row == y)
-				return s.bytes.data();
-		Slot& s = m_slots[0].row == keep ? m_slots[1] : m_slots[0];
-		uint8_t* d = s.bytes.data();
-		for (uint32_t x = 0; x < m_source.width(); ++x, d += 3) {
-			const Rgb c = m_source.pixel(x, y);
-			d[0] = c.blue;
-			d[1] = c.green;
-			d[2] = c.red;
-		}
-		s.row = y;
-		return s.bytes.data();
-	}
-
-	const Picture& m_source;
-	std::array<Slot, 2> m_slots;
-};
-
-/// Memo of `Picture::nearestIndex`: interpolated palette pictures repeat few colours, and the
-/// full palette search per pixel would dominate.
-class NearestIndexCache
+std::pair<const uint8_t*, const uint8_t*> SourceRows::Get(uint32_t a, uint32_t b)
 {
-public:
-	explicit NearestIndexCache(const Picture& picture) : m_picture(picture) { m_keys.fill(kNone); }
+	if (m_source.bitsPerPixel() == 24)
+		return {m_source.storedRow(a), m_source.storedRow(b)};
+	const uint8_t* first = Fetch(a, b);
+	return {first, Fetch(b, a)};
+}
 
-	uint8_t operator()(uint8_t blue, uint8_t green, uint8_t red)
-	{
-		const uint32_t key = (uint32_t(red) << 16) | (uint32_t(green) << 8) | blue;
-		const std::size_t slot = (key * 2654435761u) >> (32 - kBits);
-		if (m_keys[slot] != key) {
-			m_keys[slot] = key;
-			m_values[slot] = m_picture.nearestIndex(Rgb{red, green, blue});
-		}
-		return m_values[slot];
+// Expands row `y` into a slot that does not hold `keep`.
+const uint8_t* SourceRows::Fetch(uint32_t y, uint32_t keep)
+{
+	for (const Slot& s : m_slots)
+		if (s.row == y)
+			return s.bytes.data();
+	Slot& s = m_slots[0].row == keep ? m_slots[1] : m_slots[0];
+	uint8_t* d = s.bytes.data();
+	for (uint32_t x = 0; x < m_source.width(); ++x, d += 3) {
+		const Rgb c = m_source.pixel(x, y);
+		d[0] = c.blue;
+		d[1] = c.green;
+		d[2] = c.red;
 	}
+	s.row = y;
+	return s.bytes.data();
+}
 
-private:
-	static constexpr int kBits = 12;
-	static constexpr uint32_t kNone = 0xFFFFFFFF;
-	const Picture& m_picture;
-	std::array<uint32_t, std::size_t{1} << kBits> m_keys;
-	std::array<uint8_t, std::size_t{1} << kBits> m_values{};
-};
+uint8_t NearestIndexCache::operator()(uint8_t blue, uint8_t green, uint8_t red)
+{
+	const uint32_t key = (uint32_t(red) << 16) | (uint32_t(green) << 8) | blue;
+	const std::size_t slot = (key * 2654435761u) >> (32 - kBits);
+	if (m_keys[slot] != key) {
+		m_keys[slot] = key;
+		m_values[slot] = m_picture.nearestIndex(Rgb{red, green, blue});
+	}
+	return m_values[slot];
+}
 
 /// The first step for every byte of a source row pair: c(x, iy) + (c(x, iy1) − c(x, iy)) × dy.
 /// a and b of the formula are two entries of this row, so each is computed once per target row
@@ -93,24 +63,33 @@ void BlendRows(const uint8_t* r0, const uint8_t* r1, float dy, std::size_t n, fl
 		out[i] = r0[i] + (r1[i] - r0[i]) * dy;
 }
 
-} // namespace
+std::vector<Column> ColumnsOf(uint32_t sourceWidth, uint32_t targetWidth, float sx)
+{
+	std::vector<Column> columns(targetWidth);
+	for (uint32_t x = 0; x < targetWidth; ++x) {
+		const Tap t = TapAt(x, sx, sourceWidth);
+		columns[x] = {std::size_t{t.near} * 3, std::size_t{t.next} * 3, t.frac, t.near};
+	}
+	return columns;
+}
+
+void InterpolateColumns(const float* blended, const std::vector<Column>& columns, uint8_t* d)
+{
+	for (const Column& c : columns) {
+		for (std::size_t k = 0; k < 3; ++k) {
+			const float a = blended[c.near + k], b = blended[c.next + k];
+			d[k] = uint8_t(a + (b - a) * c.dx);
+		}
+		d += 3;
+	}
+}
 
 void ResampleBilinear(const Picture& source, Picture& target)
 {
 	const uint32_t tw = target.width(), th = target.height();
 	const float sx = ScaleFactor(source.width(), tw), sy = ScaleFactor(source.height(), th);
 
-	struct Column
-	{
-		std::size_t near, next; // byte offsets in a B, G, R row
-		float dx;
-		uint32_t nearPixel;
-	};
-	std::vector<Column> columns(tw);
-	for (uint32_t x = 0; x < tw; ++x) {
-		const Tap t = TapAt(x, sx, source.width());
-		columns[x] = {std::size_t{t.near} * 3, std::size_t{t.next} * 3, t.frac, t.near};
-	}
+	const std::vector<Column> columns = ColumnsOf(source.width(), tw, sx);
 
 	SourceRows rows(source);
 	const bool toPalette = target.hasPalette();
@@ -121,14 +100,7 @@ void ResampleBilinear(const Picture& source, Picture& target)
 		const Tap row = TapAt(y, sy, source.height());
 		const auto [r0, r1] = rows.Get(row.near, row.next);
 		BlendRows(r0, r1, row.frac, blended.size(), blended.data());
-		uint8_t* d = toPalette ? line.data() : target.storedRow(y);
-		for (const Column& c : columns) {
-			for (std::size_t k = 0; k < 3; ++k) {
-				const float a = blended[c.near + k], b = blended[c.next + k];
-				d[k] = uint8_t(a + (b - a) * c.dx);
-			}
-			d += 3;
-		}
+		InterpolateColumns(blended.data(), columns, toPalette ? line.data() : target.storedRow(y));
 		if (toPalette) {
 			const uint8_t* p = line.data();
 			for (uint32_t x = 0; x < tw; ++x, p += 3)
@@ -141,3 +113,98 @@ void ResampleBilinear(const Picture& source, Picture& target)
 }
 
 } // namespace kit::resample
+
+namespace kit {
+
+namespace {
+
+// Doubling puts every target pixel at a source position whose fractions are 0 or 0.5, so the float formula
+// is exact and equals sums of two or four source bytes halved or quartered and truncated. `twice` is the
+// row blend times two: 2 × r0 when the fraction is 0, r0 + r1 when it is 0.5.
+VESTREL_PIXEL_LOOP void TwiceBlend(const uint8_t* __restrict r0, const uint8_t* __restrict r1, bool half,
+								   std::size_t n, uint16_t* __restrict twice)
+{
+	if (half)
+		for (std::size_t i = 0; i < n; ++i)
+			twice[i] = uint16_t(r0[i] + r1[i]);
+	else
+		for (std::size_t i = 0; i < n; ++i)
+			twice[i] = uint16_t(2 * r0[i]);
+}
+
+// Target column 2i reads source column i alone; 2i + 1 halfway between i and i + 1 (the last one twice).
+VESTREL_PIXEL_LOOP void DoubleColumns(const uint16_t* __restrict twice, uint32_t width, uint8_t* __restrict bgr)
+{
+	for (uint32_t i = 0; i + 1 < width; ++i)
+		for (int k = 0; k < 3; ++k) {
+			const unsigned a = twice[3 * i + k], b = twice[3 * i + 3 + k];
+			bgr[6 * i + k] = uint8_t(a >> 1);
+			bgr[6 * i + 3 + k] = uint8_t((a + b) >> 2);
+		}
+	const uint32_t last = width - 1;
+	for (int k = 0; k < 3; ++k) {
+		bgr[6 * last + k] = uint8_t(twice[3 * last + k] >> 1);
+		bgr[6 * last + 3 + k] = uint8_t(twice[3 * last + k] >> 1);
+	}
+}
+
+} // namespace
+
+struct BilinearRows::State
+{
+	const Picture& source;
+	uint32_t tw, th;
+	float sx, sy;
+	bool doubling;
+	resample::SourceRows rows;
+	std::vector<resample::Column> columns;
+	std::vector<float> blended;
+	std::vector<uint16_t> twice;
+	Picture palette; // a 1 × 1 picture with the source's palette, for the nearest-entry search
+	std::unique_ptr<resample::NearestIndexCache> nearest;
+};
+
+BilinearRows::BilinearRows(const Picture& source, uint32_t tw, uint32_t th)
+	: m_state(new State{source, tw, th, resample::ScaleFactor(source.width(), tw), resample::ScaleFactor(source.height(), th),
+						source.bitsPerPixel() == 24 && tw == 2 * source.width() && th == 2 * source.height(),
+						resample::SourceRows(source), {}, {}, {}, {}, {}})
+{
+	State& s = *m_state;
+	if (s.doubling) {
+		s.twice.resize(std::size_t{source.width()} * 3);
+		return;
+	}
+	s.columns = resample::ColumnsOf(source.width(), tw, s.sx);
+	s.blended.resize(std::size_t{source.width()} * 3);
+	if (source.hasPalette()) {
+		s.palette = Picture::CreatePalette(1, 1, source.bitsPerPixel(), source.palette());
+		s.nearest = std::make_unique<resample::NearestIndexCache>(s.palette);
+	}
+}
+
+BilinearRows::~BilinearRows() = default;
+
+void BilinearRows::Row(uint32_t y, uint8_t* bgr)
+{
+	State& s = *m_state;
+	const resample::Tap row = resample::TapAt(y, s.sy, s.source.height());
+	const auto [r0, r1] = s.rows.Get(row.near, row.next);
+	if (s.doubling) {
+		TwiceBlend(r0, r1, row.frac != 0, s.twice.size(), s.twice.data());
+		DoubleColumns(s.twice.data(), s.source.width(), bgr);
+		return;
+	}
+	resample::BlendRows(r0, r1, row.frac, s.blended.size(), s.blended.data());
+	resample::InterpolateColumns(s.blended.data(), s.columns, bgr);
+	if (s.nearest) {
+		const auto& palette = s.palette.palette();
+		for (uint32_t x = 0; x < s.tw; ++x, bgr += 3) {
+			const Rgb c = palette[(*s.nearest)(bgr[0], bgr[1], bgr[2])];
+			bgr[0] = c.blue;
+			bgr[1] = c.green;
+			bgr[2] = c.red;
+		}
+	}
+}
+
+} // namespace kit

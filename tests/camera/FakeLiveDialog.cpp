@@ -92,7 +92,10 @@ std::vector<std::string> FakeLiveDialog::Requests()
 std::vector<vestrel::LiveReport> FakeLiveDialog::Reports()
 {
 	std::lock_guard lock(m_mutex);
-	return m_reports;
+	std::vector<vestrel::LiveReport> copies;
+	for (const vestrel::LiveReport& r : m_reports)
+		copies.push_back({r.result, r.status, r.picture.Copy(), r.drawnWidth, r.drawnHeight});
+	return copies;
 }
 
 } // namespace testing_support

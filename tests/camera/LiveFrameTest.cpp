@@ -4,9 +4,11 @@
 #include "Scenes.h"
 
 #include "live/LiveFrame.h"
+#include "support/PictureDigest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -297,6 +299,74 @@ TEST_F(PluginFrame, PluginModeKeepsLineBreaks)
 	ASSERT_EQ(reports.size(), 1u);
 	ASSERT_TRUE(reports[0].result);
 	EXPECT_EQ(*reports[0].result, u"x\ry\nz\r\n");
+}
+
+// Frames that every change to the live path must report exactly as recorded from the first one: the text,
+// the status, the drawn size and the picture with its marks.
+std::string Record(const std::vector<LiveReport>& reports)
+{
+	std::string out;
+	for (const LiveReport& r : reports)
+		out += (r.result ? "[" + Narrow(*r.result) + "] " : "- ") + Narrow(r.status) + " " + std::to_string(r.drawnWidth) +
+			   "x" + std::to_string(r.drawnHeight) + " " + testing_support::PictureDigest(r.picture) + "\n";
+	return out;
+}
+
+// Sensor noise on a frame, the same every run.
+void AddNoise(std::vector<unsigned char>& frame, std::size_t pixelBytes)
+{
+	uint32_t state = 12345;
+	for (std::size_t i = 0; i < frame.size(); ++i) {
+		state = state * 1664525u + 1013904223u;
+		if (i % pixelBytes < 3)
+			frame[i] = static_cast<unsigned char>(std::clamp(int(frame[i]) + int(state >> 28) - 8, 0, 255));
+	}
+}
+
+struct RecordedFrame
+{
+	const char* name;
+	int width, height;
+	const char* gravity; ///< where the QR Code goes; null for a frame without one
+	const char* expected;
+};
+
+TEST_F(LiveFrame, CameraFramesReportAsRecorded)
+{
+	const RecordedFrame frames[] = {
+		{"qr", 640, 480, "center", "[live record] 解码成功 660x480 640x480/24/316356925d918d2d\n"},
+		{"qr odd size", 641, 479, "southeast", "-  662x480 641x479/24/aea164e0b3e1e248\n"},
+		{"nothing", 320, 240, nullptr, "-  660x480 320x240/24/f6ef57ecc0b15dd5\n"},
+	};
+	for (const RecordedFrame& f : frames) {
+		SCOPED_TRACE(f.name);
+		auto frame = testing_support::BottomUpBgr(f.gravity ? testing_support::QrScene("live record", f.width, f.height, f.gravity)
+															: testing_support::BlankScene(f.width, f.height));
+		AddNoise(frame, 3);
+		FakeLiveDialog own;
+		DecodeLiveFrame(own, frame.data(), f.width, f.height, nullptr, vestrel::TextMode::Ansi);
+		EXPECT_EQ(Record(own.Reports()), f.expected);
+	}
+}
+
+TEST_F(PluginFrame, FramesReportAsRecorded)
+{
+	const RecordedFrame frames[] = {
+		{"qr", 640, 480, "center", "[plug-in record] 解码成功 640x480 640x480/24/4718f504f68e88dd\n"},
+		{"nothing", 640, 480, nullptr, "-  640x480 640x480/24/4331686a548140e7\n"},
+	};
+	for (const RecordedFrame& f : frames) {
+		SCOPED_TRACE(f.name);
+		auto frame = testing_support::Bgra(f.gravity ? testing_support::QrScene("plug-in record", f.width, f.height, f.gravity)
+													 : testing_support::BlankScene(f.width, f.height));
+		for (std::size_t i = 3; i < frame.size(); i += 4)
+			frame[i] = static_cast<unsigned char>(i / 7);
+		AddNoise(frame, 4);
+		Fill(frame);
+		FakeLiveDialog own;
+		DecodeLiveFrame(own, camera, buffer, nullptr, vestrel::TextMode::Ansi);
+		EXPECT_EQ(Record(own.Reports()), f.expected);
+	}
 }
 
 } // namespace

@@ -64,7 +64,10 @@ TEST(Cli, UsageErrors)
 										std::pair{std::vector<std::string>{"--bogus", kQrSample}, std::string("--bogus")},
 										std::pair{std::vector<std::string>{"--utf8"}, std::string("no FILE")},
 										std::pair{std::vector<std::string>{"--charset=latin9", kQrSample}, std::string("--charset=latin9")},
-										std::pair{std::vector<std::string>{"--charset", kQrSample}, std::string("--charset")}}) {
+										std::pair{std::vector<std::string>{"--charset", kQrSample}, std::string("--charset")},
+										std::pair{std::vector<std::string>{"-j", "0", kQrSample}, std::string("-j")},
+										std::pair{std::vector<std::string>{"-jx", kQrSample}, std::string("-j")},
+										std::pair{std::vector<std::string>{kQrSample, "-j"}, std::string("-j")}}) {
 		const Outcome o = RunCli(args);
 		EXPECT_EQ(o.status, 2);
 		EXPECT_EQ(o.out, "");
@@ -115,6 +118,28 @@ TEST(Cli, UnreadableFilesAreNamedAndTheRestGoesOn)
 	const Outcome alone = RunCli({missing});
 	EXPECT_EQ(alone.status, 2);
 	EXPECT_EQ(alone.out, "");
+}
+
+TEST(Cli, ParallelJobsKeepTheOrderOfTheFiles)
+{
+	// The first file takes longest (five attempts on noise), so later files finish first.
+	const std::string noise = (TempDir() / "noise.bmp").string();
+	Convert({"-size", "900x700", "xc:gray", "-seed", "1", "+noise", "Random", "-type", "TrueColor", "BMP3:" + noise});
+	const std::string missing = (TempDir() / "missing.bmp").string();
+	const std::vector<std::string> files{noise, kQrSample, BlankBitmap(), missing, kEanSample, QrWith("last")};
+	std::vector<std::string> one{"-j", "1"};
+	one.insert(one.end(), files.begin(), files.end());
+	const Outcome serial = RunCli(one);
+	EXPECT_EQ(serial.status, 2);
+	EXPECT_EQ(serial.out, kQrSample + ": " + kQrText + "\n" + kEanSample + ": 5901234123457\n" + files[5] + ": last\n");
+	for (const std::string jobs : {"-j3", "-j8"}) {
+		std::vector<std::string> args{jobs};
+		args.insert(args.end(), files.begin(), files.end());
+		const Outcome parallel = RunCli(args);
+		EXPECT_EQ(parallel.status, serial.status) << jobs;
+		EXPECT_EQ(parallel.out, serial.out) << jobs;
+		EXPECT_EQ(parallel.err, serial.err) << jobs;
+	}
 }
 
 TEST(Cli, DoubleDashEndsOptions)

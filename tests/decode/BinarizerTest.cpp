@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <stdexcept>
 
 using vestrel::EstimateBlackPoint;
@@ -83,6 +86,31 @@ TEST(GlobalHistogramBlackMatrix, PixelsBelowTheBlackPointAreSet)
 			EXPECT_EQ(matrix.get(x, y), x < 5 || x == 7) << x << "," << y;
 }
 
+TEST(GlobalHistogramBlackBytes, SameBinarisationAsTheMatrixOneBytePerPixel)
+{
+	// A noisy ramp with an odd width, so that rows do not line up with any vector width.
+	kit::Picture picture = kit::Picture::Create(37, 23);
+	uint32_t state = 7;
+	for (uint32_t y = 0; y < 23; ++y)
+		for (uint32_t x = 0; x < 37; ++x) {
+			state = state * 1664525u + 1013904223u;
+			const auto v = uint8_t(std::min<uint32_t>(255, x * 7 + (state >> 27)));
+			picture.setPixel(x, y, {v, uint8_t(255 - v), uint8_t(v / 2)});
+		}
+	const vestrel::RGBLuminanceSource source(picture);
+	const ZXing::BitMatrix matrix = vestrel::GlobalHistogramBlackMatrix(source);
+	std::vector<uint8_t> bytes(37 * 23, 9);
+	vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1);
+	int black = 0;
+	for (int y = 0; y < 23; ++y)
+		for (int x = 0; x < 37; ++x) {
+			EXPECT_EQ(bytes[std::size_t(y * 37 + x)], matrix.get(x, y) ? 1 : 0) << x << "," << y;
+			black += matrix.get(x, y);
+		}
+	EXPECT_GT(black, 0);
+	EXPECT_LT(black, 37 * 23);
+}
+
 TEST(GlobalHistogramBlackMatrix, SamplesOnlyTheMiddleOfFourRows)
 {
 	// Light pixels outside the sample (rows 4, 8, 12, 16; columns 4 to 15) count for nothing.
@@ -101,8 +129,9 @@ TEST(GlobalHistogramBlackMatrix, SamplesOnlyTheMiddleOfFourRows)
 TEST(GlobalHistogramBlackMatrix, DarkBlankAndEmptyPicturesFail)
 {
 	const kit::Picture black = kit::Picture::Create(50, 40);
-	for (const kit::Picture& picture : {black, kit::Picture()}) {
-		const vestrel::RGBLuminanceSource source(picture);
+	const kit::Picture empty;
+	for (const kit::Picture* picture : {&black, &empty}) {
+		const vestrel::RGBLuminanceSource source(*picture);
 		try {
 			vestrel::GlobalHistogramBlackMatrix(source);
 			ADD_FAILURE() << "no error";

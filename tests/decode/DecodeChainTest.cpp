@@ -96,7 +96,7 @@ struct Recorded
 StillResult DecodeRecording(const std::filesystem::path& file, bool utf8, std::vector<Recorded>& attempts)
 {
 	return DecodeStillFile(file, nullptr, vestrel::BoxTextMode(utf8), [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-		attempts.push_back({attempt, outcome.success, picture});
+		attempts.push_back({attempt, outcome.success, picture.Copy()});
 	});
 }
 

@@ -106,7 +106,7 @@ TEST(DecodePicture, PluginResultCases)
 	for (const auto& c : cases) {
 		const DecoderPlugin plugin = LoadPlugin(c.folder);
 		kit::Picture picture = QrPicture();
-		const kit::Picture before = picture;
+		const kit::Picture before = picture.Copy();
 		const auto outcome = vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
 		EXPECT_EQ(outcome.success, c.success) << c.folder;
 		EXPECT_EQ(outcome.text, c.text) << c.folder;

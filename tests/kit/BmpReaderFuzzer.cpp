@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 	}
 	// Resampling small pictures keeps each run fast.
 	if (std::size_t{w} * h <= 4096) {
-		kit::Picture up = picture;
+		kit::Picture up = picture.Copy();
 		kit::Resample(up, w * 2, h * 2, kit::ResampleMode::Bilinear);
 		kit::Resample(picture, std::max(1u, w * 3 / 10), std::max(1u, h * 3 / 10), kit::ResampleMode::Nearest);
 	}

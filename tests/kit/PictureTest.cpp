@@ -18,7 +18,7 @@ TEST(Picture, FlipSwapsRowsAndTwiceRestores)
 			p.setPixel(x, y, Rgb{uint8_t(x), uint8_t(y), uint8_t(x * y)});
 			p.setAlpha(x, y, uint8_t(10 * y + x));
 		}
-	const Picture original = p;
+	const Picture original = p.Copy();
 	p.Flip();
 	EXPECT_EQ(p.pixel(2, 0), original.pixel(2, 6));
 	EXPECT_EQ(p.pixel(4, 3), original.pixel(4, 3));

@@ -143,7 +143,7 @@ TEST(Resample, PalettePicturesKeepTheirPalette)
 		p.setIndex(x, 2, 1);
 	const auto palette = p.palette();
 	for (auto [w, h, mode] : {std::tuple{18u, 10u, ResampleMode::Bilinear}, std::tuple{3u, 2u, ResampleMode::Nearest}}) {
-		Picture q = p;
+		Picture q = p.Copy();
 		ASSERT_TRUE(kit::Resample(q, w, h, mode));
 		EXPECT_EQ(q.bitsPerPixel(), 1);
 		EXPECT_EQ(q.palette(), palette);
@@ -191,10 +191,10 @@ TEST(Resample, MatchesThePlainFormula)
 		for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
 			SCOPED_TRACE(testing::Message() << "round " << round << ": " << w << "x" << h << " at " << bpp << " bits to "
 											<< tw << "x" << th << (mode == ResampleMode::Bilinear ? " bilinear" : " nearest"));
-			Picture fast = source;
+			Picture fast = source.Copy();
 			const bool resized = kit::Resample(fast, tw, th, mode);
 			ASSERT_TRUE(resized);
-			const Picture expected = (tw == w && th == h) ? source : ReferenceResample(source, tw, th, mode);
+			const Picture expected = (tw == w && th == h) ? source.Copy() : ReferenceResample(source, tw, th, mode);
 			ASSERT_EQ(fast.bitsPerPixel(), bpp);
 			ASSERT_EQ(Bytes(fast), Bytes(expected));
 			ASSERT_EQ(fast.hasAlpha(), source.hasAlpha());

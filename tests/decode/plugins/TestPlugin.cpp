@@ -1,5 +1,6 @@
 // A doDecode.so for tests. Every call appends "width height" to the file named by
-// VESTREL_PLUGIN_LOG, so that tests can count calls and see the sizes handed over.
+// VESTREL_PLUGIN_LOG, so that tests can count calls and see the sizes handed over; the digest kind
+// adds a hash of the grey image and always fails, so that every attempt's input is logged.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,13 +9,20 @@
 #ifndef PLUGIN_NO_ENTRY
 namespace {
 
-void LogCall(unsigned int width, unsigned int height)
+void LogCall(unsigned int width, unsigned int height, [[maybe_unused]] const unsigned char* grey)
 {
 	const char* log = std::getenv("VESTREL_PLUGIN_LOG");
 	if (!log)
 		return;
 	if (std::FILE* f = std::fopen(log, "a")) {
+#if defined(PLUGIN_DIGEST)
+		unsigned long long hash = 0xcbf29ce484222325ull; // FNV-1a
+		for (std::size_t i = 0; i < std::size_t{width} * height; ++i)
+			hash = (hash ^ grey[i]) * 0x100000001b3ull;
+		std::fprintf(f, "%u %u %016llx\n", width, height, hash);
+#else
 		std::fprintf(f, "%u %u\n", width, height);
+#endif
 		std::fclose(f);
 	}
 }
@@ -24,8 +32,8 @@ void LogCall(unsigned int width, unsigned int height)
 extern "C" __attribute__((visibility("default"))) unsigned char* doDecode(unsigned char* pbuf, unsigned int width,
 																		  unsigned int height, unsigned int& nResultLen)
 {
-	LogCall(width, height);
-#if defined(PLUGIN_NULL)
+	LogCall(width, height, pbuf);
+#if defined(PLUGIN_NULL) || defined(PLUGIN_DIGEST)
 	(void)pbuf;
 	nResultLen = 5;
 	return nullptr;

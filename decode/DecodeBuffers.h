@@ -1,0 +1,29 @@
+#pragma once
+// Working memory that one thread's decode attempts hand on to each other instead of allocating it afresh.
+
+#include <cstddef>
+#include <memory>
+
+namespace vestrel {
+
+/// The PDF417 stage's byte image, kept between attempts (the still scales, the live frames): a new
+/// buffer for every attempt would be paid for in page faults each time.
+class DecodeBuffers
+{
+public:
+	/// A buffer of at least `size` bytes, contents undefined; the caller owns it until it gives it back.
+	std::unique_ptr<unsigned char[]> TakeImage(std::size_t size);
+	/// Keeps a buffer from TakeImage for the next attempt; a null one is ignored.
+	void GiveBackImage(std::unique_ptr<unsigned char[]> image);
+	/// Frees a kept buffer of more than a few megabytes: called before the reader library makes its own
+	/// matrix of the same size, where the peak memory of a large picture counts for more than the page
+	/// faults (on huge pages, a few) of allocating the next attempt's buffer anew.
+	void ReleaseLargeImage();
+
+private:
+	std::unique_ptr<unsigned char[]> m_image;
+	std::size_t m_capacity = 0;
+	std::size_t m_lent = 0; ///< capacity of the buffer out on loan
+};
+
+} // namespace vestrel

@@ -1,0 +1,44 @@
+#pragma once
+// Owned, uninitialised pixel storage: large pictures and grey images are written once right after they are
+// made, so clearing them first would only cost time and page faults.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace kit {
+
+/// A byte array of a fixed size, not cleared; buffers of 2 MiB and more are aligned to and ask the kernel
+/// for huge pages, so that touching them costs one fault per 2 MiB instead of one per 4 KiB.
+class PixelBuffer
+{
+public:
+	PixelBuffer() = default;
+	/// Throws std::bad_alloc when memory is short.
+	explicit PixelBuffer(std::size_t size);
+	PixelBuffer(PixelBuffer&& other) noexcept;
+	PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+
+	uint8_t* data() { return m_data.get(); }
+	const uint8_t* data() const { return m_data.get(); }
+	std::size_t size() const { return m_size; }
+	bool empty() const { return m_size == 0; }
+
+	/// At least `size` bytes, keeping the present storage when it is large enough (contents undefined).
+	void reserve(std::size_t size);
+
+private:
+	struct Free
+	{
+		void operator()(uint8_t* p) const;
+	};
+	std::unique_ptr<uint8_t[], Free> m_data;
+	std::size_t m_size = 0;
+	std::size_t m_capacity = 0;
+};
+
+/// Asks for huge pages on the whole 2 MiB pages inside [data, data + size); nothing for smaller blocks.
+void AdviseHugePages(void* data, std::size_t size);
+
+} // namespace kit

@@ -1,0 +1,44 @@
+#pragma once
+// A read-only look at pixels that belong to someone else: a picture, a camera frame or a plug-in's buffer.
+
+#include "Picture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kit {
+
+/// Rows of pixels from the top row down. The stride is signed, so bottom-up storage is read top-down
+/// without turning it. 1, 4 and 8 bits per pixel index `palette`; 24 is B, G, R; 32 is B, G, R and a
+/// fourth byte nobody reads.
+struct PixelView
+{
+	const uint8_t* top = nullptr; ///< first byte of the top row
+	uint32_t width = 0;
+	uint32_t height = 0;
+	std::ptrdiff_t stride = 0; ///< bytes from one row to the one below it
+	int bitsPerPixel = 24;
+	std::span<const Rgb> palette;
+
+	bool empty() const { return width == 0 || height == 0; }
+	const uint8_t* row(uint32_t y) const { return top + std::ptrdiff_t(y) * stride; }
+};
+
+/// The picture as it is seen: its last stored row on top.
+inline PixelView TopDownView(const Picture& p)
+{
+	if (p.empty())
+		return {};
+	return {p.storedRow(p.height() - 1), p.width(), p.height(), -std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
+}
+
+/// The picture in stored order: stored row 0 on top.
+inline PixelView StoredView(const Picture& p)
+{
+	if (p.empty())
+		return {};
+	return {p.storedRow(0), p.width(), p.height(), std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
+}
+
+} // namespace kit
