@@ -87,22 +87,48 @@ CCameraDS::~CCameraDS()
 	Close();
 }
 
+bool CCameraDS::Fail(CameraOpenFailure failure)
+{
+	m_openFailure = failure;
+	return false;
+}
+
+bool CCameraDS::FailWithErrno(CameraOpenFailure otherwise)
+{
+	switch (errno) {
+	case EACCES:
+	case EPERM: return Fail(CameraOpenFailure::PermissionDenied);
+	case EBUSY: return Fail(CameraOpenFailure::Busy);
+	case ENOENT:
+	case ENODEV:
+	case ENXIO: return Fail(CameraOpenFailure::NoSuchDevice);
+	default: return Fail(otherwise);
+	}
+}
+
 bool CCameraDS::Open(int index, bool showPropertyPages, const FrameSizeChooser& chooser)
 {
 	Close();
+	m_openFailure = CameraOpenFailure::None;
 	std::string device;
 	if (index < 0 || !BindDevice(index, device) || device.empty())
-		return false;
+		return Fail(CameraOpenFailure::NoSuchDevice);
 	const V4l2Calls& calls = CurrentV4l2Calls();
 	m_nFd = calls.open(device.c_str(), O_RDWR | O_NONBLOCK);
 	if (m_nFd < 0)
-		return false;
+		return FailWithErrno(CameraOpenFailure::DeviceError);
 	v4l2_capability cap{};
 	if (XIoctl(m_nFd, VIDIOC_QUERYCAP, &cap) != 0)
-		return false;
+		return FailWithErrno(CameraOpenFailure::NotACaptureDevice);
 	const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
-	if (!(caps & V4L2_CAP_VIDEO_CAPTURE) || !Configure(showPropertyPages, chooser) || !StartCapture(caps))
-		return false;
+	if (!(caps & V4L2_CAP_VIDEO_CAPTURE))
+		return Fail(CameraOpenFailure::NotACaptureDevice);
+	errno = 0; // the steps below do not all fail through a call that sets it
+	if (!Configure(showPropertyPages, chooser))
+		return FailWithErrno(CameraOpenFailure::FormatRefused);
+	errno = 0;
+	if (!StartCapture(caps))
+		return FailWithErrno(CameraOpenFailure::NoCaptureMethod);
 	m_bOpen = true;
 	return true;
 }

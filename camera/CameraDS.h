@@ -1,6 +1,8 @@
 #pragma once
 // A Video4Linux capture device as a source of single frames.
 
+#include "CameraOpenFailure.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +41,8 @@ public:
 	/// The frame size of the open device in pixels; 0 when closed.
 	int FrameWidth() const { return m_nFrameWidth; }
 	int FrameHeight() const { return m_nFrameHeight; }
+	/// Why the last Open failed; None after a successful one.
+	CameraOpenFailure OpenFailure() const { return m_openFailure; }
 	/// Stops streaming and releases the device; harmless when not open.
 	void Close();
 
@@ -58,7 +62,13 @@ private:
 	bool WaitReadable();
 	bool StoreFrame(const unsigned char* source, std::size_t available);
 
+	/// Records why opening failed; always false, so a failing step can return it.
+	bool Fail(CameraOpenFailure failure);
+	/// Same, with the reason taken from errno of the call that failed.
+	bool FailWithErrno(CameraOpenFailure otherwise);
+
 	bool m_bOpen = false;
+	CameraOpenFailure m_openFailure = CameraOpenFailure::None;
 	int m_nFrameWidth = 0;
 	int m_nFrameHeight = 0;
 	int m_nFd = -1;

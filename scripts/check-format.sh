@@ -10,14 +10,15 @@ git rev-parse -q --verify "$base^{commit}" >/dev/null || base=$(git hash-object 
 
 mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h' | sort -u)
 status=0
+diffs=$(mktemp)
+trap 'rm -f "$diffs"' EXIT
 for file in "${files[@]}"; do
 	[ -f "$file" ] || continue
-	if ! clang-format --style=file "$file" | diff -u "$file" - >/tmp/check-format.$$ 2>&1; then
+	if ! clang-format --style=file "$file" | diff -u "$file" - >"$diffs" 2>&1; then
 		echo "== $file is not formatted (clang-format -i $file):"
-		head -40 /tmp/check-format.$$
+		head -40 "$diffs"
 		status=1
 	fi
 done
-rm -f /tmp/check-format.$$
 [ $status -eq 0 ] && echo "formatting: ${#files[@]} changed files as .clang-format says"
 exit $status

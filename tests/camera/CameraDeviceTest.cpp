@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
+using vestrel::CameraOpenFailure;
+using vestrel::CameraOpenFailureText;
 using vestrel::CCameraDS;
 
 namespace {
@@ -200,6 +204,30 @@ TEST_F(CameraDevice, OpenFailsForBadIndicesAndUnusableDevices)
 	EXPECT_EQ(sim.OpenDescriptors(), 0);
 	EXPECT_TRUE(camera.Open(0, false));
 	EXPECT_EQ(sim.OpenDescriptors(), 1);
+}
+
+TEST(CameraDeviceOpen, SaysWhyItFailed)
+{
+	const struct
+	{
+		std::function<void(sim::Device&)> make;
+		int index;
+		CameraOpenFailure failure;
+	} cases[] = {
+		{[](sim::Device&) {}, 0, CameraOpenFailure::None},
+		{[](sim::Device&) {}, -1, CameraOpenFailure::NoSuchDevice},
+		{[](sim::Device&) {}, 1, CameraOpenFailure::NoSuchDevice},
+		{[](sim::Device& d) { d.acceptsBgr = false; }, 0, CameraOpenFailure::FormatRefused},
+		{[](sim::Device& d) { d.caps = V4L2_CAP_VIDEO_CAPTURE; }, 0, CameraOpenFailure::NoCaptureMethod},
+	};
+	for (const auto& c : cases) {
+		sim::Simulation sim;
+		c.make(sim.Add("video0", "Cam"));
+		CCameraDS camera;
+		EXPECT_EQ(camera.Open(c.index, false), c.failure == CameraOpenFailure::None);
+		EXPECT_EQ(camera.OpenFailure(), c.failure) << CameraOpenFailureText(camera.OpenFailure());
+	}
+	EXPECT_NE(CameraOpenFailureText(CameraOpenFailure::PermissionDenied).find("video group"), std::string_view::npos);
 }
 
 TEST_F(CameraDevice, CloseIsHarmlessTwiceAndOnAFreshObject)

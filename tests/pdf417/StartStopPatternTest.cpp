@@ -85,35 +85,34 @@ TEST(PatternTests, UprightBarsPassTheirOwnTestOnlyAndKeepTheirCorners)
 	EXPECT_TRUE(SameCorners(r, stop));
 }
 
-TEST(PatternTests, HalfTurnedBarIsReadFromItsOtherSide)
+TEST(PatternTests, TurnedBarIsRelabelledToReadAlongItsPattern)
 {
+	// For each turn, which corner of the found blob each corner of the relabelled bar is.
+	using Corner = Point _Region::*;
+	const struct
+	{
+		int quarterTurns; ///< clockwise
+		Corner pt1, pt2, pt3, pt4;
+	} cases[] = {
+		// A half turn reads the bar from its other side.
+		{2, &_Region::pt3, &_Region::pt4, &_Region::pt1, &_Region::pt2},
+		// A quarter turn puts the start bar on top, lying on its side.
+		{1, &_Region::pt2, &_Region::pt3, &_Region::pt4, &_Region::pt1},
+	};
 	const auto modules = pdf417_test::ZintModules({"-d", "PATTERN TEST", "--cols=3"});
-	const pdf417_test::Rendering how{2, 6, 4, 2};
-	CStdDataObject data;
-	const auto regions = Regions(data, pdf417_test::Render(modules, how));
-	_Region start = RegionAround(regions, BarCentres(modules, how).start);
-	const _Region found = start;
-	ASSERT_TRUE(data.TestStartPattern(start));
-	EXPECT_EQ(start.pt1, found.pt3);
-	EXPECT_EQ(start.pt2, found.pt4);
-	EXPECT_EQ(start.pt3, found.pt1);
-	EXPECT_EQ(start.pt4, found.pt2);
-}
-
-TEST(PatternTests, QuarterTurnedBarIsRelabelledAlongItsLongSide)
-{
-	const auto modules = pdf417_test::ZintModules({"-d", "PATTERN TEST", "--cols=3"});
-	const pdf417_test::Rendering how{2, 6, 4, 1};
-	CStdDataObject data;
-	const auto regions = Regions(data, pdf417_test::Render(modules, how));
-	// A clockwise quarter turn puts the start bar on top, lying on its side.
-	_Region start = RegionAround(regions, BarCentres(modules, how).start);
-	const _Region found = start;
-	ASSERT_TRUE(data.TestStartPattern(start));
-	EXPECT_EQ(start.pt1, found.pt2);
-	EXPECT_EQ(start.pt2, found.pt3);
-	EXPECT_EQ(start.pt3, found.pt4);
-	EXPECT_EQ(start.pt4, found.pt1);
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.quarterTurns);
+		const pdf417_test::Rendering how{2, 6, 4, c.quarterTurns};
+		CStdDataObject data;
+		const auto regions = Regions(data, pdf417_test::Render(modules, how));
+		_Region start = RegionAround(regions, BarCentres(modules, how).start);
+		const _Region found = start;
+		ASSERT_TRUE(data.TestStartPattern(start));
+		EXPECT_EQ(start.pt1, found.*c.pt1);
+		EXPECT_EQ(start.pt2, found.*c.pt2);
+		EXPECT_EQ(start.pt3, found.*c.pt3);
+		EXPECT_EQ(start.pt4, found.*c.pt4);
+	}
 }
 
 /// A start pattern whose wide bar is `barWidth` pixels wide and 430 tall, followed by one more bar.
