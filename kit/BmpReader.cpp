@@ -72,6 +72,18 @@ bool ReadWholeFile(int fd, std::size_t size, FileBytes& bytes)
 	return true;
 }
 
+/// Whether the first bytes of a large file are a bitmap's headers for a size the kit can hold: a file that is no
+/// bitmap, or one too large, is refused before the rest of it is read.
+bool HeadersAllowReading(int fd, std::size_t size)
+{
+	uint8_t head[kHeadBytes];
+	const ssize_t n = ReadAt(fd, head, sizeof head, 0);
+	if (n <= 0)
+		return false;
+	const std::optional<bmp::Layout> layout = bmp::ParseLayout({head, std::size_t(n)}, size);
+	return layout && uint64_t{layout->width} * layout->height <= kMaxPixels;
+}
+
 /// Uncompressed 24-bit and palette rows are stored as the file holds them, so they are read straight into the
 /// picture. Nothing when the file cannot serve that way (the whole file is then read and decoded).
 std::optional<Picture> ReadPlainRows(int fd, std::size_t size)
@@ -140,9 +152,12 @@ Picture LoadBmp(const std::filesystem::path& path)
 	const std::size_t size = std::size_t(info.st_size);
 	FileBytes bytes;
 	try {
-		if (size > kHeadBytes)
+		if (size > kHeadBytes) {
+			if (!HeadersAllowReading(file.fd, size))
+				return {};
 			if (std::optional<Picture> picture = ReadPlainRows(file.fd, size))
 				return std::move(*picture);
+		}
 		if (!ReadWholeFile(file.fd, size, bytes))
 			return {};
 	} catch (const std::bad_alloc&) {

@@ -68,7 +68,7 @@ void SplitBgra(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
 
 bool Picture::CanCreate(uint32_t width, uint32_t height, int bpp, bool alpha)
 {
-	if (width == 0 || height == 0)
+	if (width == 0 || height == 0 || uint64_t{width} * height > kMaxPixels)
 		return false;
 	const std::size_t row = StoredRowBytes(width, bpp);
 	if (row > kMaxPixelBytes / height)
