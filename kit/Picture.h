@@ -83,7 +83,10 @@ public:
 	bool hasAlpha() const { return !m_alpha.empty(); }
 	/// Adds a fully opaque alpha plane (no-op when one exists); false when refused.
 	bool addAlpha();
-	uint8_t alpha(uint32_t x, uint32_t y) const { return hasAlpha() ? m_alpha.data()[std::size_t{y} * m_width + x] : 255; }
+	uint8_t alpha(uint32_t x, uint32_t y) const
+	{
+		return hasAlpha() ? m_alpha.data()[std::size_t{y} * m_width + x] : 255;
+	}
 	void setAlpha(uint32_t x, uint32_t y, uint8_t a) { m_alpha.data()[std::size_t{y} * m_width + x] = a; }
 
 	/// Mirrors top to bottom: stored rows i and height − 1 − i swap. No-op when empty.

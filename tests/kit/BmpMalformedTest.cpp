@@ -50,10 +50,22 @@ Bytes Valid8()
 
 using Edit = std::function<void(Bytes&)>;
 
-Edit Cut(std::size_t size) { return [=](Bytes& b) { b.resize(size); }; }
-Edit CutBy(std::size_t n) { return [=](Bytes& b) { b.resize(b.size() - n); }; }
-Edit Set32(std::size_t at, uint32_t v) { return [=](Bytes& b) { Put32(b, at, v); }; }
-Edit Set16(std::size_t at, uint16_t v) { return [=](Bytes& b) { Put16(b, at, v); }; }
+Edit Cut(std::size_t size)
+{
+	return [=](Bytes& b) { b.resize(size); };
+}
+Edit CutBy(std::size_t n)
+{
+	return [=](Bytes& b) { b.resize(b.size() - n); };
+}
+Edit Set32(std::size_t at, uint32_t v)
+{
+	return [=](Bytes& b) { Put32(b, at, v); };
+}
+Edit Set16(std::size_t at, uint16_t v)
+{
+	return [=](Bytes& b) { Put16(b, at, v); };
+}
 Edit Both(Edit a, Edit b)
 {
 	return [=](Bytes& f) {
@@ -72,7 +84,10 @@ struct Malformed
 	Outcome outcome;
 };
 
-void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Malformed& m, std::ostream* os)
+{
+	*os << m.name;
+}
 
 const Malformed kCases[] = {
 	{"EmptyFile", Valid24, Cut(0), Outcome::Empty},
