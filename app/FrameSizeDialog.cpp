@@ -12,7 +12,7 @@
 namespace vestrel {
 
 FrameSizeDialog::FrameSizeDialog(const std::vector<std::pair<int, int>>& sizes, int current, QWidget* parent)
-    : QDialog(parent)
+	: QDialog(parent)
 {
 	setWindowTitle(QCoreApplication::applicationName());
 	auto* layout = new QVBoxLayout(this);

@@ -35,21 +35,21 @@ QString ChooseFileToOpen(QWidget* parent)
 {
 	// "*.*" only matches names with a dot here, so the filter shows that text but matches everything.
 	return QFileDialog::getOpenFileName(parent, QString(), QString(), ToQString(kFileFilterAll), nullptr,
-	                                    QFileDialog::HideNameFilterDetails);
+										QFileDialog::HideNameFilterDetails);
 }
 
 } // namespace
 
 COrbiskDlg::COrbiskDlg(QWidget* parent)
-    : TemplateDialog(kMainDialog, parent), m_hIcon(AppIcon()),
-      m_live(
-          // One posted update serves the waiting report, so a UI that falls behind merges frames
-          // instead of queueing their pictures.
-          [this] { QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(false, true).release()); },
-          [this] { emit workerEnded(); }),
-      m_runModal([](QDialog& dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
-      m_directShowWorker([](LiveDialog& dialog) { DirectShowDecodeThread(dialog); }),
-      m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); })
+	: TemplateDialog(kMainDialog, parent), m_hIcon(AppIcon()),
+	  m_live(
+		  // One posted update serves the waiting report, so a UI that falls behind merges frames
+		  // instead of queueing their pictures.
+		  [this] { QCoreApplication::postEvent(this, std::make_unique<UpdateDataEvent>(false, true).release()); },
+		  [this] { emit workerEnded(); }),
+	  m_runModal([](QDialog& dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
+	  m_directShowWorker([](LiveDialog& dialog) { DirectShowDecodeThread(dialog); }),
+	  m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); })
 {
 	ConnectMessageMap();
 }
@@ -96,7 +96,7 @@ bool COrbiskDlg::OnInitDialog()
 		if (!about.isEmpty()) {
 			m_systemMenu->addSeparator();
 			connect(m_systemMenu->addAction(about), &QAction::triggered, this,
-			        [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
+					[this] { OnSysCommand(IDM_ABOUTBOX, 0); });
 		}
 	}
 

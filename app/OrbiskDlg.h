@@ -14,8 +14,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <thread>
+#include <utility>
 
 class QComboBox;
 class QMenu;
@@ -46,21 +46,21 @@ public:
 	~COrbiskDlg() override;
 
 	// Members in construction order; the bound ones are exchanged by DoDataExchange.
-	QIcon m_hIcon;                                ///< icon 128, the window icon
-	QString m_strResult;                          ///< edit 1002
+	QIcon m_hIcon;       ///< icon 128, the window icon
+	QString m_strResult; ///< edit 1002
 	/// Live decoding's worker, stop request and waiting report; declared before the members that
 	/// read it, and ended (the worker joined) before any other member goes.
 	LiveDecoding m_live;
 	const std::jthread* m_pCameraThread = nullptr; ///< set by a start, emptied by a stop; only compared with null
 	const StopRequestView m_bStopCamera{m_live};   ///< the worker's stop request
-	bool m_bUtf8 = false;                         ///< check box 1005
-	QString m_strStatus;                          ///< static 1003
-	QString m_strContact;                         ///< edit 1006
-	bool m_bCameraProperty = false;               ///< check box 1008
-	bool m_bExtDecodeDll = false;                 ///< check box 1009
-	bool m_bExtVideoDll = false;                  ///< check box 1013
-	QString m_strCameraName;                      ///< combo box 1011, text of its edit field
-	QComboBox* m_cameraList = nullptr;            ///< combo box 1011, bound at the first exchange
+	bool m_bUtf8 = false;                          ///< check box 1005
+	QString m_strStatus;                           ///< static 1003
+	QString m_strContact;                          ///< edit 1006
+	bool m_bCameraProperty = false;                ///< check box 1008
+	bool m_bExtDecodeDll = false;                  ///< check box 1009
+	bool m_bExtVideoDll = false;                   ///< check box 1013
+	QString m_strCameraName;                       ///< combo box 1011, text of its edit field
+	QComboBox* m_cameraList = nullptr;             ///< combo box 1011, bound at the first exchange
 
 	// Replaceable for tests; the defaults are the real dialogs and workers.
 	ModalRunner m_runModal;        ///< runs the about box, message boxes and the frame-size dialog
@@ -137,7 +137,8 @@ private:
 	void WaitForWorkerEnd();
 	void EnableLiveControls(bool enable);
 	/// Runs `call` on the UI thread: directly there, otherwise as a blocking queued call.
-	template <class Call> auto OnUiThread(Call&& call);
+	template <class Call>
+	auto OnUiThread(Call&& call);
 
 	QMenu* m_systemMenu = nullptr;
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.

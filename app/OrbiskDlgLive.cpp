@@ -29,11 +29,12 @@ const QString kRestartingCamera = ToQString(kStatusRestartingCamera);
 
 /// The controls a worker disables once its camera is open, in the order they change.
 constexpr int kLiveControls[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8,
-                                 IDC_CHECK_EXT_DECODE_DLL, IDC_CHECK_EXT_VIDEO_DLL};
+								 IDC_CHECK_EXT_DECODE_DLL, IDC_CHECK_EXT_VIDEO_DLL};
 
 } // namespace
 
-template <class Call> auto COrbiskDlg::OnUiThread(Call&& call)
+template <class Call>
+auto COrbiskDlg::OnUiThread(Call&& call)
 {
 	using Result = std::invoke_result_t<Call&>;
 	if (QThread::currentThread() == thread())
@@ -43,7 +44,7 @@ template <class Call> auto COrbiskDlg::OnUiThread(Call&& call)
 	} else {
 		Result result{};
 		QMetaObject::invokeMethod(
-		    this, [&] { result = call(); }, Qt::BlockingQueuedConnection);
+			this, [&] { result = call(); }, Qt::BlockingQueuedConnection);
 		return result;
 	}
 }
@@ -130,7 +131,7 @@ LiveSettings COrbiskDlg::SaveSettings()
 	return OnUiThread([this] {
 		OnUpdateDataMessage(true);
 		return LiveSettings{m_bUtf8, m_bCameraProperty, m_bExtDecodeDll, m_bExtVideoDll,
-		                    m_strCameraName.toStdU16String()};
+							m_strCameraName.toStdU16String()};
 	});
 }
 
@@ -154,7 +155,7 @@ void COrbiskDlg::ShowMessage(const std::u16string& text)
 		if (m_closing)
 			return;
 		QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), QString::fromStdU16String(text),
-		                QMessageBox::Ok, this);
+						QMessageBox::Ok, this);
 		m_runModal(box);
 	});
 }
@@ -188,7 +189,7 @@ bool COrbiskDlg::TakeLiveReport()
 		m_strResult = QString::fromStdU16String(*report->result);
 	m_strStatus = QString::fromStdU16String(report->status);
 	if (PictureArea* area = pictureArea();
-	    area && !report->picture.empty() && report->drawnWidth > 0 && report->drawnHeight > 0)
+		area && !report->picture.empty() && report->drawnWidth > 0 && report->drawnHeight > 0)
 		area->ShowPicture(ToQImage(report->picture), report->drawnWidth, report->drawnHeight);
 	return true;
 }

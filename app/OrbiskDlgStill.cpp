@@ -67,17 +67,17 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
 	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),
-	                [this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
-		                if (outcome.success) {
-			                m_strResult = QString::fromStdU16String(outcome.text);
-			                m_strStatus = kDecoded;
-		                } else {
-			                m_strResult.clear();
-			                m_strStatus = kNothingFound;
-		                }
-		                UpdateData(false);
-		                PaintStillPicture(picture);
-	                });
+					[this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
+						if (outcome.success) {
+							m_strResult = QString::fromStdU16String(outcome.text);
+							m_strStatus = kDecoded;
+						} else {
+							m_strResult.clear();
+							m_strStatus = kNothingFound;
+						}
+						UpdateData(false);
+						PaintStillPicture(picture);
+					});
 }
 
 void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)

@@ -38,7 +38,7 @@ void PictureArea::paintEvent(QPaintEvent* event)
 	if (visibleWidth <= 0 || visibleHeight <= 0)
 		return;
 	const QRectF source(0, 0, double(visibleWidth) * m_picture.width() / m_drawnSize.width(),
-	                    double(visibleHeight) * m_picture.height() / m_drawnSize.height());
+						double(visibleHeight) * m_picture.height() / m_drawnSize.height());
 	painter.drawImage(QRectF(client.topLeft(), QSizeF(visibleWidth, visibleHeight)), m_picture, source);
 }
 

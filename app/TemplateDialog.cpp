@@ -26,7 +26,7 @@ TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidge
 	setFont(DialogFont(dialogTemplate.fontFace, dialogTemplate.pointSize));
 	m_units = BaseUnitsOf(font());
 	const QRect client =
-	    MapDialogRect(m_units, dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy);
+		MapDialogRect(m_units, dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy);
 	if (style & WS_THICKFRAME)
 		resize(client.size());
 	else
@@ -97,7 +97,7 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event)
 		return;
 	}
 	const bool plain = event->modifiers() == Qt::NoModifier ||
-	                   (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+					   (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
 	if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
 		// A focused push button answers Return, then the template's default button; without
 		// one Return is the OK command, even though no OK button exists.

@@ -5,7 +5,6 @@
 
 #include <QEvent>
 
-
 namespace vestrel {
 
 /// The private message number, used as the event type (it lies in Qt's user range).
@@ -17,7 +16,7 @@ class UpdateDataEvent : public QEvent
 {
 public:
 	explicit UpdateDataEvent(bool saveAndValidate, bool fromWorker = false)
-	    : QEvent(WM_UPDATEDATA), m_save(saveAndValidate), m_fromWorker(fromWorker)
+		: QEvent(WM_UPDATEDATA), m_save(saveAndValidate), m_fromWorker(fromWorker)
 	{
 	}
 

@@ -97,12 +97,16 @@ bool CCameraDS::FailWithErrno(CameraOpenFailure otherwise)
 {
 	switch (errno) {
 	case EACCES:
-	case EPERM: return Fail(CameraOpenFailure::PermissionDenied);
-	case EBUSY: return Fail(CameraOpenFailure::Busy);
+	case EPERM:
+		return Fail(CameraOpenFailure::PermissionDenied);
+	case EBUSY:
+		return Fail(CameraOpenFailure::Busy);
 	case ENOENT:
 	case ENODEV:
-	case ENXIO: return Fail(CameraOpenFailure::NoSuchDevice);
-	default: return Fail(otherwise);
+	case ENXIO:
+		return Fail(CameraOpenFailure::NoSuchDevice);
+	default:
+		return Fail(otherwise);
 	}
 }
 

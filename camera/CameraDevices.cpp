@@ -1,8 +1,8 @@
 // The device list: /dev/video* capture nodes in number order, named by their driver's card name.
 
 #include "CameraDS.h"
-#include "platform/Utf8.h"
 #include "V4l2Calls.h"
+#include "platform/Utf8.h"
 
 #include <linux/videodev2.h>
 

@@ -10,9 +10,7 @@ std::filesystem::path DefaultCameraDllPath()
 	return folder.empty() ? folder : folder / kCameraDllName;
 }
 
-CCameraDllHelper::CCameraDllHelper() : CCameraDllHelper(DefaultCameraDllPath())
-{
-}
+CCameraDllHelper::CCameraDllHelper() : CCameraDllHelper(DefaultCameraDllPath()) {}
 
 CCameraDllHelper::CCameraDllHelper(const std::filesystem::path& library) : m_hModule(library)
 {

@@ -4,8 +4,8 @@
 #include "res/Version.h"
 
 #include <algorithm>
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace vestrel::cli {

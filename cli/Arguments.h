@@ -21,7 +21,7 @@ struct Arguments
 	bool raw = false;                  ///< plain output with control characters unescaped
 	bool help = false;
 	bool version = false;
-	unsigned jobs = 0;                 ///< files decoded at once (-j N); 0: one per processor
+	unsigned jobs = 0; ///< files decoded at once (-j N); 0: one per processor
 	std::vector<std::string> files;
 	std::string error;
 };

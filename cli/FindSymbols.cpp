@@ -15,7 +15,7 @@ namespace {
 
 /// The five attempts on one picture; the points come back in that picture's own coordinates.
 std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options,
-								   kit::Picture* handOver = nullptr)
+									kit::Picture* handOver = nullptr)
 {
 	const uint32_t width = picture.width(), height = picture.height();
 	// No observer: nothing is painted, and the result tells the size the points belong to. A picture handed

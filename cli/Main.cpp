@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {

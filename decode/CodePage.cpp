@@ -17,15 +17,14 @@ struct LanguageCodePage
 
 // Windows' ANSI code page by language; Chinese, Serbian and Uzbek also depend on territory or script.
 constexpr LanguageCodePage kCodePages[] = {
-	{"ja", "CP932"},   {"ko", "CP949"},   {"th", "CP874"},   {"vi", "CP1258"},  {"el", "CP1253"},
-	{"he", "CP1255"},  {"iw", "CP1255"},  {"ar", "CP1256"},  {"fa", "CP1256"},  {"ur", "CP1256"},
-	{"ug", "CP1256"},  {"ps", "CP1256"},  {"sd", "CP1256"},  {"ckb", "CP1256"}, {"et", "CP1257"},
-	{"lv", "CP1257"},  {"lt", "CP1257"},  {"tr", "CP1254"},  {"az", "CP1254"},  {"uz", "CP1254"},
-	{"cs", "CP1250"},  {"hu", "CP1250"},  {"pl", "CP1250"},  {"ro", "CP1250"},  {"hr", "CP1250"},
-	{"sk", "CP1250"},  {"sl", "CP1250"},  {"sq", "CP1250"},  {"bs", "CP1250"},  {"tk", "CP1250"},
-	{"ru", "CP1251"},  {"uk", "CP1251"},  {"be", "CP1251"},  {"bg", "CP1251"},  {"mk", "CP1251"},
-	{"sr", "CP1251"},  {"kk", "CP1251"},  {"ky", "CP1251"},  {"mn", "CP1251"},  {"tt", "CP1251"},
-	{"ba", "CP1251"},  {"tg", "CP1251"},  {"sah", "CP1251"}, {"cv", "CP1251"},
+	{"ja", "CP932"},   {"ko", "CP949"},   {"th", "CP874"},  {"vi", "CP1258"}, {"el", "CP1253"}, {"he", "CP1255"},
+	{"iw", "CP1255"},  {"ar", "CP1256"},  {"fa", "CP1256"}, {"ur", "CP1256"}, {"ug", "CP1256"}, {"ps", "CP1256"},
+	{"sd", "CP1256"},  {"ckb", "CP1256"}, {"et", "CP1257"}, {"lv", "CP1257"}, {"lt", "CP1257"}, {"tr", "CP1254"},
+	{"az", "CP1254"},  {"uz", "CP1254"},  {"cs", "CP1250"}, {"hu", "CP1250"}, {"pl", "CP1250"}, {"ro", "CP1250"},
+	{"hr", "CP1250"},  {"sk", "CP1250"},  {"sl", "CP1250"}, {"sq", "CP1250"}, {"bs", "CP1250"}, {"tk", "CP1250"},
+	{"ru", "CP1251"},  {"uk", "CP1251"},  {"be", "CP1251"}, {"bg", "CP1251"}, {"mk", "CP1251"}, {"sr", "CP1251"},
+	{"kk", "CP1251"},  {"ky", "CP1251"},  {"mn", "CP1251"}, {"tt", "CP1251"}, {"ba", "CP1251"}, {"tg", "CP1251"},
+	{"sah", "CP1251"}, {"cv", "CP1251"},
 };
 
 constexpr std::string_view kDefaultCodePage = "CP1252";
@@ -53,7 +52,10 @@ LocaleParts SplitLocale(std::string_view locale)
 	return parts;
 }
 
-bool IsPlainLocale(std::string_view locale) { return locale.empty() || locale == "C" || locale == "POSIX"; }
+bool IsPlainLocale(std::string_view locale)
+{
+	return locale.empty() || locale == "C" || locale == "POSIX";
+}
 
 } // namespace
 

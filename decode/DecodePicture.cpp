@@ -61,7 +61,8 @@ std::u16string DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings setti
 
 } // namespace
 
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings, DecodeBuffers* buffers)
+DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
+						 DecodeBuffers* buffers)
 {
 	DecodeOutcome outcome;
 	// Every error of an attempt, whatever its kind, is an ordinary failed attempt; the points found stay.

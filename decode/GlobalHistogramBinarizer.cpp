@@ -11,8 +11,8 @@ namespace vestrel {
 namespace {
 
 // One byte per pixel: a plain compare per pixel that vectorises.
-VESTREL_PIXEL_LOOP void ThresholdRow(const uint8_t* __restrict grey, uint8_t* __restrict bits, int width, int blackPoint,
-									 uint8_t black)
+VESTREL_PIXEL_LOOP void ThresholdRow(const uint8_t* __restrict grey, uint8_t* __restrict bits, int width,
+									 int blackPoint, uint8_t black)
 {
 	for (int x = 0; x < width; ++x)
 		bits[x] = grey[x] < blackPoint ? black : 0;

@@ -80,30 +80,46 @@ void FillGray(const kit::PixelView& view, std::span<uint8_t> out)
 		return;
 	assert(out.size() == std::size_t{view.width} * view.height);
 	switch (view.bitsPerPixel) {
-	case 24: ForEachRow(view, out, FillRow24); return;
-	case 32: ForEachRow(view, out, FillRow32); return;
+	case 24:
+		ForEachRow(view, out, FillRow24);
+		return;
+	case 32:
+		ForEachRow(view, out, FillRow32);
+		return;
 	case 8: {
 		const GreyTable grey = PaletteGrey(view.palette);
-		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillRow8(row, dest, width, grey); });
+		ForEachRow(view, out,
+				   [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillRow8(row, dest, width, grey); });
 		return;
 	}
 	case 4: {
 		const auto table = MakePackedTable<2>(PaletteGrey(view.palette));
-		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<2>(row, dest, width, table); });
+		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) {
+			FillPackedRow<2>(row, dest, width, table);
+		});
 		return;
 	}
 	case 1: {
 		const auto table = MakePackedTable<8>(PaletteGrey(view.palette));
-		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillPackedRow<8>(row, dest, width, table); });
+		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) {
+			FillPackedRow<8>(row, dest, width, table);
+		});
 		return;
 	}
-	default: return;
+	default:
+		return;
 	}
 }
 
-void FillGrayRow24(const uint8_t* bgr, uint8_t* out, uint32_t width) { FillRow24(bgr, out, width); }
+void FillGrayRow24(const uint8_t* bgr, uint8_t* out, uint32_t width)
+{
+	FillRow24(bgr, out, width);
+}
 
-void FillGray(const kit::Picture& picture, std::span<uint8_t> out) { FillGray(kit::StoredView(picture), out); }
+void FillGray(const kit::Picture& picture, std::span<uint8_t> out)
+{
+	FillGray(kit::StoredView(picture), out);
+}
 
 std::vector<uint8_t> BuildGrayBuffer(const kit::Picture& picture)
 {

@@ -8,13 +8,12 @@ namespace vestrel {
 
 namespace {
 
-constexpr ZXing::BarcodeFormats kFormats = ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix |
-										   ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::UPCA |
-										   ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
-										   ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
-										   ZXing::BarcodeFormat::ITF |
-										   // The last resort for PDF417 symbols our own stage could not verify.
-										   ZXing::BarcodeFormat::PDF417;
+constexpr ZXing::BarcodeFormats kFormats =
+	ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::UPCE |
+	ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
+	ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::ITF |
+	// The last resort for PDF417 symbols our own stage could not verify.
+	ZXing::BarcodeFormat::PDF417;
 
 } // namespace
 

@@ -26,6 +26,7 @@ struct ReaderSymbol
 
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
 /// for the caller to mark. Throws std::runtime_error "No code detected" when no reader succeeds.
-ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points);
+ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
+							std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -20,7 +20,7 @@ struct StillResult
 {
 	DecodeOutcome outcome;
 	int attempt = -1;
-	uint32_t width = 0;  ///< size of the picture the last attempt ran on (its points are in it)
+	uint32_t width = 0; ///< size of the picture the last attempt ran on (its points are in it)
 	uint32_t height = 0;
 };
 

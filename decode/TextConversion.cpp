@@ -18,7 +18,10 @@ namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
-std::string_view UpToZero(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
+std::string_view UpToZero(std::string_view bytes)
+{
+	return bytes.substr(0, bytes.find('\0'));
+}
 
 class IconvHandle
 {
@@ -79,7 +82,10 @@ constexpr EciCharsetEntry kEciCharsets[] = {
 
 } // namespace
 
-std::u16string AnsiToWide(std::string_view bytes) { return AnsiToWide(bytes, LegacyCodePage()); }
+std::u16string AnsiToWide(std::string_view bytes)
+{
+	return AnsiToWide(bytes, LegacyCodePage());
+}
 
 std::u16string AnsiToWide(std::string_view bytes, const std::string& codePage)
 {

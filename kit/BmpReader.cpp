@@ -3,12 +3,12 @@
 #include "bmp/BmpLayout.h"
 #include "bmp/Decoders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <algorithm>
 #include <memory>
-#include <optional>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +72,18 @@ bool ReadWholeFile(int fd, std::size_t size, FileBytes& bytes)
 	return true;
 }
 
+/// Whether the first bytes of a large file are a bitmap's headers for a size the kit can hold: a file that is no
+/// bitmap, or one too large, is refused before the rest of it is read.
+bool HeadersAllowReading(int fd, std::size_t size)
+{
+	uint8_t head[kHeadBytes];
+	const ssize_t n = ReadAt(fd, head, sizeof head, 0);
+	if (n <= 0)
+		return false;
+	const std::optional<bmp::Layout> layout = bmp::ParseLayout({head, std::size_t(n)}, size);
+	return layout && uint64_t{layout->width} * layout->height <= kMaxPixels;
+}
+
 /// Uncompressed 24-bit and palette rows are stored as the file holds them, so they are read straight into the
 /// picture. Nothing when the file cannot serve that way (the whole file is then read and decoded).
 std::optional<Picture> ReadPlainRows(int fd, std::size_t size)
@@ -87,8 +99,9 @@ std::optional<Picture> ReadPlainRows(int fd, std::size_t size)
 	// As the decoders of a file in memory would find them: rows that do not fit, or a refused size, give no picture.
 	if (!bmp::RowsFit(size, l.pixelOffset, l.width, l.height, l.bitCount))
 		return Picture();
-	Picture picture = l.encoding == bmp::Encoding::Bgr24 ? Picture::CreateForOverwrite(l.width, l.height)
-														 : Picture::CreatePalette(l.width, l.height, l.bitCount, l.palette);
+	Picture picture = l.encoding == bmp::Encoding::Bgr24
+						  ? Picture::CreateForOverwrite(l.width, l.height)
+						  : Picture::CreatePalette(l.width, l.height, l.bitCount, l.palette);
 	if (picture.empty())
 		return Picture();
 	const std::size_t stride = picture.stride(); // the file's row length too
@@ -115,12 +128,17 @@ Picture LoadBmp(std::span<const uint8_t> file)
 		if (!layout)
 			return {};
 		switch (layout->encoding) {
-		case Encoding::Indexed: return DecodeIndexed(*layout, file);
+		case Encoding::Indexed:
+			return DecodeIndexed(*layout, file);
 		case Encoding::Rle8:
-		case Encoding::Rle4: return DecodeRle(*layout, file);
-		case Encoding::Masked: return DecodeMasked(*layout, file);
-		case Encoding::Bgr24: return DecodeBgr24(*layout, file);
-		case Encoding::Bgra32: return DecodeBgra32(*layout, file);
+		case Encoding::Rle4:
+			return DecodeRle(*layout, file);
+		case Encoding::Masked:
+			return DecodeMasked(*layout, file);
+		case Encoding::Bgr24:
+			return DecodeBgr24(*layout, file);
+		case Encoding::Bgra32:
+			return DecodeBgra32(*layout, file);
 		}
 	} catch (const std::bad_alloc&) {
 	}
@@ -134,15 +152,20 @@ Picture LoadBmp(const std::filesystem::path& path)
 	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 	if (file.fd < 0)
 		return {};
-	struct stat info {};
+	struct stat info
+	{
+	};
 	if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
 		return {};
 	const std::size_t size = std::size_t(info.st_size);
 	FileBytes bytes;
 	try {
-		if (size > kHeadBytes)
+		if (size > kHeadBytes) {
+			if (!HeadersAllowReading(file.fd, size))
+				return {};
 			if (std::optional<Picture> picture = ReadPlainRows(file.fd, size))
 				return std::move(*picture);
+		}
 		if (!ReadWholeFile(file.fd, size, bytes))
 			return {};
 	} catch (const std::bad_alloc&) {

@@ -68,7 +68,7 @@ void SplitBgra(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
 
 bool Picture::CanCreate(uint32_t width, uint32_t height, int bpp, bool alpha)
 {
-	if (width == 0 || height == 0)
+	if (width == 0 || height == 0 || uint64_t{width} * height > kMaxPixels)
 		return false;
 	const std::size_t row = StoredRowBytes(width, bpp);
 	if (row > kMaxPixelBytes / height)
@@ -194,10 +194,14 @@ uint8_t Picture::index(uint32_t x, uint32_t y) const
 {
 	const uint8_t* row = storedRow(y);
 	switch (m_bpp) {
-	case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-	case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
-	case 8: return row[x];
-	default: return 0;
+	case 1:
+		return (row[x >> 3] >> (7 - (x & 7))) & 1;
+	case 4:
+		return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+	case 8:
+		return row[x];
+	default:
+		return 0;
 	}
 }
 
@@ -215,8 +219,11 @@ void Picture::setIndex(uint32_t x, uint32_t y, uint8_t value)
 		row[x >> 1] = uint8_t((row[x >> 1] & ~(0x0F << shift)) | ((value & 0x0F) << shift));
 		break;
 	}
-	case 8: row[x] = value; break;
-	default: break;
+	case 8:
+		row[x] = value;
+		break;
+	default:
+		break;
 	}
 }
 
@@ -266,7 +273,8 @@ void Picture::Flip()
 	for (uint32_t top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
 		std::swap_ranges(storedRow(top), storedRow(top) + m_stride, storedRow(bottom));
 		if (hasAlpha())
-			std::swap_ranges(m_alpha.data() + std::size_t{top} * m_width, m_alpha.data() + std::size_t{top + 1} * m_width,
+			std::swap_ranges(m_alpha.data() + std::size_t{top} * m_width,
+							 m_alpha.data() + std::size_t{top + 1} * m_width,
 							 m_alpha.data() + std::size_t{bottom} * m_width);
 	}
 }

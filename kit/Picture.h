@@ -20,6 +20,10 @@ struct Rgb
 
 /// Largest pixel storage (rows and alpha plane) one picture may own; larger pictures are refused.
 inline constexpr std::size_t kMaxPixelBytes = std::size_t{512} << 20;
+/// Most pixels one picture may have, whatever its depth: every attempt keeps about a byte per pixel in
+/// each of its grey image, luminance copy and bit matrices, so a 1-bit picture within the byte limit
+/// could still take gigabytes to decode. This keeps the whole procedure near 1 GiB.
+inline constexpr uint64_t kMaxPixels = 100'000'000;
 
 /// Bytes of one stored row of `width` pixels at `bitsPerPixel`, padded to 4 bytes as bitmaps are.
 std::size_t StoredRowBytes(uint32_t width, int bitsPerPixel);
@@ -79,7 +83,10 @@ public:
 	bool hasAlpha() const { return !m_alpha.empty(); }
 	/// Adds a fully opaque alpha plane (no-op when one exists); false when refused.
 	bool addAlpha();
-	uint8_t alpha(uint32_t x, uint32_t y) const { return hasAlpha() ? m_alpha.data()[std::size_t{y} * m_width + x] : 255; }
+	uint8_t alpha(uint32_t x, uint32_t y) const
+	{
+		return hasAlpha() ? m_alpha.data()[std::size_t{y} * m_width + x] : 255;
+	}
 	void setAlpha(uint32_t x, uint32_t y, uint8_t a) { m_alpha.data()[std::size_t{y} * m_width + x] = a; }
 
 	/// Mirrors top to bottom: stored rows i and height − 1 − i swap. No-op when empty.

@@ -21,12 +21,19 @@ void AdviseHugePages(void* data, std::size_t size)
 		madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-void PixelBuffer::Free::operator()(uint8_t* p) const { std::free(p); }
+void PixelBuffer::Free::operator()(uint8_t* p) const
+{
+	std::free(p);
+}
 
-PixelBuffer::PixelBuffer(std::size_t size) { reserve(size); }
+PixelBuffer::PixelBuffer(std::size_t size)
+{
+	reserve(size);
+}
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
-	: m_data(std::move(other.m_data)), m_size(std::exchange(other.m_size, 0)), m_capacity(std::exchange(other.m_capacity, 0))
+	: m_data(std::move(other.m_data)), m_size(std::exchange(other.m_size, 0)),
+	  m_capacity(std::exchange(other.m_capacity, 0))
 {
 }
 

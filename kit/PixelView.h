@@ -30,7 +30,8 @@ inline PixelView TopDownView(const Picture& p)
 {
 	if (p.empty())
 		return {};
-	return {p.storedRow(p.height() - 1), p.width(), p.height(), -std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
+	return {p.storedRow(p.height() - 1), p.width(),        p.height(),
+			-std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
 }
 
 /// The picture in stored order: stored row 0 on top.

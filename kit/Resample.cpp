@@ -24,9 +24,9 @@ Picture Resampled(const Picture& picture, uint32_t targetWidth, uint32_t targetH
 	if (targetWidth == picture.width() && targetHeight == picture.height())
 		return picture.Copy();
 	try {
-		Picture target = picture.hasPalette()
-							 ? Picture::CreatePalette(targetWidth, targetHeight, picture.bitsPerPixel(), picture.palette())
-							 : Picture::CreateForOverwrite(targetWidth, targetHeight);
+		Picture target = picture.hasPalette() ? Picture::CreatePalette(targetWidth, targetHeight,
+																	   picture.bitsPerPixel(), picture.palette())
+											  : Picture::CreateForOverwrite(targetWidth, targetHeight);
 		if (target.empty() || (picture.hasAlpha() && !target.addAlpha()))
 			return {};
 		if (mode == ResampleMode::Bilinear)

@@ -15,11 +15,11 @@ namespace vestrel {
 /// The dialog's settings as a saving exchange left them.
 struct LiveSettings
 {
-	bool utf8 = false;            ///< check box 1005
-	bool cameraProperty = false;  ///< check box 1008
-	bool extDecodeDll = false;    ///< check box 1009
-	bool extVideoDll = false;     ///< check box 1013
-	std::u16string cameraName;    ///< text of combo box 1011
+	bool utf8 = false;           ///< check box 1005
+	bool cameraProperty = false; ///< check box 1008
+	bool extDecodeDll = false;   ///< check box 1009
+	bool extVideoDll = false;    ///< check box 1013
+	std::u16string cameraName;   ///< text of combo box 1011
 };
 
 /// One decoded (or not) frame handed to the UI thread with the posted update.

@@ -88,7 +88,8 @@ LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, TextMode mode)
 	try {
 		grey.reserve(std::size_t{shown.width()} * shown.height());
 		FillGray(kit::TopDownView(shown), {grey.data(), grey.size()});
-		outcome = DecodeGrey({grey.data(), shown.width(), shown.height()}, plugin, mode, DecodeSettings::Live, &buffers);
+		outcome =
+			DecodeGrey({grey.data(), shown.width(), shown.height()}, plugin, mode, DecodeSettings::Live, &buffers);
 	} catch (const std::bad_alloc&) {
 		// As any failure inside the chain: the frame is shown without marks.
 	}

@@ -171,8 +171,8 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 					else if (from < frame.parentLeft)
 						to = std::min(to, frame.parentLeft - 1);
 				}
-				const int c = from <= to ? NextBlack(image + static_cast<std::size_t>(ny) * stride, from, to, imageEnd)
-										 : to + 1;
+				const int c =
+					from <= to ? NextBlack(image + static_cast<std::size_t>(ny) * stride, from, to, imageEnd) : to + 1;
 				if (c <= to) {
 					frame.next = c + 1;
 					seedX = c;

@@ -1,5 +1,5 @@
-#include "pdf417/RowScan.h"
 #include "pdf417/StdDataObject.h"
+#include "pdf417/RowScan.h"
 
 #include <cstdint>
 
@@ -31,7 +31,7 @@ void CStdDataObject::ImportBitmap(const ZXing::BitMatrix& matrix)
 	// Every byte is written below, so the new image is not cleared first.
 	m_pImage.reset();
 	m_pImage = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(width) *
-																static_cast<std::size_t>(height));
+															   static_cast<std::size_t>(height));
 	for (int y = 0; y < height; ++y) {
 		unsigned char* out = m_pImage.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nStride);
 #ifdef ZX_FAST_BIT_STORAGE

@@ -77,20 +77,20 @@ public:
 	std::span<unsigned char> Image() { return {m_pImage.get(), ImageSize()}; }
 	std::span<const unsigned char> Image() const { return {m_pImage.get(), ImageSize()}; }
 
-	Rect m_rcBlob;                         ///< bounding box of the blob being filled
-	std::int32_t m_nRows = 0;              ///< symbol rows read
-	std::int32_t m_nColumns = 0;           ///< codewords per row, both row indicators included
-	std::int32_t m_nStride = 0;            ///< bytes per image row (the picture width)
-	std::vector<char> m_pszText;           ///< decoded text ended by a zero byte; empty before decoding
-	std::vector<EciChange> m_eciChanges;   ///< text offsets where a declared character set starts
-	std::vector<std::int32_t> m_pCodewords; ///< m_nRows × m_nColumns codeword values, row by row
-	std::vector<std::string> m_rowList;    ///< row strings, top row first: eight width digits per codeword
+	Rect m_rcBlob;                             ///< bounding box of the blob being filled
+	std::int32_t m_nRows = 0;                  ///< symbol rows read
+	std::int32_t m_nColumns = 0;               ///< codewords per row, both row indicators included
+	std::int32_t m_nStride = 0;                ///< bytes per image row (the picture width)
+	std::vector<char> m_pszText;               ///< decoded text ended by a zero byte; empty before decoding
+	std::vector<EciChange> m_eciChanges;       ///< text offsets where a declared character set starts
+	std::vector<std::int32_t> m_pCodewords;    ///< m_nRows × m_nColumns codeword values, row by row
+	std::vector<std::string> m_rowList;        ///< row strings, top row first: eight width digits per codeword
 	std::unique_ptr<unsigned char[]> m_pImage; ///< byte image, m_nStride × m_nHeight, 1 = black
-	std::int32_t m_nHeight = 0;            ///< picture height in pixels
-	std::int32_t m_nWidth = 0;             ///< picture width in pixels
-	_Region m_symbol;                      ///< located symbol: top-left, top-right, bottom-right, bottom-left
-	BlobMoments m_lastBlobMoments;         ///< moments of the blob FillSpan filled last
-	std::vector<BlobMoments> m_blobMoments; ///< moments of every blob FindRegions filled, kept or dropped
+	std::int32_t m_nHeight = 0;                ///< picture height in pixels
+	std::int32_t m_nWidth = 0;                 ///< picture width in pixels
+	_Region m_symbol;                          ///< located symbol: top-left, top-right, bottom-right, bottom-left
+	BlobMoments m_lastBlobMoments;             ///< moments of the blob FillSpan filled last
+	std::vector<BlobMoments> m_blobMoments;    ///< moments of every blob FindRegions filled, kept or dropped
 
 private:
 	std::size_t ImageSize() const

@@ -3,6 +3,7 @@
 
 namespace pdf417 {
 
+// clang-format off
 namespace {
 constexpr TextEntry C(int byte) { return {TextAction::Character, static_cast<unsigned char>(byte)}; }
 constexpr TextEntry Latch(SubMode to) { return {TextAction::Latch, static_cast<unsigned char>(to)}; }
@@ -39,5 +40,6 @@ const std::array<SubModeTable, 4> g_textTables = {{
 		C(34), C(124), C(42), C(40), C(41), C(63), C(123), C(125), C(39), Latch(Alpha),
 	}},
 }};
+// clang-format on
 
 } // namespace pdf417

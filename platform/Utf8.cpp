@@ -8,7 +8,10 @@ namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
-std::string_view UpToZero(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
+std::string_view UpToZero(std::string_view bytes)
+{
+	return bytes.substr(0, bytes.find('\0'));
+}
 
 void AppendCodePoint(std::u16string& out, char32_t c)
 {
@@ -99,7 +102,6 @@ bool DecodeUtf8(std::string_view bytes, std::u16string* out)
 	}
 	return wellFormed;
 }
-
 
 std::u16string Utf8ToWide(std::string_view bytes)
 {

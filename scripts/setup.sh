@@ -18,8 +18,8 @@ run_packages=(
   fonts-noto-cjk
 )
 test_packages=(
-  # sanitizer and fuzzer builds
-  clang libclang-rt-14-dev llvm
+  # sanitizer and fuzzer builds, the layout check
+  clang libclang-rt-14-dev llvm clang-format
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   # test inputs and the offscreen window

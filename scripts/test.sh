@@ -2,11 +2,15 @@
 # Installs what is missing, builds everything and runs every test:
 # the normal build, then a clang AddressSanitizer + UndefinedBehaviorSanitizer build of every
 # test (the dialog ones offscreen) with the fuzzers run for a bounded time, then a clang
-# ThreadSanitizer build of the live-decoding tests.
+# ThreadSanitizer build of the live-decoding tests. First, the layout of the files the latest change
+# touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
 jobs=$(nproc)
+
+echo "== layout (clang-format) of the changed files"
+bash scripts/check-format.sh
 
 echo "== build and test (gcc)"
 bash scripts/build.sh build

@@ -10,10 +10,10 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,16 +124,15 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "the camera plug-in gave no frame\n");
 		return 1;
 	}
-	const auto hints = ZXing::DecodeHints()
-						   .setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix |
-									   ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::UPCA |
-									   ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
-									   ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
-									   ZXing::BarcodeFormat::ITF)
-						   .setTryHarder(false)
-						   .setBinarizer(ZXing::Binarizer::GlobalHistogram)
-						   .setTryRotate(false)
-						   .setTryDownscale(false);
+	const auto hints =
+		ZXing::DecodeHints()
+			.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::UPCE |
+						ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
+						ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::ITF)
+			.setTryHarder(false)
+			.setBinarizer(ZXing::Binarizer::GlobalHistogram)
+			.setTryRotate(false)
+			.setTryDownscale(false);
 	const ZXing::ImageView view(frame.data(), width, height, ZXing::ImageFormat::BGRX);
 	long frames = 0, decoded = 0;
 	const auto start = Clock::now();

@@ -26,10 +26,10 @@ struct Scene
 // A camera-like frame: uneven lighting, sensor noise, and a QR Code in the middle.
 kit::Picture MakePicture(const Scene& scene)
 {
-	const ZXing::BitMatrix qr = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
-									.setMargin(4)
-									.encode(std::string("https://example.com/vestrel/benchmark?frame=0001"),
-											scene.qrSize, scene.qrSize);
+	const ZXing::BitMatrix qr =
+		ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+			.setMargin(4)
+			.encode(std::string("https://example.com/vestrel/benchmark?frame=0001"), scene.qrSize, scene.qrSize);
 	kit::Picture picture = kit::Picture::Create(scene.width, scene.height);
 	std::mt19937 random(42);
 	std::uniform_int_distribution<int> noise(-12, 12);

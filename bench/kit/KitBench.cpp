@@ -57,7 +57,8 @@ public:
 				row[3 * x + 2] = uint8_t(seed >> 24);
 			}
 		}
-		std::ofstream(m_path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+		std::ofstream(m_path, std::ios::binary)
+			.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 	}
 	~TestBitmap() { std::filesystem::remove(m_path); }
 	const std::filesystem::path& path() const { return m_path; }

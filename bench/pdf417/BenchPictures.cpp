@@ -63,7 +63,8 @@ GreyPicture MakePhoto(int width, int height, bool withPdf417, bool shadows)
 			for (int x = std::max(0, int(cx - rx)); x < std::min(width, int(cx + rx)); ++x) {
 				const double u = (x - cx) / rx, v = (y - cy) / ry;
 				if (u * u + v * v < 1.0)
-					picture.pixels[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(60 + 30 * unit(random));
+					picture.pixels[static_cast<std::size_t>(y * width + x)] =
+						static_cast<std::uint8_t>(60 + 30 * unit(random));
 			}
 	}
 

@@ -21,13 +21,16 @@ enum class Family { Core, Os2, Windows };
 std::optional<Family> FamilyOf(uint32_t headerSize)
 {
 	switch (headerSize) {
-	case 12: return Family::Core;
-	case 40: // BITMAPINFOHEADER
-	case 52: // BITMAPV2INFOHEADER
-	case 56: // BITMAPV3INFOHEADER
+	case 12:
+		return Family::Core;
+	case 40:  // BITMAPINFOHEADER
+	case 52:  // BITMAPV2INFOHEADER
+	case 56:  // BITMAPV3INFOHEADER
 	case 108: // BITMAPV4HEADER
-	case 124: return Family::Windows; // BITMAPV5HEADER
-	default: break;
+	case 124:
+		return Family::Windows; // BITMAPV5HEADER
+	default:
+		break;
 	}
 	// OS/2 2.x headers may be cut anywhere after the bit count; missing fields read as 0.
 	if (headerSize >= 16 && headerSize <= 64)
@@ -81,20 +84,28 @@ std::optional<Encoding> EncodingOf(const InfoFields& f, Family family)
 		switch (f.bitCount) {
 		case 1:
 		case 4:
-		case 8: return Encoding::Indexed;
-		case 16: return Encoding::Masked;
-		case 24: return Encoding::Bgr24;
-		case 32: return Encoding::Bgra32;
-		default: return std::nullopt;
+		case 8:
+			return Encoding::Indexed;
+		case 16:
+			return Encoding::Masked;
+		case 24:
+			return Encoding::Bgr24;
+		case 32:
+			return Encoding::Bgra32;
+		default:
+			return std::nullopt;
 		}
-	case kRle8: return f.bitCount == 8 ? std::optional(Encoding::Rle8) : std::nullopt;
-	case kRle4: return f.bitCount == 4 ? std::optional(Encoding::Rle4) : std::nullopt;
+	case kRle8:
+		return f.bitCount == 8 ? std::optional(Encoding::Rle8) : std::nullopt;
+	case kRle4:
+		return f.bitCount == 4 ? std::optional(Encoding::Rle4) : std::nullopt;
 	case kBitFields:
 	case kAlphaBitFields:
 		if (family == Family::Windows && (f.bitCount == 16 || f.bitCount == 32))
 			return Encoding::Masked;
 		return std::nullopt;
-	default: return std::nullopt;
+	default:
+		return std::nullopt;
 	}
 }
 
@@ -152,7 +163,10 @@ bool ContiguousMasks(const Masks& masks)
 
 } // namespace
 
-std::size_t FileRowBytes(uint32_t width, int bitCount) { return StoredRowBytes(width, bitCount); }
+std::size_t FileRowBytes(uint32_t width, int bitCount)
+{
+	return StoredRowBytes(width, bitCount);
+}
 
 bool RowsFit(std::size_t fileSize, std::size_t offset, uint32_t width, uint32_t height, int bitCount)
 {
@@ -165,7 +179,10 @@ bool RowsFit(std::size_t fileSize, std::size_t offset, uint32_t width, uint32_t 
 	return std::size_t{height} - 1 <= (available - lastRow) / FileRowBytes(width, bitCount);
 }
 
-std::optional<Layout> ParseLayout(std::span<const uint8_t> file) { return ParseLayout(file, file.size()); }
+std::optional<Layout> ParseLayout(std::span<const uint8_t> file)
+{
+	return ParseLayout(file, file.size());
+}
 
 std::optional<Layout> ParseLayout(std::span<const uint8_t> file, std::size_t fileSize)
 {

@@ -30,11 +30,11 @@ struct Layout
 {
 	uint32_t width = 0;
 	uint32_t height = 0;
-	bool topDown = false;     ///< the first row in the file is the top row
-	int bitCount = 0;         ///< bits per pixel in the file
+	bool topDown = false; ///< the first row in the file is the top row
+	int bitCount = 0;     ///< bits per pixel in the file
 	Encoding encoding = Encoding::Bgr24;
-	std::vector<Rgb> palette; ///< the colour table of a 1, 4 or 8-bit file, as far as the file holds it
-	Masks masks{};            ///< for Encoding::Masked
+	std::vector<Rgb> palette;    ///< the colour table of a 1, 4 or 8-bit file, as far as the file holds it
+	Masks masks{};               ///< for Encoding::Masked
 	std::size_t pixelOffset = 0; ///< start of the pixel data; always inside the file
 };
 

@@ -11,6 +11,9 @@ std::string SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel,
 	const std::string size = std::to_string(width) + "x" + std::to_string(height);
 	if (width == 0 || height == 0)
 		return "picture of no pixels (" + size + ")";
+	if (width > kMaxPixels / height)
+		return "picture too large (" + size + " pixels; the limit is " + std::to_string(kMaxPixels / 1000000) +
+			   " megapixels)";
 	const uint64_t limit = std::min<uint64_t>(limits.maxPixelBytes, kMaxPixelBytes);
 	// Rows are padded to 4 bytes as the kit stores them; with width below the limit nothing wraps.
 	if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4))

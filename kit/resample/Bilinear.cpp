@@ -121,8 +121,8 @@ namespace {
 // Doubling puts every target pixel at a source position whose fractions are 0 or 0.5, so the float formula
 // is exact and equals sums of two or four source bytes halved or quartered and truncated. `twice` is the
 // row blend times two: 2 × r0 when the fraction is 0, r0 + r1 when it is 0.5.
-VESTREL_PIXEL_LOOP void TwiceBlend(const uint8_t* __restrict r0, const uint8_t* __restrict r1, bool half,
-								   std::size_t n, uint16_t* __restrict twice)
+VESTREL_PIXEL_LOOP void TwiceBlend(const uint8_t* __restrict r0, const uint8_t* __restrict r1, bool half, std::size_t n,
+								   uint16_t* __restrict twice)
 {
 	if (half)
 		for (std::size_t i = 0; i < n; ++i)
@@ -165,9 +165,18 @@ struct BilinearRows::State
 };
 
 BilinearRows::BilinearRows(const Picture& source, uint32_t tw, uint32_t th)
-	: m_state(new State{source, tw, th, resample::ScaleFactor(source.width(), tw), resample::ScaleFactor(source.height(), th),
+	: m_state(new State{source,
+						tw,
+						th,
+						resample::ScaleFactor(source.width(), tw),
+						resample::ScaleFactor(source.height(), th),
 						source.bitsPerPixel() == 24 && tw == 2 * source.width() && th == 2 * source.height(),
-						resample::SourceRows(source), {}, {}, {}, {}, {}})
+						resample::SourceRows(source),
+						{},
+						{},
+						{},
+						{},
+						{}})
 {
 	State& s = *m_state;
 	if (s.doubling) {

@@ -12,7 +12,10 @@
 namespace kit::resample {
 
 /// Source size ÷ target size in single precision, as every scale of the still procedure uses.
-inline float ScaleFactor(uint32_t source, uint32_t target) { return float(source) / float(target); }
+inline float ScaleFactor(uint32_t source, uint32_t target)
+{
+	return float(source) / float(target);
+}
 
 /// The source positions that one target column or row reads.
 struct Tap

@@ -116,7 +116,7 @@ TEST(AboutDialog, IsBuiltFromItsTemplate)
 	about.show();
 	EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Vestrel"));
 	EXPECT_TRUE(QFontInfo(about.font()).family().startsWith(QStringLiteral("Noto Serif CJK")))
-	    << QFontInfo(about.font()).family().toStdString();
+		<< QFontInfo(about.font()).family().toStdString();
 	QStringList labels;
 	for (QLabel* label : about.findChildren<QLabel*>())
 		if (!label->text().isEmpty())
@@ -132,10 +132,10 @@ TEST(AboutDialog, IsBuiltFromItsTemplate)
 	ASSERT_NE(usage, nullptr);
 	const QFontMetrics metrics(about.font());
 	const double unitX = qRound(
-	    metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0);
+		metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0);
 	const double unitY = metrics.height();
 	EXPECT_EQ(usage->geometry(),
-	          QRect(qRound(7 * unitX / 4), qRound(43 * unitY / 8), qRound(344 * unitX / 4), qRound(315 * unitY / 8)));
+			  QRect(qRound(7 * unitX / 4), qRound(43 * unitY / 8), qRound(344 * unitX / 4), qRound(315 * unitY / 8)));
 	EXPECT_EQ(about.size(), QSize(qRound(358 * unitX / 4), qRound(365 * unitY / 8)));
 	about.reject();
 }
@@ -145,12 +145,12 @@ TEST(AboutDialog, EndsByEscapeAndOkButNotByReturnInTheUsageText)
 	app_test::GuiApp();
 	vestrel::CAboutDlg escaped;
 	EXPECT_EQ(RunAbout(escaped, [](vestrel::CAboutDlg& box) { QTest::keyClick(&box, Qt::Key_Escape); }),
-	          QDialog::Rejected);
+			  QDialog::Rejected);
 
 	vestrel::CAboutDlg clicked;
 	EXPECT_EQ(
-	    RunAbout(clicked, [](vestrel::CAboutDlg& box) { QTest::mouseClick(box.GetDlgItem(IDOK), Qt::LeftButton); }),
-	    QDialog::Accepted);
+		RunAbout(clicked, [](vestrel::CAboutDlg& box) { QTest::mouseClick(box.GetDlgItem(IDOK), Qt::LeftButton); }),
+		QDialog::Accepted);
 
 	vestrel::CAboutDlg returned;
 	bool stillOpen = false;

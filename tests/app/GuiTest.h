@@ -20,7 +20,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 void ServeEvents();
 
 /// A control of the dialog as the given widget type; fails the test when it is missing.
-template <class Widget> Widget* Control(const vestrel::TemplateDialog& dialog, int id)
+template <class Widget>
+Widget* Control(const vestrel::TemplateDialog& dialog, int id)
 {
 	return qobject_cast<Widget*>(dialog.GetDlgItem(id));
 }

@@ -33,7 +33,7 @@ using vestrel::LiveReport;
 namespace {
 
 const int kLiveControls[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8,
-                             IDC_CHECK_EXT_DECODE_DLL, IDC_CHECK_EXT_VIDEO_DLL};
+							 IDC_CHECK_EXT_DECODE_DLL, IDC_CHECK_EXT_VIDEO_DLL};
 
 /// Counts worker runs and how many ever overlapped.
 struct WorkerLog
@@ -67,7 +67,8 @@ LiveReport Report(std::optional<std::u16string> result, std::u16string status)
 }
 
 /// Spins without serving events, for waits the UI thread must not take part in.
-template <class Done> bool SpinUntil(Done done)
+template <class Done>
+bool SpinUntil(Done done)
 {
 	for (int i = 0; i < 5000 && !done(); ++i)
 		std::this_thread::sleep_for(1ms);
@@ -150,7 +151,7 @@ TEST(LiveControl, WorkerRequestsAreServedOnTheUiThread)
 	for (int id : kLiveControls)
 		EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
 	EXPECT_EQ(messages,
-	          QStringList{QCoreApplication::applicationName() + QStringLiteral("|请从下拉列表中选择一个摄像头")});
+			  QStringList{QCoreApplication::applicationName() + QStringLiteral("|请从下拉列表中选择一个摄像头")});
 	EXPECT_EQ(chosen, 2);
 	EXPECT_EQ(modalThread, dialog.thread());
 	EXPECT_EQ(areaHeight, dialog.pictureArea()->height());

@@ -10,12 +10,12 @@
 #include "res/Resource.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -74,13 +74,13 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 	TestDialog dialog;
 	const QFontMetrics metrics(dialog.font());
 	const double unitX = qRound(
-	    metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0);
+		metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0);
 	const double unitY = metrics.height();
 	const auto px = [&](int x, int y, int cx, int cy) {
 		return QRect(qRound(x * unitX / 4), qRound(y * unitY / 8), qRound(cx * unitX / 4), qRound(cy * unitY / 8));
 	};
 	EXPECT_TRUE(QFontInfo(dialog.font()).family().startsWith(QStringLiteral("Noto Sans CJK")))
-	    << QFontInfo(dialog.font()).family().toStdString();
+		<< QFontInfo(dialog.font()).family().toStdString();
 	EXPECT_EQ(dialog.size(), px(0, 0, 530, 374).size());
 
 	struct Expected
@@ -90,21 +90,21 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 		int x, y, cx, cy;
 	};
 	const Expected controls[] = {
-	    {IDC_BUTTON_DECODE_IMAGE, "图片解码", 473, 50, 50, 22},
-	    {IDC_BUTTON_CAMERA_DECODE, "摄像头解码", 473, 25, 50, 22},
-	    {IDC_BUTTON_CLOSE_CAMERA, "关闭摄像头", 415, 25, 50, 22},
-	    {IDC_BUTTON_USAGE, "使用说明", 415, 50, 50, 22},
-	    {IDC_BUTTON_REFRESH_CAMERA, "刷新摄像头", 473, 7, 50, 12},
-	    {IDC_CHECK_UTF8, "UTF8", 272, 26, 31, 9},
-	    {IDC_CHECK_CAMERA_PROPERTY,
-	     "摄像头属性对话框[打开摄像头失败可以尝试勾选此项，在弹出的对话框中配置分辨率，或者直接点确定即可]", 7, 63, 370,
-	     9},
-	    {IDC_CHECK_EXT_DECODE_DLL, "外部解码DLL：doDecode.so", 272, 36, 105, 9},
-	    {IDC_CHECK_EXT_VIDEO_DLL, "外部视频DLL：camera_dll.so", 272, 46, 105, 9},
-	    {IDC_STATIC_PICTURE, nullptr, 7, 86, 516, 264},
-	    {IDC_EDIT_RESULT, nullptr, 7, 7, 258, 52},
-	    {IDC_STATIC_STATUS, nullptr, 7, 76, 210, 9},
-	    {IDC_EDIT_CONTACT, nullptr, 7, 354, 516, 13},
+		{IDC_BUTTON_DECODE_IMAGE, "图片解码", 473, 50, 50, 22},
+		{IDC_BUTTON_CAMERA_DECODE, "摄像头解码", 473, 25, 50, 22},
+		{IDC_BUTTON_CLOSE_CAMERA, "关闭摄像头", 415, 25, 50, 22},
+		{IDC_BUTTON_USAGE, "使用说明", 415, 50, 50, 22},
+		{IDC_BUTTON_REFRESH_CAMERA, "刷新摄像头", 473, 7, 50, 12},
+		{IDC_CHECK_UTF8, "UTF8", 272, 26, 31, 9},
+		{IDC_CHECK_CAMERA_PROPERTY,
+		 "摄像头属性对话框[打开摄像头失败可以尝试勾选此项，在弹出的对话框中配置分辨率，或者直接点确定即可]", 7, 63, 370,
+		 9},
+		{IDC_CHECK_EXT_DECODE_DLL, "外部解码DLL：doDecode.so", 272, 36, 105, 9},
+		{IDC_CHECK_EXT_VIDEO_DLL, "外部视频DLL：camera_dll.so", 272, 46, 105, 9},
+		{IDC_STATIC_PICTURE, nullptr, 7, 86, 516, 264},
+		{IDC_EDIT_RESULT, nullptr, 7, 7, 258, 52},
+		{IDC_STATIC_STATUS, nullptr, 7, 76, 210, 9},
+		{IDC_EDIT_CONTACT, nullptr, 7, 354, 516, 13},
 	};
 	for (const Expected& control : controls) {
 		QWidget* widget = dialog.GetDlgItem(control.id);
@@ -297,7 +297,7 @@ TEST(MainDialog, CloseCameraWithoutAWorkerOnlyEnablesTheLiveControls)
 {
 	TestDialog dialog;
 	const int live[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8, IDC_CHECK_EXT_DECODE_DLL,
-	                    IDC_CHECK_EXT_VIDEO_DLL};
+						IDC_CHECK_EXT_VIDEO_DLL};
 	dialog.DisableLiveControls();
 	for (int id : live)
 		EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
@@ -329,8 +329,8 @@ TEST(MainDialog, ReturnEndsWithASavingExchangeOnlyWhereNoControlTakesIt)
 		int focus;
 		bool ends;
 	} cases[] = {
-	    {IDC_CHECK_EXT_DECODE_DLL, true}, {IDC_COMBO_CAMERA, true},  {IDC_EDIT_CONTACT, true},
-	    {IDC_EDIT_RESULT, false},         {IDC_BUTTON_USAGE, false},
+		{IDC_CHECK_EXT_DECODE_DLL, true}, {IDC_COMBO_CAMERA, true},  {IDC_EDIT_CONTACT, true},
+		{IDC_EDIT_RESULT, false},         {IDC_BUTTON_USAGE, false},
 	};
 	for (const auto& c : cases) {
 		TestDialog dialog;
@@ -380,10 +380,10 @@ TEST(Application, NameIsTheExecutableFileNameWithoutItsExtension)
 		const char* path;
 		const char* name;
 	} cases[] = {
-	    {"/usr/bin/vestrel", "vestrel"},
-	    {"/opt/tools/Scanner.exe", "Scanner"},
-	    {"/home/u/vestrel.1.0.bin", "vestrel.1.0"},
-	    {"relative/renamed", "renamed"},
+		{"/usr/bin/vestrel", "vestrel"},
+		{"/opt/tools/Scanner.exe", "Scanner"},
+		{"/home/u/vestrel.1.0.bin", "vestrel.1.0"},
+		{"relative/renamed", "renamed"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(vestrel::ApplicationNameFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;

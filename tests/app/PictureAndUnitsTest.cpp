@@ -17,16 +17,16 @@ TEST(DialogUnits, MulDivRoundsHalfAwayFromZero)
 	{
 		int number, numerator, denominator, expected;
 	} cases[] = {
-	    {473, 7, 4, 828},                              // 827.75
-	    {50, 7, 4, 88},                                // 87.5 rounds up
-	    {9, 17, 8, 19},                                // 19.125
-	    {3, 1, 2, 2},                                  // 1.5
-	    {-3, 1, 2, -2},                                // -1.5 rounds away from zero
-	    {3, 1, -2, -2},   {0, 7, 4, 0}, {5, 5, 0, -1}, // no denominator, as Windows answers
+		{473, 7, 4, 828},                              // 827.75
+		{50, 7, 4, 88},                                // 87.5 rounds up
+		{9, 17, 8, 19},                                // 19.125
+		{3, 1, 2, 2},                                  // 1.5
+		{-3, 1, 2, -2},                                // -1.5 rounds away from zero
+		{3, 1, -2, -2},   {0, 7, 4, 0}, {5, 5, 0, -1}, // no denominator, as Windows answers
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(vestrel::MulDiv(c.number, c.numerator, c.denominator), c.expected)
-		    << c.number << "*" << c.numerator << "/" << c.denominator;
+			<< c.number << "*" << c.numerator << "/" << c.denominator;
 }
 
 TEST(DialogUnits, RectangleScalesEachCoordinateOnItsOwn)
@@ -43,7 +43,7 @@ TEST(DialogUnits, BaseUnitsComeFromTheLatinLettersAndTheFontHeight)
 	font.setPointSize(9);
 	const QFontMetrics metrics(font);
 	const int letters =
-	    metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+		metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
 	const vestrel::BaseUnits units = vestrel::BaseUnitsOf(font);
 	EXPECT_EQ(units.x, qRound(letters / 52.0));
 	EXPECT_EQ(units.y, metrics.height());
@@ -108,7 +108,7 @@ TEST(PictureArea, PaintsTheLastPictureStretchedWithoutSmoothing)
 		for (int x = 0; x < 8; ++x)
 			for (int y = 0; y < 4; ++y)
 				EXPECT_EQ(QColor(shot.pixel(origin + QPoint(x, y))), QColor(x < 4 ? Qt::black : Qt::white))
-				    << x << "," << y;
+					<< x << "," << y;
 		EXPECT_NE(QColor(shot.pixel(origin + QPoint(8, 0))), QColor(Qt::white));
 		EXPECT_NE(QColor(shot.pixel(origin + QPoint(0, 4))), QColor(Qt::black));
 	}

@@ -61,11 +61,11 @@ Expected RunStill(const QString& path)
 {
 	Expected expected;
 	vestrel::DecodeStillFile(path.toStdString(), nullptr, vestrel::TextMode::Ansi,
-	                         [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-		                         ++expected.attempts;
-		                         expected.outcome = outcome;
-		                         expected.picture = vestrel::ToQImage(picture);
-	                         });
+							 [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+								 ++expected.attempts;
+								 expected.outcome = outcome;
+								 expected.picture = vestrel::ToQImage(picture);
+							 });
 	return expected;
 }
 
@@ -91,7 +91,7 @@ void ExpectShowsDecodedSample(const char* name)
 	EXPECT_EQ(area->picture(), expected.picture);
 	const uint32_t cy = uint32_t(area->height());
 	EXPECT_EQ(area->drawnSize(),
-	          QSize(int(cy * uint32_t(expected.picture.width()) / uint32_t(expected.picture.height())), int(cy)));
+			  QSize(int(cy * uint32_t(expected.picture.width()) / uint32_t(expected.picture.height())), int(cy)));
 }
 
 } // namespace
@@ -117,8 +117,10 @@ TEST(StillDecode, Ean13SampleShowsItsDigits)
 TEST(StillDecode, DeclaredCharacterSetWinsOverTheUtf8Box)
 {
 	const std::string text = "中文测试 Grüße";
-	const auto declared = testing_support::Zint({"-b", "58", "--eci=26", "-d", text}, testing_support::TempPath(".bmp"));
-	const auto undeclared = testing_support::Zint({"-b", "58", "--binary", "-d", text}, testing_support::TempPath(".bmp"));
+	const auto declared =
+		testing_support::Zint({"-b", "58", "--eci=26", "-d", text}, testing_support::TempPath(".bmp"));
+	const auto undeclared =
+		testing_support::Zint({"-b", "58", "--binary", "-d", text}, testing_support::TempPath(".bmp"));
 	const QString real = QString::fromStdString(text);
 	// Undeclared UTF-8 bytes with the box clear: whatever the legacy code page makes of them.
 	const QString ansi = QString::fromStdU16String(vestrel::AnsiToWide(text));
@@ -173,7 +175,7 @@ TEST(StillDecode, FilesThatAreNoBitmapEndWithNothingFoundAndPaintNothing)
 		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNotFound) << file;
 		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString()) << file;
 		EXPECT_EQ(dialog.shownStatuses,
-		          (QStringList{kStopping, QString(), kNotFound, kNotFound, kNotFound, kNotFound, kNotFound}));
+				  (QStringList{kStopping, QString(), kNotFound, kNotFound, kNotFound, kNotFound, kNotFound}));
 		// Nothing was painted, so the area still shows what it showed.
 		EXPECT_EQ(dialog.pictureArea()->picture(), previous) << file;
 	}
@@ -186,7 +188,7 @@ TEST(StillDecode, PictureWhoseWidthTruncatesToZeroIsNotPainted)
 	// 1 pixel wide and taller than the area: cy × width ÷ height is 0 at every scale.
 	const auto tall = testing_support::TempPath(".bmp");
 	testing_support::Convert(
-	    {"-size", "1x" + std::to_string(areaHeight * 3), "xc:white", "-type", "TrueColor", "BMP3:" + tall.string()});
+		{"-size", "1x" + std::to_string(areaHeight * 3), "xc:white", "-type", "TrueColor", "BMP3:" + tall.string()});
 	StillDialog dialog(QString::fromStdString(tall.string()));
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNotFound);
@@ -203,7 +205,7 @@ TEST(StillDecode, TickedDecoderPlugInAnswersInsteadOfTheBuiltInEngines)
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT),
-	          QStringLiteral("plug-in %1x%2").arg(2 * loaded.width()).arg(2 * loaded.height()));
+			  QStringLiteral("plug-in %1x%2").arg(2 * loaded.width()).arg(2 * loaded.height()));
 
 	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);

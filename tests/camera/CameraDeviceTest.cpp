@@ -48,8 +48,8 @@ TEST_F(CameraDevice, ListsCaptureNodesInNumberOrder)
 
 	EXPECT_EQ(CCameraDS::DeviceCount(), 5);
 	EXPECT_EQ(CCameraDS::DeviceName(0), u"First Cam");
-	EXPECT_EQ(CCameraDS::DeviceName(1), u"");  // cannot be opened: keeps its place
-	EXPECT_EQ(CCameraDS::DeviceName(2), u"");  // cannot be queried: keeps its place
+	EXPECT_EQ(CCameraDS::DeviceName(1), u""); // cannot be opened: keeps its place
+	EXPECT_EQ(CCameraDS::DeviceName(2), u""); // cannot be queried: keeps its place
 	EXPECT_EQ(CCameraDS::DeviceName(3), u"摄像头 HD");
 	EXPECT_EQ(CCameraDS::DeviceName(4), u"Late Cam"); // video10 after video4
 	EXPECT_EQ(CCameraDS::DeviceName(5), u"");

@@ -54,7 +54,8 @@ TEST_F(DirectShowWorker, NoSelectionAsksToChooseACamera)
 	AddCamera("video0", "Cam");
 	dialog.selection = -1;
 	Run();
-	EXPECT_EQ(dialog.Requests(), (std::vector<std::string>{"save", "selection", "message:请从下拉列表中选择一个摄像头"}));
+	EXPECT_EQ(dialog.Requests(),
+			  (std::vector<std::string>{"save", "selection", "message:请从下拉列表中选择一个摄像头"}));
 }
 
 TEST_F(DirectShowWorker, NameMismatchAsksToRefreshTheList)

@@ -62,7 +62,8 @@ protected:
 
 	bool Shows(const TestDialog& dialog, const QString& result, const QString& status)
 	{
-		return WaitUntil([&] { return TextOf(dialog, IDC_EDIT_RESULT) == result && TextOf(dialog, IDC_STATIC_STATUS) == status; });
+		return WaitUntil(
+			[&] { return TextOf(dialog, IDC_EDIT_RESULT) == result && TextOf(dialog, IDC_STATIC_STATUS) == status; });
 	}
 
 	testcamera::TestCamera camera;

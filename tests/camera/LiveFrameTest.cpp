@@ -63,9 +63,9 @@ std::u16string ThreeReplacements(std::u16string text)
 
 TEST(NormaliseLineBreaks, SameAsTheThreeReplacements)
 {
-	const std::u16string cases[] = {u"",      u"plain",        u"a\r\nb",     u"a\rb",       u"a\nb",
-									u"\n\r",  u"\r\r\n\n",     u"\r\n\r\n",   u"x\r",        u"\ny",
-									u"中\r文\n", u"a\r\n\rb\n\r\n", u"\r\r\r", u"\n\n", u"no break at all\t"};
+	const std::u16string cases[] = {u"",         u"plain",          u"a\r\nb",   u"a\rb", u"a\nb",
+									u"\n\r",     u"\r\r\n\n",       u"\r\n\r\n", u"x\r",  u"\ny",
+									u"中\r文\n", u"a\r\n\rb\n\r\n", u"\r\r\r",   u"\n\n", u"no break at all\t"};
 	for (const auto& text : cases)
 		EXPECT_EQ(NormaliseLineBreaks(text), ThreeReplacements(text)) << Narrow(text);
 	EXPECT_EQ(NormaliseLineBreaks(u"a\rb\nc\r\nd"), u"a\r\nb\r\nc\r\nd");
@@ -307,8 +307,9 @@ std::string Record(const std::vector<LiveReport>& reports)
 {
 	std::string out;
 	for (const LiveReport& r : reports)
-		out += (r.result ? "[" + Narrow(*r.result) + "] " : "- ") + Narrow(r.status) + " " + std::to_string(r.drawnWidth) +
-			   "x" + std::to_string(r.drawnHeight) + " " + testing_support::PictureDigest(r.picture) + "\n";
+		out += (r.result ? "[" + Narrow(*r.result) + "] " : "- ") + Narrow(r.status) + " " +
+			   std::to_string(r.drawnWidth) + "x" + std::to_string(r.drawnHeight) + " " +
+			   testing_support::PictureDigest(r.picture) + "\n";
 	return out;
 }
 
@@ -340,8 +341,9 @@ TEST_F(LiveFrame, CameraFramesReportAsRecorded)
 	};
 	for (const RecordedFrame& f : frames) {
 		SCOPED_TRACE(f.name);
-		auto frame = testing_support::BottomUpBgr(f.gravity ? testing_support::QrScene("live record", f.width, f.height, f.gravity)
-															: testing_support::BlankScene(f.width, f.height));
+		auto frame = testing_support::BottomUpBgr(
+			f.gravity ? testing_support::QrScene("live record", f.width, f.height, f.gravity)
+					  : testing_support::BlankScene(f.width, f.height));
 		AddNoise(frame, 3);
 		FakeLiveDialog own;
 		DecodeLiveFrame(own, frame.data(), f.width, f.height, nullptr, vestrel::TextMode::Ansi);
@@ -357,8 +359,9 @@ TEST_F(PluginFrame, FramesReportAsRecorded)
 	};
 	for (const RecordedFrame& f : frames) {
 		SCOPED_TRACE(f.name);
-		auto frame = testing_support::Bgra(f.gravity ? testing_support::QrScene("plug-in record", f.width, f.height, f.gravity)
-													 : testing_support::BlankScene(f.width, f.height));
+		auto frame =
+			testing_support::Bgra(f.gravity ? testing_support::QrScene("plug-in record", f.width, f.height, f.gravity)
+											: testing_support::BlankScene(f.width, f.height));
 		for (std::size_t i = 3; i < frame.size(); i += 4)
 			frame[i] = static_cast<unsigned char>(i / 7);
 		AddNoise(frame, 4);

@@ -17,21 +17,21 @@ namespace sim {
 /// One /dev/videoN node as the tests describe it; the fields after `scene` are what the code did to it.
 struct Device
 {
-	std::string node;                 ///< entry name in /dev, e.g. "video0"
-	std::string card;                 ///< the driver's card name
-	bool openable = true;             ///< open() succeeds
-	bool queryable = true;            ///< VIDIOC_QUERYCAP succeeds
+	std::string node;      ///< entry name in /dev, e.g. "video0"
+	std::string card;      ///< the driver's card name
+	bool openable = true;  ///< open() succeeds
+	bool queryable = true; ///< VIDIOC_QUERYCAP succeeds
 	uint32_t caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING | V4L2_CAP_READWRITE;
 	uint32_t width = 640;
 	uint32_t height = 480;
 	uint32_t pixelformat = V4L2_PIX_FMT_YUYV;
-	uint32_t sizeimage = 0;           ///< 0: computed from the format
-	uint32_t padding = 0;             ///< bytes added to every BGR24 row
-	bool acceptsBgr = true;           ///< S_FMT to BGR24 succeeds
+	uint32_t sizeimage = 0;                                 ///< 0: computed from the format
+	uint32_t padding = 0;                                   ///< bytes added to every BGR24 row
+	bool acceptsBgr = true;                                 ///< S_FMT to BGR24 succeeds
 	std::vector<std::pair<uint32_t, uint32_t>> bgrSizes;    ///< VIDIOC_ENUM_FRAMESIZES for BGR24
 	std::vector<std::pair<uint32_t, uint32_t>> nativeSizes; ///< discrete sizes of the native format
-	int shortBy = 0;                  ///< frames report this many bytes less than a full frame
-	std::atomic<bool> delivers{true}; ///< frames are ready
+	int shortBy = 0;                                        ///< frames report this many bytes less than a full frame
+	std::atomic<bool> delivers{true};                       ///< frames are ready
 	std::vector<unsigned char> scene; ///< BGR24, top row first, at width × height (else a grey frame)
 
 	std::vector<v4l2_pix_format> setFormats; ///< every VIDIOC_S_FMT

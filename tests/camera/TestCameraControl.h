@@ -12,14 +12,14 @@ namespace testcamera {
 /// How the library behaves for the next run.
 enum Mode : int {
 	kNormal = 0,
-	kInitFalse,        ///< hdCameraInit returns S_FALSE
-	kInitError,        ///< hdCameraInit returns an error code, which counts as success
-	kZeroWidth,        ///< the width is reported as 0
-	kCopyEveryOther,   ///< every second hdCameraCopyVideoData fails
-	kSizeChanges,      ///< after the second frame the library reports (and writes) twice the width and height
-	kHugeSize,         ///< 65536 × 65536: 4 × width × height does not fit 32 bits
-	kTopRowFirst,      ///< frames are written with the scene's top row first
-	kSlowInit,         ///< hdCameraInit takes half a second, as a camera that is slow to open
+	kInitFalse,      ///< hdCameraInit returns S_FALSE
+	kInitError,      ///< hdCameraInit returns an error code, which counts as success
+	kZeroWidth,      ///< the width is reported as 0
+	kCopyEveryOther, ///< every second hdCameraCopyVideoData fails
+	kSizeChanges,    ///< after the second frame the library reports (and writes) twice the width and height
+	kHugeSize,       ///< 65536 × 65536: 4 × width × height does not fit 32 bits
+	kTopRowFirst,    ///< frames are written with the scene's top row first
+	kSlowInit,       ///< hdCameraInit takes half a second, as a camera that is slow to open
 };
 
 /// The exports whose calls are counted.

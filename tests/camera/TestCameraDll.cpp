@@ -8,11 +8,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -27,7 +27,7 @@ struct State
 	Mode mode = testcamera::kNormal;
 	uint32_t width = 0;
 	uint32_t height = 0;
-	std::vector<std::vector<unsigned char>> frames; ///< B, G, R, A, bottom row first
+	std::vector<std::vector<unsigned char>> frames;  ///< B, G, R, A, bottom row first
 	std::vector<std::vector<unsigned char>> doubled; ///< the same frames at twice the size (kSizeChanges)
 	uint64_t served = 0;
 	uint64_t copies = 0;

@@ -50,7 +50,8 @@ std::filesystem::path InstalledCopy(const std::string& name, bool withPlugin)
 
 TEST(Cli, HelpGoesToStandardOutput)
 {
-	for (const auto& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"--bogus", "--help", "x.bmp"}}) {
+	for (const auto& args :
+		 {std::vector<std::string>{"--help"}, std::vector<std::string>{"--bogus", "--help", "x.bmp"}}) {
 		const Outcome o = RunCli(args);
 		EXPECT_EQ(o.status, 0);
 		EXPECT_EQ(o.out.rfind("Usage: vestrel-cli", 0), 0u) << o.out;
@@ -60,14 +61,15 @@ TEST(Cli, HelpGoesToStandardOutput)
 
 TEST(Cli, UsageErrors)
 {
-	for (const auto& [args, mention] : {std::pair{std::vector<std::string>{}, std::string("no FILE")},
-										std::pair{std::vector<std::string>{"--bogus", kQrSample}, std::string("--bogus")},
-										std::pair{std::vector<std::string>{"--utf8"}, std::string("no FILE")},
-										std::pair{std::vector<std::string>{"--charset=latin9", kQrSample}, std::string("--charset=latin9")},
-										std::pair{std::vector<std::string>{"--charset", kQrSample}, std::string("--charset")},
-										std::pair{std::vector<std::string>{"-j", "0", kQrSample}, std::string("-j")},
-										std::pair{std::vector<std::string>{"-jx", kQrSample}, std::string("-j")},
-										std::pair{std::vector<std::string>{kQrSample, "-j"}, std::string("-j")}}) {
+	for (const auto& [args, mention] :
+		 {std::pair{std::vector<std::string>{}, std::string("no FILE")},
+		  std::pair{std::vector<std::string>{"--bogus", kQrSample}, std::string("--bogus")},
+		  std::pair{std::vector<std::string>{"--utf8"}, std::string("no FILE")},
+		  std::pair{std::vector<std::string>{"--charset=latin9", kQrSample}, std::string("--charset=latin9")},
+		  std::pair{std::vector<std::string>{"--charset", kQrSample}, std::string("--charset")},
+		  std::pair{std::vector<std::string>{"-j", "0", kQrSample}, std::string("-j")},
+		  std::pair{std::vector<std::string>{"-jx", kQrSample}, std::string("-j")},
+		  std::pair{std::vector<std::string>{kQrSample, "-j"}, std::string("-j")}}) {
 		const Outcome o = RunCli(args);
 		EXPECT_EQ(o.status, 2);
 		EXPECT_EQ(o.out, "");
@@ -195,7 +197,7 @@ TEST(Cli, Utf8OrTheLocaleCodePage)
 	const Case cases[] = {
 		{true, "C", "你好"},
 		{false, "en_US.UTF-8", "\u00E4\u00BD\u00A0\u00E5\u00A5\u00BD"}, // CP1252
-		{false, "zh_CN.UTF-8", "浣犲ソ"},                                // the same bytes as GB18030
+		{false, "zh_CN.UTF-8", "浣犲ソ"},                               // the same bytes as GB18030
 	};
 	for (const auto& c : cases) {
 		Options options;

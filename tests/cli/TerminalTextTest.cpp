@@ -18,7 +18,9 @@ TEST(TerminalText, EscapesEveryControlButTabAndNewline)
 		{u"\x1b[2J", "\\x1b[2J"},
 		{std::u16string(u"nul\0here", 8), "nul\\x00here"},
 		{u"del\x7f", "del\\x7f"},
-		{u"csi\x9b" u"31m", "csi\\u009b31m"},
+		{u"csi\x9b"
+		 u"31m",
+		 "csi\\u009b31m"},
 		{u"中文\r", "中文\\x0d"},
 		{u"back\\slash", "back\\slash"},
 		{u"\xa0kept", "\xc2\xa0kept"},

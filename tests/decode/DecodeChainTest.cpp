@@ -64,7 +64,8 @@ std::filesystem::path MakeVariant(const std::filesystem::path& bitmap, const Var
 	std::vector<std::string> args{bitmap.string()};
 	if (variant.bitsPerPixel < 24) {
 		const auto width = std::to_string(kit::LoadBmp(bitmap).width());
-		args.insert(args.end(), {"(", "-size", "2x" + width, "gradient:gray30-gray70", "-rotate", "90", ")", "-append"});
+		args.insert(args.end(),
+					{"(", "-size", "2x" + width, "gradient:gray30-gray70", "-rotate", "90", ")", "-append"});
 	}
 	args.insert(args.end(), variant.convert.begin(), variant.convert.end());
 	args.push_back("BMP3:" + out.string());
@@ -72,7 +73,10 @@ std::filesystem::path MakeVariant(const std::filesystem::path& bitmap, const Var
 	return out;
 }
 
-std::u16string Text(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+std::u16string Text(const std::string& ascii)
+{
+	return {ascii.begin(), ascii.end()};
+}
 
 // Whether the picture (stored order, as the observer gets it) shows the mark at a point of the top-down frame.
 bool MarkedAt(const kit::Picture& picture, const vestrel::MarkedPoint& point)
@@ -95,9 +99,10 @@ struct Recorded
 
 StillResult DecodeRecording(const std::filesystem::path& file, bool utf8, std::vector<Recorded>& attempts)
 {
-	return DecodeStillFile(file, nullptr, vestrel::BoxTextMode(utf8), [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-		attempts.push_back({attempt, outcome.success, picture.Copy()});
-	});
+	return DecodeStillFile(file, nullptr, vestrel::BoxTextMode(utf8),
+						   [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+							   attempts.push_back({attempt, outcome.success, picture.Copy()});
+						   });
 }
 
 kit::Picture Filled(uint32_t width, uint32_t height, kit::Rgb colour)
@@ -220,7 +225,8 @@ TEST(DecodePicture, ReaderOrderDependsOnTheSettings)
 	const auto both = TempPath(".bmp");
 	Convert({qr.string(), linear.string(), "-background", "white", "-gravity", "center", "+append", "-type",
 			 "TrueColor", "BMP3:" + both.string()});
-	for (const auto& [settings, text] : {std::pair{DecodeSettings::Live, u"Linear text"}, std::pair{DecodeSettings::Still, u"QR text"}}) {
+	for (const auto& [settings, text] :
+		 {std::pair{DecodeSettings::Live, u"Linear text"}, std::pair{DecodeSettings::Still, u"QR text"}}) {
 		kit::Picture picture = kit::LoadBmp(both);
 		picture.Flip();
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, settings);
@@ -245,7 +251,8 @@ TEST(DecodePicture, BlankPicturesFail)
 TEST(DecodePicture, SymbolBytesReachTheTextConversionUnchanged)
 {
 	// GB18030 bytes of 你好 in a QR byte segment: as UTF-8 they are ill-formed, in a Chinese locale they read.
-	const auto file = Zint({"-b", "58", "--binary", "--esc", "--quietzones", "-d", "\\xC4\\xE3\\xBA\\xC3"}, TempPath(".bmp"));
+	const auto file =
+		Zint({"-b", "58", "--binary", "--esc", "--quietzones", "-d", "\\xC4\\xE3\\xBA\\xC3"}, TempPath(".bmp"));
 	const char* saved = std::getenv("LC_ALL");
 	const std::string savedValue = saved ? saved : "";
 	setenv("LC_ALL", "zh_CN.UTF-8", 1);

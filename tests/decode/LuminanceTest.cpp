@@ -57,8 +57,8 @@ TEST(GrayFromRgb, RuleCases)
 		uint8_t grey;
 	};
 	const Case cases[] = {
-		{{255, 255, 255}, 255}, {{0, 0, 0}, 0},	  {{128, 128, 128}, 128}, {{255, 0, 0}, 76},
-		{{0, 255, 0}, 149},		{{0, 0, 255}, 29}, {{10, 20, 30}, 18},
+		{{255, 255, 255}, 255}, {{0, 0, 0}, 0},    {{128, 128, 128}, 128}, {{255, 0, 0}, 76},
+		{{0, 255, 0}, 149},     {{0, 0, 255}, 29}, {{10, 20, 30}, 18},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(GrayFromRgb(c.colour.red, c.colour.green, c.colour.blue), c.grey)
@@ -102,7 +102,10 @@ TEST(BuildGrayBuffer, AlphaIsIgnored)
 	EXPECT_EQ(BuildGrayBuffer(withAlpha), (std::vector<uint8_t>{76, 255, 149, 21}));
 }
 
-TEST(BuildGrayBuffer, EmptyPictureGivesEmptyBuffer) { EXPECT_TRUE(BuildGrayBuffer(kit::Picture()).empty()); }
+TEST(BuildGrayBuffer, EmptyPictureGivesEmptyBuffer)
+{
+	EXPECT_TRUE(BuildGrayBuffer(kit::Picture()).empty());
+}
 
 TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGreyImage)
 {

@@ -79,7 +79,8 @@ TEST(MarkPoint, PalettePictureTakesTheNearestEntry)
 	EXPECT_EQ(bw.index(4, 4), 0);
 
 	// An 8-bit palette with a close colour: the first of two equally near entries wins.
-	kit::Picture grey = kit::Picture::CreatePalette(30, 30, 8, {{0, 0, 0}, {170, 250, 50}, {176, 255, 47}, {170, 250, 50}});
+	kit::Picture grey =
+		kit::Picture::CreatePalette(30, 30, 8, {{0, 0, 0}, {170, 250, 50}, {176, 255, 47}, {170, 250, 50}});
 	MarkPoint(grey, 0, 0);
 	EXPECT_EQ(grey.index(0, 0), 2);
 

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using vestrel::DecodeSettings;
 using vestrel::DecoderPlugin;
+using vestrel::DecodeSettings;
 
 namespace {
 
@@ -72,9 +72,11 @@ TEST(DecoderPlugin, MovedPluginKeepsWorking)
 	EXPECT_FALSE(first);
 	ASSERT_TRUE(second);
 	kit::Picture picture = kit::Picture::Create(2, 2);
-	EXPECT_EQ(vestrel::DecodePicture(picture, second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still).text, u"2x2 0 0");
+	EXPECT_EQ(vestrel::DecodePicture(picture, second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still).text,
+			  u"2x2 0 0");
 	second = DecoderPlugin::LoadFrom(PLUGIN_DIR_ZERO_INSIDE);
-	EXPECT_EQ(vestrel::DecodePicture(picture, second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still).text, u"abc");
+	EXPECT_EQ(vestrel::DecodePicture(picture, second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still).text,
+			  u"abc");
 }
 
 TEST(DecoderPlugin, NotLoadedFromTheWorkingDirectory)
@@ -99,15 +101,16 @@ TEST(DecodePicture, PluginResultCases)
 		std::u16string text;
 	};
 	const Case cases[] = {
-		{PLUGIN_DIR_NULL, false, u""},		  // null result: failure, whatever the length says
-		{PLUGIN_DIR_EMPTY, true, u""},		  // length left at 0: success with an empty text
+		{PLUGIN_DIR_NULL, false, u""},          // null result: failure, whatever the length says
+		{PLUGIN_DIR_EMPTY, true, u""},          // length left at 0: success with an empty text
 		{PLUGIN_DIR_ZERO_INSIDE, true, u"abc"}, // the text stops at the zero byte
 	};
 	for (const auto& c : cases) {
 		const DecoderPlugin plugin = LoadPlugin(c.folder);
 		kit::Picture picture = QrPicture();
 		const kit::Picture before = picture.Copy();
-		const auto outcome = vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
+		const auto outcome =
+			vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
 		EXPECT_EQ(outcome.success, c.success) << c.folder;
 		EXPECT_EQ(outcome.text, c.text) << c.folder;
 		// The built-in engines never run: the QR Code is neither read nor marked.
@@ -122,7 +125,8 @@ TEST(DecodePicture, PluginGetsTheGreyImageTopRowFirst)
 	kit::Picture picture = kit::Picture::Create(3, 2);
 	picture.setPixel(2, 1, {0, 0, 255}); // last pixel of the top-down frame: blue, grey 29
 	picture.setPixel(0, 0, {255, 0, 0}); // first: red, grey 76
-	EXPECT_EQ(vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Live).text, u"3x2 76 29");
+	EXPECT_EQ(vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Live).text,
+			  u"3x2 76 29");
 
 	kit::Picture empty;
 	const CallLog log;
@@ -159,7 +163,8 @@ TEST(DecodeStillFile, PluginSuccessEndsTheAttempts)
 {
 	const DecoderPlugin plugin = LoadPlugin(PLUGIN_DIR_ECHO);
 	const CallLog log;
-	const auto result = vestrel::DecodeStillFile(SourceDir() / "samples/ean13.bmp", plugin.entry(), vestrel::TextMode::Utf8);
+	const auto result =
+		vestrel::DecodeStillFile(SourceDir() / "samples/ean13.bmp", plugin.entry(), vestrel::TextMode::Utf8);
 	EXPECT_TRUE(result.outcome.success);
 	EXPECT_EQ(result.attempt, 0);
 	EXPECT_EQ(log.calls().size(), 1u);

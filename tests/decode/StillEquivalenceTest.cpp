@@ -60,9 +60,9 @@ Scene Backdrop(uint32_t width, uint32_t height, uint32_t seed)
 
 /// Prints a zint symbol (dark pixels of its bitmap) onto the scene at (left, top), `scale` pixels per pixel.
 
-
 /// Rows in file order (bottom-up), each padded to 4 bytes; `put` writes pixel x of scene row y.
-Bytes FileRows(const Scene& s, int bitCount, const std::function<void(uint8_t* row, uint32_t x, const uint8_t* bgr)>& put)
+Bytes FileRows(const Scene& s, int bitCount,
+			   const std::function<void(uint8_t* row, uint32_t x, const uint8_t* bgr)>& put)
 {
 	const std::size_t rowBytes = ((std::size_t{s.width} * unsigned(bitCount) + 31) / 32) * 4;
 	Bytes pixels(rowBytes * s.height, 0);
@@ -72,7 +72,10 @@ Bytes FileRows(const Scene& s, int bitCount, const std::function<void(uint8_t* r
 	return pixels;
 }
 
-uint8_t Grey(const uint8_t* bgr) { return uint8_t((bgr[0] + 2 * bgr[1] + bgr[2]) / 4); }
+uint8_t Grey(const uint8_t* bgr)
+{
+	return uint8_t((bgr[0] + 2 * bgr[1] + bgr[2]) / 4);
+}
 
 /// The bitmap kinds the kit reads, each written from a scene.
 enum class Kind { Bgr24, TopDown24, Bgra32, Masked565, Palette8, TopDown8, Rle8, Palette4, Rle4, Palette1 };
@@ -272,11 +275,13 @@ std::string RunCase(const Case& c)
 		c.plugin ? vestrel::DecoderPlugin::LoadFrom(PLUGIN_DIR_DIGEST) : vestrel::DecoderPlugin();
 	EXPECT_EQ(bool(plugin), c.plugin);
 	std::string record;
-	const vestrel::StillResult result = vestrel::DecodeStillFile(
-		file, plugin.entry(), vestrel::TextMode::Utf8, [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-			record += std::to_string(attempt) + (outcome.success ? " ok " : " no ") + PictureDigest(picture) +
-					  Points(outcome.points) + " [" + vestrel::WideToUtf8(outcome.text) + "]\n";
-		});
+	const vestrel::StillResult result =
+		vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8,
+								 [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+									 record += std::to_string(attempt) + (outcome.success ? " ok " : " no ") +
+											   PictureDigest(picture) + Points(outcome.points) + " [" +
+											   vestrel::WideToUtf8(outcome.text) + "]\n";
+								 });
 	record += "result " + std::to_string(result.attempt) + (result.outcome.success ? " ok" : " no") +
 			  Points(result.outcome.points) + " [" + vestrel::WideToUtf8(result.outcome.text) + "]\n";
 	// Without anyone to paint the pictures (the command line), the outcome is the same.

@@ -1,5 +1,5 @@
-#include "decode/CodePage.h"
 #include "decode/TextConversion.h"
+#include "decode/CodePage.h"
 #include "pdf417/Pdf417Reader.h"
 #include "support/Fixtures.h"
 
@@ -35,15 +35,19 @@ TEST(Utf8ToWide, Cases)
 		{"\xE4\xBD\xA0\xE5\xA5\xBD", u"\u4F60\u597D"},
 		{"ab\0cd"s, u"ab"},
 		{"\0abc"s, u""},
-		{"\xF0\x9F\x98\x80", u"\U0001F600"},                    // outside the BMP: a surrogate pair
-		{"a\xFF" "b", u"a\uFFFDb"},                             // a byte that never occurs in UTF-8
-		{"\xC3", u"\uFFFD"},                                    // cut off at the end
-		{"\xE4\xBD" "b", u"\uFFFDb"},                           // cut off before an ASCII byte: one replacement
-		{"\xC0\xAF", u"\uFFFD\uFFFD"},                          // overlong
-		{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},                // an encoded surrogate
-		{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},      // beyond U+10FFFF
-		{"\x80\x80", u"\uFFFD\uFFFD"},                          // stray continuation bytes
-		{"\xE4\xBD\0\xA0"s, u"\uFFFD"},                         // a zero byte ends even a sequence
+		{"\xF0\x9F\x98\x80", u"\U0001F600"}, // outside the BMP: a surrogate pair
+		{"a\xFF"
+		 "b",
+		 u"a\uFFFDb"},       // a byte that never occurs in UTF-8
+		{"\xC3", u"\uFFFD"}, // cut off at the end
+		{"\xE4\xBD"
+		 "b",
+		 u"\uFFFDb"},                                      // cut off before an ASCII byte: one replacement
+		{"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong
+		{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
+		{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+		{"\x80\x80", u"\uFFFD\uFFFD"},                     // stray continuation bytes
+		{"\xE4\xBD\0\xA0"s, u"\uFFFD"},                    // a zero byte ends even a sequence
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(Utf8ToWide(c.bytes), c.text) << testing::PrintToString(c.bytes);
@@ -54,7 +58,8 @@ TEST(Utf8ToWide, LongTextConvertsInFull)
 	std::string bytes;
 	std::u16string text;
 	for (int i = 0; i < 5000; ++i) {
-		bytes += "\xE4\xBD\xA0" "a";
+		bytes += "\xE4\xBD\xA0"
+				 "a";
 		text += u"\u4F60a";
 	}
 	EXPECT_EQ(Utf8ToWide(bytes), text);
@@ -74,10 +79,13 @@ TEST(AnsiToWide, Cases)
 		{"CP1252", "\x80", u"\u20AC"},
 		{"CP1252", "caf\xE9", u"caf\u00E9"},
 		{"CP1252", "ab\0\x80"s, u"ab"},
-		{"CP1252", "a\x81" "b", u"a\uFFFDb"}, // undefined in CP1252
+		{"CP1252",
+		 "a\x81"
+		 "b",
+		 u"a\uFFFDb"}, // undefined in CP1252
 		{"GB18030", "\xC4\xE3\xBA\xC3", u"\u4F60\u597D"},
 		{"GB18030", "\xC4\xE3\xBA", u"\u4F60\uFFFD"}, // cut off
-		{"GB18030", "\x81\x30\x81\x30", u"\u0080"},    // a four-byte sequence
+		{"GB18030", "\x81\x30\x81\x30", u"\u0080"},   // a four-byte sequence
 		{"BIG5", "\xA7\x41\xA6\x6E", u"\u4F60\u597D"},
 		{"CP932", "\x82\xA0\xB1", u"\u3042\uFF71"},
 		{"CP1251", "\xCF\xF0\xE8\xE2\xE5\xF2", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
@@ -128,7 +136,7 @@ TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
 	const Case cases[] = {
 		{"", u""},
 		{"abc\xE4\xBD\xA0", u"abc\u4F60"},
-		{"Gr\xFC\xDF!", u"Gr\u00FC\u00DF!"},          // one ill-formed byte: every byte is Latin-1
+		{"Gr\xFC\xDF!", u"Gr\u00FC\u00DF!"},     // one ill-formed byte: every byte is Latin-1
 		{"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"}, // well-formed only in part
 		{"a\0\xFF"s, u"a"},                      // the text still ends at a zero byte
 	};
@@ -139,10 +147,26 @@ TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
 TEST(EciCharset, RegistryNumbers)
 {
 	const std::pair<int, const char*> cases[] = {
-		{1, "ISO-8859-1"},   {3, "ISO-8859-1"}, {4, "ISO-8859-2"}, {13, "ISO-8859-11"}, {15, "ISO-8859-13"},
-		{18, "ISO-8859-16"}, {20, "CP932"},     {21, "CP1250"},    {24, "CP1256"},      {25, "UTF-16BE"},
-		{26, "UTF-8"},       {27, "ASCII"},     {28, "BIG5"},      {29, "GB18030"},     {30, "CP949"},
-		{-1, ""},            {14, ""},          {19, ""},          {899, ""},           {999999, ""},
+		{1, "ISO-8859-1"},
+		{3, "ISO-8859-1"},
+		{4, "ISO-8859-2"},
+		{13, "ISO-8859-11"},
+		{15, "ISO-8859-13"},
+		{18, "ISO-8859-16"},
+		{20, "CP932"},
+		{21, "CP1250"},
+		{24, "CP1256"},
+		{25, "UTF-16BE"},
+		{26, "UTF-8"},
+		{27, "ASCII"},
+		{28, "BIG5"},
+		{29, "GB18030"},
+		{30, "CP949"},
+		{-1, ""},
+		{14, ""},
+		{19, ""},
+		{899, ""},
+		{999999, ""},
 	};
 	for (const auto& [eci, charset] : cases)
 		EXPECT_EQ(vestrel::EciCharset(eci), charset) << eci;
@@ -193,12 +217,12 @@ TEST(CodePageForLocale, Languages)
 		const char* codePage;
 	};
 	const Case cases[] = {
-		{"zh_CN.UTF-8", "GB18030"}, {"zh_SG", "GB18030"},	 {"zh_TW.UTF-8", "BIG5"},	{"zh_HK.Big5-HKSCS", "BIG5"},
-		{"zh", "GB18030"},			{"ja_JP.UTF-8", "CP932"}, {"ko_KR.EUC-KR", "CP949"}, {"ru_RU.UTF-8", "CP1251"},
-		{"uk_UA", "CP1251"},		{"sr_RS", "CP1251"},	  {"sr_RS@latin", "CP1250"}, {"pl_PL.UTF-8", "CP1250"},
-		{"el_GR", "CP1253"},		{"tr_TR.UTF-8", "CP1254"}, {"he_IL", "CP1255"},		{"ar_EG.UTF-8", "CP1256"},
-		{"lt_LT", "CP1257"},		{"vi_VN", "CP1258"},	  {"th_TH.UTF-8", "CP874"},	{"en_US.UTF-8", "CP1252"},
-		{"de_DE@euro", "CP1252"},	{"C", "CP1252"},		  {"POSIX", "CP1252"},		{"", "CP1252"},
+		{"zh_CN.UTF-8", "GB18030"}, {"zh_SG", "GB18030"},      {"zh_TW.UTF-8", "BIG5"},   {"zh_HK.Big5-HKSCS", "BIG5"},
+		{"zh", "GB18030"},          {"ja_JP.UTF-8", "CP932"},  {"ko_KR.EUC-KR", "CP949"}, {"ru_RU.UTF-8", "CP1251"},
+		{"uk_UA", "CP1251"},        {"sr_RS", "CP1251"},       {"sr_RS@latin", "CP1250"}, {"pl_PL.UTF-8", "CP1250"},
+		{"el_GR", "CP1253"},        {"tr_TR.UTF-8", "CP1254"}, {"he_IL", "CP1255"},       {"ar_EG.UTF-8", "CP1256"},
+		{"lt_LT", "CP1257"},        {"vi_VN", "CP1258"},       {"th_TH.UTF-8", "CP874"},  {"en_US.UTF-8", "CP1252"},
+		{"de_DE@euro", "CP1252"},   {"C", "CP1252"},           {"POSIX", "CP1252"},       {"", "CP1252"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(vestrel::CodePageForLocale(c.locale), c.codePage) << c.locale;
@@ -217,8 +241,8 @@ TEST(LegacyCodePage, EnvironmentPrecedence)
 TEST(LegacyCodePage, EveryChosenCodePageOpens)
 {
 	// Whatever the locale, the conversion must not fail for want of the code page.
-	for (const char* locale : {"zh_CN", "zh_TW", "ja_JP", "ko_KR", "ru_RU", "pl_PL", "el_GR", "tr_TR", "he_IL",
-							   "ar_EG", "lt_LT", "vi_VN", "th_TH", "en_US"})
+	for (const char* locale : {"zh_CN", "zh_TW", "ja_JP", "ko_KR", "ru_RU", "pl_PL", "el_GR", "tr_TR", "he_IL", "ar_EG",
+							   "lt_LT", "vi_VN", "th_TH", "en_US"})
 		EXPECT_NO_THROW(AnsiToWide("abc", vestrel::CodePageForLocale(locale))) << locale;
 }
 

@@ -19,7 +19,10 @@ void Check(bool condition)
 }
 
 // Well-formed UTF-16: re-encoding and decoding again gives the same text.
-void CheckWellFormed(const std::u16string& text) { Check(vestrel::Utf8ToWide(vestrel::WideToUtf8(text)) == text); }
+void CheckWellFormed(const std::u16string& text)
+{
+	Check(vestrel::Utf8ToWide(vestrel::WideToUtf8(text)) == text);
+}
 
 } // namespace
 

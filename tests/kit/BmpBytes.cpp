@@ -10,7 +10,10 @@ uint32_t Get32(const Bytes& b, std::size_t at)
 	return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (uint32_t(b.at(at + 3)) << 24);
 }
 
-uint16_t Get16(const Bytes& b, std::size_t at) { return uint16_t(b.at(at) | (b.at(at + 1) << 8)); }
+uint16_t Get16(const Bytes& b, std::size_t at)
+{
+	return uint16_t(b.at(at) | (b.at(at + 1) << 8));
+}
 
 void Put32(Bytes& b, std::size_t at, uint32_t v)
 {
@@ -75,7 +78,10 @@ Bytes ResizeInfoHeader(const Bytes& file, uint32_t newSize, int trailingMasks)
 	return out;
 }
 
-Bytes StripFileHeader(const Bytes& file) { return Bytes(file.begin() + 14, file.end()); }
+Bytes StripFileHeader(const Bytes& file)
+{
+	return Bytes(file.begin() + 14, file.end());
+}
 
 namespace {
 

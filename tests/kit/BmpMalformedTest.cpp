@@ -50,10 +50,22 @@ Bytes Valid8()
 
 using Edit = std::function<void(Bytes&)>;
 
-Edit Cut(std::size_t size) { return [=](Bytes& b) { b.resize(size); }; }
-Edit CutBy(std::size_t n) { return [=](Bytes& b) { b.resize(b.size() - n); }; }
-Edit Set32(std::size_t at, uint32_t v) { return [=](Bytes& b) { Put32(b, at, v); }; }
-Edit Set16(std::size_t at, uint16_t v) { return [=](Bytes& b) { Put16(b, at, v); }; }
+Edit Cut(std::size_t size)
+{
+	return [=](Bytes& b) { b.resize(size); };
+}
+Edit CutBy(std::size_t n)
+{
+	return [=](Bytes& b) { b.resize(b.size() - n); };
+}
+Edit Set32(std::size_t at, uint32_t v)
+{
+	return [=](Bytes& b) { Put32(b, at, v); };
+}
+Edit Set16(std::size_t at, uint16_t v)
+{
+	return [=](Bytes& b) { Put16(b, at, v); };
+}
 Edit Both(Edit a, Edit b)
 {
 	return [=](Bytes& f) {
@@ -72,7 +84,10 @@ struct Malformed
 	Outcome outcome;
 };
 
-void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Malformed& m, std::ostream* os)
+{
+	*os << m.name;
+}
 
 const Malformed kCases[] = {
 	{"EmptyFile", Valid24, Cut(0), Outcome::Empty},
@@ -187,3 +202,38 @@ TEST(BmpMalformed, FilesThatAreNoBitmap)
 }
 
 } // namespace
+
+namespace {
+
+/// A 1-bit bitmap of `width` × `height` whose rows are all there: small on disk, huge in pixels.
+Bytes OneBitBmp(int32_t width, int32_t height)
+{
+	Bytes pixels(kit::StoredRowBytes(uint32_t(width), 1) * std::size_t(height), 0xAA);
+	return BuildBmp({width, height, 1, 0, 2, {{0, 0, 0}, {255, 255, 255}}, {}, std::move(pixels)});
+}
+
+} // namespace
+
+TEST(BmpMalformed, PixelsAreCappedNotOnlyBytes)
+{
+	// Within the byte limit, but each attempt would need about a byte per pixel several times over.
+	const struct
+	{
+		int32_t width, height;
+		bool loads;
+	} cases[] = {
+		{10000, 10000, true},  // 100 megapixels: 12.5 MB of 1-bit rows
+		{10001, 10000, false}, // one column more
+		{100000, 1001, false}, // long and thin
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+		const Bytes file = OneBitBmp(c.width, c.height);
+		EXPECT_EQ(kit::LoadBmp(file).empty(), !c.loads);
+		const auto path = testing_support::TempPath(".bmp");
+		testing_support::WriteFile(path, file);
+		EXPECT_EQ(kit::LoadBmp(path).empty(), !c.loads);
+	}
+	EXPECT_FALSE(kit::Picture::CanCreate(20000, 5001, 1, false));
+	EXPECT_TRUE(kit::Picture::CreatePalette(20000, 5001, 1, {{0, 0, 0}, {255, 255, 255}}).empty());
+}

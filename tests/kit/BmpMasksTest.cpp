@@ -19,7 +19,10 @@ struct MaskCase
 	int red, green, blue, alpha; // alpha -1: no alpha plane
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* os)
+{
+	*os << c.name;
+}
 
 const MaskCase kCases[] = {
 	{"Plain16Is555", 16, 0, {}, 0x7C00 | (16 << 5) | 1, 255, 132, 8, -1},
@@ -27,8 +30,15 @@ const MaskCase kCases[] = {
 	{"Argb4444", 16, 6, {0x0F00, 0x00F0, 0x000F, 0xF000}, 0xF80F, 136, 0, 255, 255},
 	{"Argb1555TransparentBitClear", 16, 6, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0x7FFF, 255, 255, 255, 0},
 	{"MissingBlueMaskReadsZero", 16, 3, {0xF800, 0x07E0, 0}, 0xFFFF, 255, 255, 0, -1},
-	{"Rgb101010KeepsTopBits", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, (0x3FFu << 20) | (0x200 << 10) | 0x1, 255,
-	 128, 0, -1},
+	{"Rgb101010KeepsTopBits",
+	 32,
+	 3,
+	 {0x3FF00000, 0x000FFC00, 0x000003FF},
+	 (0x3FFu << 20) | (0x200 << 10) | 0x1,
+	 255,
+	 128,
+	 0,
+	 -1},
 	{"Bgr888Swapped", 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, 0x00332211, 0x11, 0x22, 0x33, -1},
 	{"Argb8888", 32, 6, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 0x80112233, 0x11, 0x22, 0x33, 0x80},
 	{"Plain32FourthByteIsAlpha", 32, 0, {}, 0x7F112233, 0x11, 0x22, 0x33, 0x7F},

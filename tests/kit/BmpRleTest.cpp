@@ -21,7 +21,10 @@ struct RleCase
 	std::vector<std::string> rows; // expected indices, one hex digit per pixel, stored row 0 (bottom) first
 };
 
-void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RleCase& c, std::ostream* os)
+{
+	*os << c.name;
+}
 
 std::vector<kit::Rgb> GreyPalette(std::size_t n)
 {

@@ -66,7 +66,7 @@ TEST(Picture, FromBgra32KeepsRowsAndAlpha)
 	for (int y = 0; y < 2; ++y)
 		for (int x = 0; x < 3; ++x) {
 			uint8_t* px = &frame[std::size_t(y * 16 + x * 4)];
-			px[0] = uint8_t(10 * y + x);      // blue
+			px[0] = uint8_t(10 * y + x);       // blue
 			px[1] = uint8_t(100 + 10 * y + x); // green
 			px[2] = uint8_t(200 + 10 * y + x); // red
 			px[3] = uint8_t(50 + y);           // alpha

@@ -40,8 +40,8 @@ std::string CompareWithReference(const kit::Picture& picture, const Reference& r
 				const int allowed = k < 3 ? tolerance : alphaTolerance;
 				if (allowed >= 0 && std::abs(got[k] - e[k]) > allowed) {
 					std::ostringstream s;
-					s << "pixel (" << x << ", " << y << " from the top) channel " << "RGBA"[k] << ": " << got[k]
-					  << ", expected " << int(e[k]);
+					s << "pixel (" << x << ", " << y << " from the top) channel "
+					  << "RGBA"[k] << ": " << got[k] << ", expected " << int(e[k]);
 					return s.str();
 				}
 			}

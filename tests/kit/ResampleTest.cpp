@@ -60,7 +60,10 @@ Picture Grey24(uint32_t w, uint32_t h, std::initializer_list<uint8_t> values)
 	return p;
 }
 
-std::vector<uint8_t> Bytes(const Picture& p) { return {p.bits(), p.bits() + p.stride() * p.height()}; }
+std::vector<uint8_t> Bytes(const Picture& p)
+{
+	return {p.bits(), p.bits() + p.stride() * p.height()};
+}
 
 TEST(Resample, BilinearExactValues)
 {
@@ -107,8 +110,8 @@ TEST(Resample, StillAttemptSizes)
 		float factor;
 		uint32_t target;
 	};
-	const Case cases[] = {{100, 2, 200}, {100, 1, 100}, {100, 0.8f, 80}, {100, 0.3f, 30}, {100, 0.08f, 7},
-						  {25, 0.8f, 20},  {25, 0.3f, 7},   {25, 0.08f, 1}};
+	const Case cases[] = {{100, 2, 200},   {100, 1, 100},  {100, 0.8f, 80}, {100, 0.3f, 30},
+						  {100, 0.08f, 7}, {25, 0.8f, 20}, {25, 0.3f, 7},   {25, 0.08f, 1}};
 	for (const Case& c : cases) {
 		const uint32_t target = uint32_t(double(c.width) * double(c.factor));
 		EXPECT_EQ(target, c.target) << c.width << " × " << c.factor;
@@ -142,7 +145,8 @@ TEST(Resample, PalettePicturesKeepTheirPalette)
 	for (uint32_t x = 0; x < 9; x += 2)
 		p.setIndex(x, 2, 1);
 	const auto palette = p.palette();
-	for (auto [w, h, mode] : {std::tuple{18u, 10u, ResampleMode::Bilinear}, std::tuple{3u, 2u, ResampleMode::Nearest}}) {
+	for (auto [w, h, mode] :
+		 {std::tuple{18u, 10u, ResampleMode::Bilinear}, std::tuple{3u, 2u, ResampleMode::Nearest}}) {
 		Picture q = p.Copy();
 		ASSERT_TRUE(kit::Resample(q, w, h, mode));
 		EXPECT_EQ(q.bitsPerPixel(), 1);
@@ -174,7 +178,8 @@ TEST(Resample, MatchesThePlainFormula)
 		for (uint32_t y = 0; y < h; ++y)
 			for (uint32_t x = 0; x < w; ++x) {
 				if (bpp == 24)
-					source.setPixel(x, y, Rgb{uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255))});
+					source.setPixel(x, y,
+									Rgb{uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255)), uint8_t(uniform(0, 255))});
 				else
 					source.setIndex(x, y, uint8_t(uniform(0, 255)));
 				if (source.hasAlpha())
@@ -189,8 +194,9 @@ TEST(Resample, MatchesThePlainFormula)
 			th = uniform(1, 70);
 		}
 		for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
-			SCOPED_TRACE(testing::Message() << "round " << round << ": " << w << "x" << h << " at " << bpp << " bits to "
-											<< tw << "x" << th << (mode == ResampleMode::Bilinear ? " bilinear" : " nearest"));
+			SCOPED_TRACE(testing::Message()
+						 << "round " << round << ": " << w << "x" << h << " at " << bpp << " bits to " << tw << "x"
+						 << th << (mode == ResampleMode::Bilinear ? " bilinear" : " nearest"));
 			Picture fast = source.Copy();
 			const bool resized = kit::Resample(fast, tw, th, mode);
 			ASSERT_TRUE(resized);

@@ -34,16 +34,17 @@ TEST(ClusterTables, TellingRows)
 		int key;
 	};
 	const Row rows[] = {
-		{0, 0, {3, 1, 1, 1, 1, 1, 3, 6}, 2},     {0, 1, {4, 1, 1, 1, 1, 1, 4, 4}, 3},
+		{0, 0, {3, 1, 1, 1, 1, 1, 3, 6}, 2},       {0, 1, {4, 1, 1, 1, 1, 1, 4, 4}, 3},
 		{0, 928, {2, 1, 5, 1, 4, 1, 1, 2}, 19708}, {3, 0, {5, 1, 1, 1, 1, 1, 2, 5}, 1},
-		{3, 1, {6, 1, 1, 1, 1, 1, 3, 3}, 2},     {6, 0, {2, 1, 1, 1, 1, 1, 5, 5}, 4},
+		{3, 1, {6, 1, 1, 1, 1, 1, 3, 3}, 2},       {6, 0, {2, 1, 1, 1, 1, 1, 5, 5}, 4},
 		{6, 1, {3, 1, 1, 1, 1, 1, 6, 3}, 5},
 	};
 	for (const Row& row : rows) {
 		const auto& p = row.pattern;
 		EXPECT_EQ(PatternKey(p[1], p[2], p[3], p[4], p[5], p[6]), row.key);
 		const ClusterTable& table = Table(row.cluster);
-		const auto entry = std::find_if(table.begin(), table.end(), [&](const ClusterEntry& e) { return e.key == row.key; });
+		const auto entry =
+			std::find_if(table.begin(), table.end(), [&](const ClusterEntry& e) { return e.key == row.key; });
 		ASSERT_NE(entry, table.end());
 		EXPECT_EQ(entry->value, row.value + 1);
 		EXPECT_EQ(LookupCodeword(Digits(p).c_str(), row.cluster), row.value + 1);

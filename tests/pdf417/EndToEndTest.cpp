@@ -74,12 +74,14 @@ TEST(Pdf417EndToEnd, DecodePictureReadsZintBitmapsInEveryQuarterTurn)
 	for (const Content& c : kContents)
 		for (const int rotate : {0, 90, 180, 270})
 			for (const int scale : {1, 2}) {
-				SCOPED_TRACE(std::string(c.what) + ", rotated " + std::to_string(rotate) + ", scale " + std::to_string(scale));
+				SCOPED_TRACE(std::string(c.what) + ", rotated " + std::to_string(rotate) + ", scale " +
+							 std::to_string(scale));
 				std::vector<std::string> args = {"-b", "55", "--scale=" + std::to_string(scale),
 												 "--rotate=" + std::to_string(rotate)};
 				args.insert(args.end(), c.zint.begin(), c.zint.end());
 				kit::Picture picture = LoadTopDown(TrueColour(Zint(args, TempPath(".bmp"))));
-				const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
+				const auto outcome =
+					vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
 				EXPECT_TRUE(outcome.success);
 				EXPECT_EQ(outcome.text, Utf16(c.text));
 				// Only the PDF417 stage ran, and it marked the symbol's four corners.
@@ -92,8 +94,9 @@ TEST(Pdf417EndToEnd, DecodePictureReadsZintBitmapsInEveryQuarterTurn)
 TEST(Pdf417EndToEnd, VestrelCliReadsZintBitmaps)
 {
 	for (const int rotate : {0, 90, 180, 270}) {
-		const auto file = Zint({"-b", "55", "--rotate=" + std::to_string(rotate), "--binary", "-d", "中文 PDF417 cli", "--cols=3"},
-							   TempPath(".bmp"));
+		const auto file =
+			Zint({"-b", "55", "--rotate=" + std::to_string(rotate), "--binary", "-d", "中文 PDF417 cli", "--cols=3"},
+				 TempPath(".bmp"));
 		std::string out;
 		EXPECT_EQ(RunCapture({VESTREL_CLI, "--utf8", file.string()}, out), 0) << rotate;
 		EXPECT_EQ(out, "中文 PDF417 cli\n") << rotate;
@@ -156,7 +159,8 @@ TEST(Pdf417EndToEnd, UnreadableSymbolKeepsItsCornerMarksAndTheReaderLibraryTries
 {
 	int columns = 0, rows = 0;
 	const auto pdf = UnreadableSymbol(columns, rows);
-	const auto qr = Zint({"-b", "58", "--scale=4", "--quietzones", "-d", "QR beside a broken PDF417"}, TempPath(".bmp"));
+	const auto qr =
+		Zint({"-b", "58", "--scale=4", "--quietzones", "-d", "QR beside a broken PDF417"}, TempPath(".bmp"));
 	const auto both = TempPath(".bmp");
 	Convert({pdf.string(), qr.string(), "-background", "white", "-gravity", "center", "+append", "-type", "TrueColor",
 			 "BMP3:" + both.string()});

@@ -168,7 +168,7 @@ TEST(FindRegions, BlobsAtTheImageEdgesKeepTheirEndColumns)
 TEST(FindRegions, DropsAnLShapeAndLeavesTheImageAsItWas)
 {
 	ZXing::BitMatrix m(260, 260);
-	FillRect(m, 16, 16, 35, 215);  // upright leg
+	FillRect(m, 16, 16, 35, 215);   // upright leg
 	FillRect(m, 16, 196, 215, 215); // foot: the bottom edge is 180 pixels longer than the top one
 	FillRect(m, 232, 16, 251, 80);  // a bar that is kept
 	CStdDataObject data;
@@ -183,8 +183,8 @@ TEST(FindRegions, DropsAnLShapeAndLeavesTheImageAsItWas)
 TEST(FindRegions, ReportsBarsInSeedOrder)
 {
 	ZXing::BitMatrix m(120, 120);
-	FillRect(m, 8, 40, 27, 100); // left bar, first seeded on grid row 40
-	FillRect(m, 80, 16, 99, 60); // right bar, first seeded on grid row 16
+	FillRect(m, 8, 40, 27, 100);  // left bar, first seeded on grid row 40
+	FillRect(m, 80, 16, 99, 60);  // right bar, first seeded on grid row 16
 	FillRect(m, 40, 40, 59, 100); // middle bar, same grid row as the left one
 	CStdDataObject data;
 	data.ImportBitmap(m);

@@ -66,7 +66,8 @@ TEST(SampleRows, AgreesWithTracingWholeLinesOnNoisyAndSkewedSymbols)
 	std::mt19937 random(99);
 	int sampled = 0;
 	for (int trial = 0; trial < 24; ++trial) {
-		const auto modules = pdf417_test::ZintModules({"-d", texts[trial % 3], "--cols=" + std::to_string(2 + trial % 4)});
+		const auto modules =
+			pdf417_test::ZintModules({"-d", texts[trial % 3], "--cols=" + std::to_string(2 + trial % 4)});
 		const pdf417_test::Rendering how{2 + trial % 3, 3 + trial % 5, 6, trial % 4};
 		ZXing::BitMatrix upright = pdf417_test::Render(modules, how);
 		// Shear the picture by one pixel every few rows and flip some pixels: rows now cross, and

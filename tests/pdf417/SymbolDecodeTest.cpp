@@ -67,7 +67,10 @@ const std::vector<SymbolCase>& Cases()
 		 {"--binary", "--esc", "-d", Escaped(kBinary), "--cols=3"},
 		 "\x01\x02\xff\xfe\xfd\xfc\xfb\xfa",
 		 {4, 5, 5}},
-		{"every byte value but zero", {"--binary", "--esc", "-d", Escaped(AllBytesFrom1()), "--cols=9"}, AllBytesFrom1(), {3, 6, 4}},
+		{"every byte value but zero",
+		 {"--binary", "--esc", "-d", Escaped(AllBytesFrom1()), "--cols=9"},
+		 AllBytesFrom1(),
+		 {3, 6, 4}},
 		{"UTF-8 Chinese", {"--binary", "-d", kChinese, "--cols=3"}, kChinese, {2, 6, 4}},
 		{"UTF-8 Chinese with Latin text", {"--binary", "-d", kMixedChinese, "--cols=4"}, kMixedChinese, {3, 5, 4}},
 		{"ten data columns",
@@ -78,7 +81,10 @@ const std::vector<SymbolCase>& Cases()
 		 {"-d", "the quick brown fox jumps over the lazy dog", "--cols=7"},
 		 "the quick brown fox jumps over the lazy dog",
 		 {4, 10, 4}},
-		{"punctuation sub-mode", {"-d", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "--cols=5"}, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", {3, 6, 4}},
+		{"punctuation sub-mode",
+		 {"-d", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "--cols=5"},
+		 "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~",
+		 {3, 6, 4}},
 		{"eight columns, numbers inside text",
 		 {"-d", "Invoice 2024-000123456789012345 total 1234.56 EUR", "--cols=8"},
 		 "Invoice 2024-000123456789012345 total 1234.56 EUR",
@@ -138,9 +144,11 @@ void PaintColumn(Modules& modules, int column, const std::vector<std::vector<int
 }
 
 // Patterns of the right cluster for each row that are no codeword of it.
-const std::vector<std::vector<int>> kNoCodeword = {{1, 1, 1, 1, 2, 5, 2, 4}, {1, 1, 1, 1, 4, 6, 1, 2}, {1, 1, 1, 1, 1, 6, 4, 2}};
+const std::vector<std::vector<int>> kNoCodeword = {
+	{1, 1, 1, 1, 2, 5, 2, 4}, {1, 1, 1, 1, 4, 6, 1, 2}, {1, 1, 1, 1, 1, 6, 4, 2}};
 // Codewords of cluster 3 in every row: rows 0 and 2 no longer pass the cluster check.
-const std::vector<std::vector<int>> kWrongCluster = {{5, 1, 1, 1, 1, 1, 2, 5}, {5, 1, 1, 1, 1, 1, 2, 5}, {5, 1, 1, 1, 1, 1, 2, 5}};
+const std::vector<std::vector<int>> kWrongCluster = {
+	{5, 1, 1, 1, 1, 1, 2, 5}, {5, 1, 1, 1, 1, 1, 2, 5}, {5, 1, 1, 1, 1, 1, 2, 5}};
 
 TEST(Pdf417Symbols, LocatedButUnreadableGivesOnlyTheCorners)
 {

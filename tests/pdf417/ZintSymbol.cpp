@@ -46,10 +46,14 @@ Modules ZintModules(const std::vector<std::string>& args)
 Corner TurnPoint(Corner p, int width, int height, int quarterTurns)
 {
 	switch (quarterTurns & 3) {
-	case 1: return {height - 1 - p.y, p.x};
-	case 2: return {width - 1 - p.x, height - 1 - p.y};
-	case 3: return {p.y, width - 1 - p.x};
-	default: return p;
+	case 1:
+		return {height - 1 - p.y, p.x};
+	case 2:
+		return {width - 1 - p.x, height - 1 - p.y};
+	case 3:
+		return {p.y, width - 1 - p.x};
+	default:
+		return p;
 	}
 }
 

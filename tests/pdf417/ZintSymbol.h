@@ -17,9 +17,9 @@ Modules ZintModules(const std::vector<std::string>& args);
 /// How a module matrix becomes pixels.
 struct Rendering
 {
-	int moduleWidth = 2; ///< pixels per module across a row
-	int rowHeight = 6;   ///< pixels per symbol row
-	int quiet = 4;       ///< white border in pixels on every side
+	int moduleWidth = 2;  ///< pixels per module across a row
+	int rowHeight = 6;    ///< pixels per symbol row
+	int quiet = 4;        ///< white border in pixels on every side
 	int quarterTurns = 0; ///< clockwise quarter turns: 0, 1, 2 or 3
 };
 

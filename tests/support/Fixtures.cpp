@@ -83,11 +83,20 @@ std::filesystem::path TempPath(const std::string& suffix)
 	return TempDir() / ("f" + std::to_string(++counter) + suffix);
 }
 
-std::filesystem::path SourceDir() { return VESTREL_SOURCE_DIR; }
+std::filesystem::path SourceDir()
+{
+	return VESTREL_SOURCE_DIR;
+}
 
-int Run(const std::vector<std::string>& argv) { return Spawn(argv, nullptr); }
+int Run(const std::vector<std::string>& argv)
+{
+	return Spawn(argv, nullptr);
+}
 
-int RunCapture(const std::vector<std::string>& argv, std::string& out) { return Spawn(argv, &out); }
+int RunCapture(const std::vector<std::string>& argv, std::string& out)
+{
+	return Spawn(argv, &out);
+}
 
 std::filesystem::path Zint(const std::vector<std::string>& args, const std::filesystem::path& out)
 {

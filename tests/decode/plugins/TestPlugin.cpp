@@ -59,5 +59,8 @@ extern "C" __attribute__((visibility("default"))) unsigned char* doDecode(unsign
 #endif
 }
 #else
-extern "C" __attribute__((visibility("default"))) int notTheEntryPoint() { return 0; }
+extern "C" __attribute__((visibility("default"))) int notTheEntryPoint()
+{
+	return 0;
+}
 #endif
