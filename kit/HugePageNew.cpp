@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+using kit::kHugePage;
 constexpr std::size_t kLargeBlock = 2 * kHugePage;
 
 /// A large block starts on a huge page, so that only its last, partly used one falls back to small pages;
