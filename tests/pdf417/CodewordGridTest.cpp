@@ -1,3 +1,5 @@
+#include "ErrorCorrection.h"
+
 #include "pdf417/CodewordGrid.h"
 #include "pdf417/ReedSolomon929.h"
 
@@ -6,6 +8,7 @@
 #include <vector>
 
 using namespace pdf417;
+using pdf417_test::ComputeErrorCorrection;
 
 namespace {
 
