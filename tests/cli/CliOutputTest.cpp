@@ -118,7 +118,8 @@ TEST(CliOutput, JsonPointsAreInTheInputPicturesPixels)
 		ExpectPointsOn(line, placed);
 	}
 	EXPECT_EQ(lines[2],
-			  json::parse(R"({"file":"/dev/null","status":"error","error":"is a device, not a picture file"})"));
+			  json::parse(R"({"file":"/dev/null","status":"error","reason":"file-unreadable",)"
+						  R"("error":"is a device, not a picture file"})"));
 }
 
 TEST(CliOutput, AllSymbolsOfAPicture)
