@@ -37,7 +37,8 @@ std::vector<std::string> AttemptLines(const SearchResult& search)
 		if (trace.rotation)
 			line += ", turned " + std::to_string(trace.rotation) + " degrees";
 		if (trace.pass)
-			line += ", " + std::to_string(trace.pass) + " found painted over";
+			line +=
+				", with " + std::to_string(trace.pass) + (trace.pass == 1 ? " symbol" : " symbols") + " painted over";
 		line += "): ";
 		if (report.reason == FailureReason::None) {
 			const std::string& format = decoded < search.symbols.size() ? search.symbols[decoded].format : "";

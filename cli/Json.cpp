@@ -106,8 +106,7 @@ std::string Head(std::string_view file, std::string_view status, FailureReason r
 std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	return Head(file, status, search.reason) + "," + SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) +
-		   "}";
+	return Head(file, status, search.reason) + "," + SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
 }
 
 std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search)

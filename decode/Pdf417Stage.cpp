@@ -26,8 +26,7 @@ Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<Ma
 	return CornersAndSegments(reader, points);
 }
 
-Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
-							 std::vector<MarkedPoint>& points)
+Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
 {
 	const std::size_t size = source.luminances().size();
 	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(size);

@@ -2,7 +2,6 @@
 
 #include <ZXing/ReadBarcode.h>
 
-
 namespace vestrel {
 
 namespace {

@@ -12,8 +12,8 @@ LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixe
 	if (width == 0 || height == 0)
 		return Failed("picture of no pixels (" + size + ")");
 	if (width > kMaxPixels / height)
-		return Failed("picture too large (" + size + " pixels; the limit is " +
-						  std::to_string(kMaxPixels / 1000000) + " megapixels)",
+		return Failed("picture too large (" + size + " pixels; the limit is " + std::to_string(kMaxPixels / 1000000) +
+						  " megapixels)",
 					  LoadFailure::TooLarge);
 	const uint64_t limit = std::min<uint64_t>(limits.maxPixelBytes, kMaxPixelBytes);
 	// Rows are padded to 4 bytes as the kit stores them; with width below the limit nothing wraps.

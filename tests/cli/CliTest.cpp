@@ -172,7 +172,8 @@ TEST(Cli, JsonLines)
 	EXPECT_EQ(std::count(first.begin(), first.end(), '['), 5); // four points
 
 	EXPECT_EQ(second, "{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
-						  "\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"attempt\":null,\"scale\":null,\"rotation\":null,"
+						  "\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"attempt\":null,\"scale\":null,"
+						  "\"rotation\":null,"
 						  "\"points\":[]}");
 }
 

@@ -1,7 +1,7 @@
 // Why a decode fails: every reason the chain gives, on real pictures and real plug-in entry points.
 
-#include "decode/DecodePicture.h"
 #include "decode/FailureReason.h"
+#include "decode/DecodePicture.h"
 #include "decode/StillDecode.h"
 
 #include "kit/BmpReader.h"
@@ -15,19 +15,6 @@ using namespace testing_support;
 using vestrel::FailureReason;
 
 namespace {
-
-// A PDF417 symbol with the least error correction and a band painted over part of its rows: it is found and
-// its codewords read, but they cannot be corrected.
-std::filesystem::path DamagedPdf417()
-{
-	const auto png = Zint({"-b", "55", "--secure=0", "--scale=2", "-d",
-						   "Vestrel damaged PDF417 test text 0123456789 abcdefghij"},
-						  TempPath(".png"));
-	const auto bmp = TempPath(".bmp");
-	Convert({png.string(), "-fill", "white", "-draw", "rectangle 100,30 200,60", "-type", "TrueColor",
-			 "BMP3:" + bmp.string()});
-	return bmp;
-}
 
 std::filesystem::path Scene(const std::vector<std::string>& convert)
 {
@@ -112,8 +99,7 @@ TEST(FailureReason, EveryWayTheStillProcedureEnds)
 TEST(FailureReason, MostTellingAttemptSpeaksForThePicture)
 {
 	// The damaged symbol is still read at the larger scales; at the smallest, nothing is found any more.
-	const vestrel::StillResult result =
-		vestrel::DecodeStillFile(DamagedPdf417(), nullptr, vestrel::TextMode::Utf8);
+	const vestrel::StillResult result = vestrel::DecodeStillFile(DamagedPdf417(), nullptr, vestrel::TextMode::Utf8);
 	ASSERT_EQ(result.attempts.size(), 5u);
 	EXPECT_EQ(result.attempts[0].reason, FailureReason::SymbolNotVerified);
 	EXPECT_EQ(result.attempts[4].reason, FailureReason::NoSymbol);
