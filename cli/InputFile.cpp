@@ -68,12 +68,8 @@ InputBytes ReadStandardInput()
 	return input;
 }
 
-} // namespace
-
-InputBytes ReadInput(const std::string& path)
+InputBytes ReadNamedInput(const std::string& path)
 {
-	if (path == "-")
-		return ReadStandardInput();
 	InputBytes input;
 	struct stat info
 	{
@@ -104,6 +100,16 @@ InputBytes ReadInput(const std::string& path)
 	// One byte more than the size: the read that finds the end needs room to try.
 	input.bytes.reserve(std::size_t(info.st_size) + 1);
 	input.error = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
+	return input;
+}
+
+} // namespace
+
+InputBytes ReadInput(const std::string& path)
+{
+	InputBytes input = path == "-" ? ReadStandardInput() : ReadNamedInput(path);
+	if (!input.error.empty())
+		input.reason = input.error == TooLarge() ? FailureReason::PictureTooLarge : FailureReason::FileUnreadable;
 	return input;
 }
 

@@ -101,7 +101,7 @@ TEST(GlobalHistogramBlackBytes, SameBinarisationAsTheMatrixOneBytePerPixel)
 	const vestrel::RGBLuminanceSource source(picture);
 	const ZXing::BitMatrix matrix = vestrel::GlobalHistogramBlackMatrix(source);
 	std::vector<uint8_t> bytes(37 * 23, 9);
-	vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1);
+	ASSERT_TRUE(vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1));
 	int black = 0;
 	for (int y = 0; y < 23; ++y)
 		for (int x = 0; x < 37; ++x) {
@@ -139,6 +139,10 @@ TEST(GlobalHistogramBlackMatrix, DarkBlankAndEmptyPicturesFail)
 		} catch (const std::runtime_error& e) {
 			EXPECT_STREQ(e.what(), "Too little dynamic range in luminance");
 		}
+		// The byte form says no instead, and leaves the buffer as it was.
+		std::vector<uint8_t> bytes(std::size_t{picture->width()} * picture->height() + 1, 9);
+		EXPECT_FALSE(vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1));
+		EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 9), std::ptrdiff_t(bytes.size()));
 	}
 }
 

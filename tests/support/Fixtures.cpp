@@ -82,6 +82,17 @@ void Convert(const std::vector<std::string>& args)
 	EXPECT_EQ(Run(argv), 0) << "convert failed";
 }
 
+std::filesystem::path DamagedPdf417()
+{
+	const auto png =
+		Zint({"-b", "55", "--secure=0", "--scale=2", "-d", "Vestrel damaged PDF417 test text 0123456789 abcdefghij"},
+			 TempPath(".png"));
+	const auto bmp = TempPath(".bmp");
+	Convert({png.string(), "-fill", "white", "-draw", "rectangle 100,30 200,60", "-type", "TrueColor",
+			 "BMP3:" + bmp.string()});
+	return bmp;
+}
+
 LocaleEnvironment::LocaleEnvironment(const char* lang)
 {
 	for (const char* name : kNames) {
