@@ -25,6 +25,8 @@ constexpr std::array kFlags{
 	Flag{"--all", &Arguments::all},
 	Flag{"--try-rotate", &Arguments::tryRotate},
 	Flag{"--raw", &Arguments::raw},
+	Flag{"--verbose", &Arguments::verbose},
+	Flag{"-v", &Arguments::verbose},
 	Flag{"--help", &Arguments::help},
 	Flag{"-h", &Arguments::help},
 	Flag{"--version", &Arguments::version},
@@ -118,9 +120,10 @@ std::string UsageText()
 		   "  --try-rotate      also try the picture turned by 90 degrees (vertical 1-D codes)\n"
 		   "  --raw             write decoded text as it is; without it, control characters other than\n"
 		   "                    tab and newline are written escaped (\\x1b), so a symbol cannot drive the terminal\n"
-		   "  --json            one JSON object per file and line: file, status, format, text, attempt,\n"
+		   "  --json            one JSON object per file and line: file, status, reason, format, text, attempt,\n"
 		   "                    scale, rotation and points in the picture's pixels; with --all a \"symbols\"\n"
 		   "                    array; \"error\" for a file that cannot be read\n"
+		   "  -v, --verbose     every attempt and why it failed, on standard error\n"
 		   "  -j N              decode N files at once (default: one per processor); the results still\n"
 		   "                    come in the order of the FILEs\n"
 		   "  --version         show the version\n"
@@ -129,6 +132,8 @@ std::string UsageText()
 		   "\n"
 		   "One FILE: the text on standard output, in UTF-8. Several: one line \"FILE: text\" per file.\n"
 		   "A picture without a symbol: \"未找到二维码/条形码\" on standard error.\n"
+		   "Reasons (--json \"reason\", --verbose): file-unreadable, not-a-picture, picture-too-large,\n"
+		   "no-symbol, symbol-not-verified (found, but its error correction failed), plugin-failed, reader-error.\n"
 		   "A file that cannot be read: \"vestrel-cli: FILE: reason\" on standard error; the other files go on.\n"
 		   "\n"
 		   "Exit status: 0 every file decoded, 1 no symbol found in some picture,\n"

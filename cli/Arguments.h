@@ -19,6 +19,7 @@ struct Arguments
 	bool all = false;                  ///< every symbol in the picture, not just the first
 	bool tryRotate = false;            ///< also the picture turned by 90°
 	bool raw = false;                  ///< plain output with control characters unescaped
+	bool verbose = false;              ///< every attempt and why it failed, on standard error
 	bool help = false;
 	bool version = false;
 	unsigned jobs = 0; ///< files decoded at once (-j N); 0: one per processor

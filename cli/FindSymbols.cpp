@@ -13,8 +13,27 @@ namespace vestrel::cli {
 
 namespace {
 
+/// Where the attempts of one search stand: the pass and turn they belong to, and what they said.
+struct Trace
+{
+	SearchResult& result;
+	int pass = 0;
+	int rotation = 0;
+
+	void Add(const StillResult& still)
+	{
+		for (std::size_t i = 0; i < still.attempts.size(); ++i)
+			result.attempts.push_back({pass, rotation, int(i), still.attempts[i]});
+		if (result.attempts.size() == still.attempts.size() ||
+			MoreTelling(result.reason, still.reason) != result.reason) {
+			result.reason = still.reason;
+			result.detail = still.detail;
+		}
+	}
+};
+
 /// The five attempts on one picture; the points come back in that picture's own coordinates.
-std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options,
+std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options, Trace& trace,
 									kit::Picture* handOver = nullptr)
 {
 	const uint32_t width = picture.width(), height = picture.height();
@@ -23,6 +42,7 @@ std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOpt
 	const StillResult result = handOver ? DecodeStillPicture(std::move(*handOver), options.plugin, options.mode)
 										: DecodeStillPicture(picture, options.plugin, options.mode);
 	const uint32_t attemptWidth = result.width, attemptHeight = result.height;
+	trace.Add(result);
 	if (!result.outcome.success)
 		return std::nullopt;
 	FoundSymbol symbol;
@@ -38,12 +58,13 @@ std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOpt
 	return symbol;
 }
 
-std::optional<FoundSymbol> FindFirst(const kit::Picture& picture, const SearchOptions& options)
+std::optional<FoundSymbol> FindFirst(const kit::Picture& picture, const SearchOptions& options, Trace trace)
 {
-	if (std::optional<FoundSymbol> upright = FindOnce(picture, options); upright || !options.tryRotate)
+	if (std::optional<FoundSymbol> upright = FindOnce(picture, options, trace); upright || !options.tryRotate)
 		return upright;
 	const kit::Picture turned = TurnedClockwise(picture);
-	std::optional<FoundSymbol> symbol = turned.empty() ? std::nullopt : FindOnce(turned, options);
+	trace.rotation = 90;
+	std::optional<FoundSymbol> symbol = turned.empty() ? std::nullopt : FindOnce(turned, options, trace);
 	if (symbol) {
 		symbol->rotation = 90;
 		for (MarkedPoint& p : symbol->points)
@@ -52,26 +73,13 @@ std::optional<FoundSymbol> FindFirst(const kit::Picture& picture, const SearchOp
 	return symbol;
 }
 
-} // namespace
-
-std::vector<FoundSymbol> FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
+/// With --all: search, paint over what was found, search again.
+void FindAll(kit::Picture work, const SearchOptions& options, SearchResult& result)
 {
-	std::vector<FoundSymbol> found;
-	// Nothing needs the picture after one pass: it goes as early as the attempts allow.
-	if (!options.all && !options.tryRotate) {
-		if (std::optional<FoundSymbol> symbol = FindOnce(loaded, options, &loaded))
-			found.push_back(std::move(*symbol));
-		return found;
-	}
-	if (!options.all) {
-		if (std::optional<FoundSymbol> symbol = FindFirst(loaded, options))
-			found.push_back(std::move(*symbol));
-		return found;
-	}
-	kit::Picture work = loaded.Copy();
+	std::vector<FoundSymbol>& found = result.symbols;
 	std::vector<Area> painted;
 	while (found.size() < kMaxSymbols) {
-		std::optional<FoundSymbol> symbol = FindFirst(work, options);
+		std::optional<FoundSymbol> symbol = FindFirst(work, options, Trace{result, int(found.size())});
 		if (!symbol)
 			break;
 		// Found again where it was painted over: the paint cannot hide it, and it is reported already.
@@ -88,7 +96,31 @@ std::vector<FoundSymbol> FindSymbols(kit::Picture&& loaded, const SearchOptions&
 		painted.push_back(SymbolArea(work, found.back().points));
 		PaintOver(work, painted.back());
 	}
-	return found;
+}
+
+} // namespace
+
+SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
+{
+	SearchResult result;
+	std::vector<FoundSymbol>& found = result.symbols;
+	// Nothing needs the picture after one pass: it goes as early as the attempts allow.
+	if (!options.all && !options.tryRotate) {
+		Trace trace{result};
+		if (std::optional<FoundSymbol> symbol = FindOnce(loaded, options, trace, &loaded))
+			found.push_back(std::move(*symbol));
+	} else if (!options.all) {
+		if (std::optional<FoundSymbol> symbol = FindFirst(loaded, options, Trace{result}))
+			found.push_back(std::move(*symbol));
+	} else {
+		FindAll(loaded.Copy(), options, result);
+	}
+	if (!found.empty()) {
+		// The search ends when nothing more is found; what counts is that something was.
+		result.reason = FailureReason::None;
+		result.detail.clear();
+	}
+	return result;
 }
 
 } // namespace vestrel::cli

@@ -3,6 +3,7 @@
 // by a quarter, and optionally again and again with each symbol found painted over.
 
 #include "decode/DecodePicture.h"
+#include "decode/StillDecode.h"
 #include "kit/Picture.h"
 
 #include <string>
@@ -33,8 +34,27 @@ struct FoundSymbol
 	std::vector<MarkedPoint> points;
 };
 
+/// One attempt of a search, as --verbose reports it.
+struct AttemptTrace
+{
+	int pass = 0;     ///< with `all`, the number of symbols painted over before it; else 0
+	int rotation = 0; ///< 0, or 90 on the turned picture
+	int attempt = 0;  ///< 0 to 4
+	AttemptReport report;
+};
+
+/// What a search found, and why it found nothing more.
+struct SearchResult
+{
+	std::vector<FoundSymbol> symbols;
+	/// None when a symbol was found; otherwise the most telling reason of all the attempts, with its detail.
+	FailureReason reason = FailureReason::NoSymbol;
+	std::string detail;
+	std::vector<AttemptTrace> attempts; ///< every attempt run, in order
+};
+
 /// The symbols found in a picture as loaded (stored rows bottom-up), handed over so that it can go as early as
 /// possible: none, one, or with `all` up to kMaxSymbols.
-std::vector<FoundSymbol> FindSymbols(kit::Picture&& loaded, const SearchOptions& options);
+SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options);
 
 } // namespace vestrel::cli

@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "kit/formats/PictureFile.h"
+#include "platform/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,19 +13,6 @@
 namespace vestrel::cli {
 
 namespace {
-
-struct Descriptor
-{
-	int fd;
-	explicit Descriptor(int value) : fd(value) {}
-	Descriptor(const Descriptor&) = delete;
-	Descriptor& operator=(const Descriptor&) = delete;
-	~Descriptor()
-	{
-		if (fd >= 0)
-			close(fd);
-	}
-};
 
 std::string TooLarge()
 {
@@ -80,12 +68,8 @@ InputBytes ReadStandardInput()
 	return input;
 }
 
-} // namespace
-
-InputBytes ReadInput(const std::string& path)
+InputBytes ReadNamedInput(const std::string& path)
 {
-	if (path == "-")
-		return ReadStandardInput();
 	InputBytes input;
 	struct stat info
 	{
@@ -98,12 +82,12 @@ InputBytes ReadInput(const std::string& path)
 	if (input.error = NotAFile(info.st_mode); !input.error.empty())
 		return input;
 	// Non-blocking: if a FIFO took the file's place meanwhile, opening it must not wait for a writer.
-	const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-	if (file.fd < 0) {
+	const vestrel::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+	if (!file) {
 		input.error = std::strerror(errno);
 		return input;
 	}
-	if (fstat(file.fd, &info) != 0) {
+	if (fstat(file.get(), &info) != 0) {
 		input.error = std::strerror(errno);
 		return input;
 	}
@@ -115,7 +99,17 @@ InputBytes ReadInput(const std::string& path)
 	}
 	// One byte more than the size: the read that finds the end needs room to try.
 	input.bytes.reserve(std::size_t(info.st_size) + 1);
-	input.error = ReadAll(file.fd, kit::kMaxPictureFileBytes, input.bytes);
+	input.error = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
+	return input;
+}
+
+} // namespace
+
+InputBytes ReadInput(const std::string& path)
+{
+	InputBytes input = path == "-" ? ReadStandardInput() : ReadNamedInput(path);
+	if (!input.error.empty())
+		input.reason = input.error == TooLarge() ? FailureReason::PictureTooLarge : FailureReason::FileUnreadable;
 	return input;
 }
 

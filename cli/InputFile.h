@@ -1,6 +1,8 @@
 #pragma once
 // Reading one command-line input whole into memory, without ever blocking on what is not a file.
 
+#include "decode/FailureReason.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@ struct InputBytes
 {
 	std::vector<uint8_t> bytes;
 	std::string error; ///< empty when read
+	/// With an error: FileUnreadable, or PictureTooLarge for a file beyond any picture's size.
+	FailureReason reason = FailureReason::None;
 };
 
 /// Reads a regular file, or standard input for "-", whole (up to the picture file limit).

@@ -95,29 +95,32 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 	return members + "]";
 }
 
-std::string Head(std::string_view file, std::string_view status)
+std::string Head(std::string_view file, std::string_view status, FailureReason reason)
 {
-	return "{\"file\":" + JsonString(file) + ",\"status\":" + JsonString(status);
+	const std::string name = reason == FailureReason::None ? "null" : JsonString(ReasonName(reason));
+	return "{\"file\":" + JsonString(file) + ",\"status\":" + JsonString(status) + ",\"reason\":" + name;
 }
 
 } // namespace
 
-std::string JsonLine(std::string_view file, std::string_view status, const std::vector<FoundSymbol>& symbols)
+std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
-	return Head(file, status) + "," + SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
+	const std::vector<FoundSymbol>& symbols = search.symbols;
+	return Head(file, status, search.reason) + "," + SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
 }
 
-std::string JsonAllLine(std::string_view file, std::string_view status, const std::vector<FoundSymbol>& symbols)
+std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
-	std::string line = Head(file, status) + ",\"symbols\":[";
+	const std::vector<FoundSymbol>& symbols = search.symbols;
+	std::string line = Head(file, status, search.reason) + ",\"symbols\":[";
 	for (std::size_t i = 0; i < symbols.size(); ++i)
 		line += (i ? ",{" : "{") + SymbolMembers(&symbols[i]) + "}";
 	return line + "]}";
 }
 
-std::string JsonErrorLine(std::string_view file, std::string_view reason)
+std::string JsonErrorLine(std::string_view file, FailureReason reason, std::string_view message)
 {
-	return Head(file, "error") + ",\"error\":" + JsonString(reason) + "}";
+	return Head(file, "error", reason) + ",\"error\":" + JsonString(message) + "}";
 }
 
 } // namespace vestrel::cli

@@ -1,6 +1,7 @@
 // vestrel-cli: the still-picture procedure for scripts, one result per file.
 
 #include "Arguments.h"
+#include "AttemptLog.h"
 #include "FileJobs.h"
 #include "FindSymbols.h"
 #include "InputFile.h"
@@ -47,6 +48,20 @@ struct FileReport
 	ExitStatus status = kAllDecoded;
 };
 
+/// Why a file gave no picture, in the decode chain's words.
+vestrel::FailureReason LoadReason(kit::LoadFailure failure)
+{
+	switch (failure) {
+	case kit::LoadFailure::TooLarge:
+	case kit::LoadFailure::OutOfMemory:
+		return vestrel::FailureReason::PictureTooLarge;
+	case kit::LoadFailure::None:
+	case kit::LoadFailure::NotAPicture:
+		break;
+	}
+	return vestrel::FailureReason::NotAPicture;
+}
+
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
 					   const vestrel::cli::SearchOptions& search, bool named)
@@ -55,24 +70,39 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	FileReport report;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
 	kit::LoadedPicture loaded;
+	vestrel::FailureReason loadReason = vestrel::FailureReason::None;
 	{
 		// The file's bytes go as soon as the picture is made: they are as large as it is.
 		const InputBytes input = ReadInput(file);
-		loaded = input.error.empty() ? kit::LoadPicture(input.bytes) : kit::LoadedPicture{{}, {}, input.error};
+		if (input.error.empty()) {
+			loaded = kit::LoadPicture(input.bytes);
+			if (!loaded.error.empty())
+				loadReason = LoadReason(loaded.failure);
+		} else {
+			loaded.error = input.error;
+			loadReason = input.reason;
+		}
 	}
 	if (!loaded.error.empty()) {
 		if (args.json)
-			line(stdout, JsonErrorLine(file, loaded.error));
+			line(stdout, JsonErrorLine(file, loadReason, loaded.error));
 		line(stderr, "vestrel-cli: " + file + ": " + loaded.error);
 		report.status = kTrouble;
 		return report;
 	}
 
-	const std::vector<FoundSymbol> symbols = FindSymbols(std::move(loaded.picture), search);
+	const SearchResult found = FindSymbols(std::move(loaded.picture), search);
+	const std::vector<FoundSymbol>& symbols = found.symbols;
+	if (args.verbose) {
+		for (const std::string& attempt : AttemptLines(found))
+			line(stderr, "vestrel-cli: " + file + ": " + attempt);
+		if (symbols.empty())
+			line(stderr, "vestrel-cli: " + file + ": " + ReasonLine(found.reason, found.detail));
+	}
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)
-		line(stdout, args.all ? JsonAllLine(file, status, symbols) : JsonLine(file, status, symbols));
+		line(stdout, args.all ? JsonAllLine(file, status, found) : JsonLine(file, status, found));
 	else if (symbols.empty())
 		line(stderr, prefix + std::string(kNotFound));
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {

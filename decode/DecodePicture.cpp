@@ -10,13 +10,31 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
+#include <exception>
+#include <new>
+#include <optional>
 
 namespace vestrel {
 
 namespace {
 
-std::u16string DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode)
+void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
+{
+	outcome.success = false;
+	outcome.reason = reason;
+	outcome.detail = std::move(detail);
+	outcome.text.clear();
+	outcome.format.clear();
+}
+
+void Succeed(DecodeOutcome& outcome, std::u16string text)
+{
+	outcome.success = true;
+	outcome.reason = FailureReason::None;
+	outcome.text = std::move(text);
+}
+
+void DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
 {
 	// The plug-in gets a copy of its own: its argument is not const, and the caller's grey image may serve
 	// the next attempt.
@@ -27,12 +45,12 @@ std::u16string DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode
 	unsigned int length = 0;
 	const unsigned char* result = plugin(copy.empty() ? &none : copy.data(), grey.width, grey.height, length);
 	if (!result)
-		throw std::runtime_error("strResult == NULL");
+		return Fail(outcome, FailureReason::PluginFailed);
 	// The text ends at the first zero byte, so nothing past it is read from the plug-in's buffer.
 	const auto* bytes = reinterpret_cast<const char*>(result);
 	const void* zero = std::memchr(bytes, 0, length);
 	const std::string text(bytes, zero ? std::size_t(static_cast<const char*>(zero) - bytes) : length);
-	return DecodedBytesToText(text, mode);
+	Succeed(outcome, DecodedBytesToText(text, mode));
 }
 
 bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
@@ -40,23 +58,30 @@ bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
 	return std::any_of(segments.begin(), segments.end(), [](const auto& segment) { return !segment.bytes.empty(); });
 }
 
-std::u16string DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
-							 DecodeOutcome& outcome)
+void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
+				   DecodeOutcome& outcome)
 {
 	const RGBLuminanceSource source(grey);
-	const std::vector<pdf417::TextSegment> segments = RunPdf417Stage(source, buffers, outcome.points);
-	if (HasBytes(segments)) {
+	const Pdf417Reading pdf417 = RunPdf417Stage(source, buffers, outcome.points);
+	if (!pdf417.contrast)
+		return Fail(outcome, FailureReason::NoSymbol, "too little contrast");
+	if (HasBytes(pdf417.segments)) {
 		outcome.format = "PDF417";
-		return SegmentsToText(segments, mode);
+		return Succeed(outcome, SegmentsToText(pdf417.segments, mode));
 	}
 	buffers.ReleaseLargeImage();
-	const ReaderSymbol symbol = RunReaderStage(source, settings, outcome.points);
-	outcome.format = symbol.format;
+	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points);
+	if (!symbol) {
+		if (pdf417.refused)
+			return Fail(outcome, FailureReason::SymbolNotVerified, "PDF417 error correction failed");
+		return Fail(outcome, FailureReason::NoSymbol);
+	}
+	outcome.format = symbol->format;
 	// The library already read a declared character set; in Auto mode its per-symbology reading
 	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
-	if (symbol.declared || mode == TextMode::Auto)
-		return Utf8ToWide(symbol.utf8);
-	return DecodedBytesToText(symbol.bytes, mode);
+	if (symbol->declared || mode == TextMode::Auto)
+		return Succeed(outcome, Utf8ToWide(symbol->utf8));
+	Succeed(outcome, DecodedBytesToText(symbol->bytes, mode));
 }
 
 } // namespace
@@ -65,16 +90,19 @@ DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, Decod
 						 DecodeBuffers* buffers)
 {
 	DecodeOutcome outcome;
-	// Every error of an attempt, whatever its kind, is an ordinary failed attempt; the points found stay.
+	// An error inside a decoder fails the attempt like any other failure; the points found stay.
 	try {
 		DecodeBuffers own;
-		outcome.text = plugin ? DecodeWithPlugin(grey, plugin, mode)
-							  : DecodeBuiltIn(grey, mode, settings, buffers ? *buffers : own, outcome);
-		outcome.success = true;
+		if (plugin)
+			DecodeWithPlugin(grey, plugin, mode, outcome);
+		else
+			DecodeBuiltIn(grey, mode, settings, buffers ? *buffers : own, outcome);
+	} catch (const std::bad_alloc&) {
+		Fail(outcome, FailureReason::ReaderError, "not enough memory");
+	} catch (const std::exception& error) {
+		Fail(outcome, FailureReason::ReaderError, error.what());
 	} catch (...) {
-		outcome.success = false;
-		outcome.text.clear();
-		outcome.format.clear();
+		Fail(outcome, FailureReason::ReaderError, "unknown error");
 	}
 	return outcome;
 }
@@ -85,7 +113,10 @@ DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode m
 	try {
 		grey = BuildGrayBuffer(picture);
 	} catch (...) {
-		return {};
+		DecodeOutcome outcome;
+		outcome.reason = FailureReason::ReaderError;
+		outcome.detail = "not enough memory";
+		return outcome;
 	}
 	DecodeOutcome outcome = DecodeGrey({grey.data(), picture.width(), picture.height()}, plugin, mode, settings);
 	for (const MarkedPoint& point : outcome.points)

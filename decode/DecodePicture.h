@@ -2,6 +2,7 @@
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
 #include "DecodeBuffers.h"
+#include "FailureReason.h"
 #include "GreyImage.h"
 #include "TextConversion.h"
 
@@ -26,10 +27,12 @@ struct MarkedPoint
 	float y = 0;
 };
 
-/// What one attempt gives: success with the display text, or failure.
+/// What one attempt gives: success with the display text, or failure and why.
 struct DecodeOutcome
 {
 	bool success = false;
+	FailureReason reason = FailureReason::NoSymbol; ///< None exactly when successful
+	std::string detail;                             ///< what a decoder said about its failure, if anything
 	std::u16string text;
 	std::vector<MarkedPoint> points; ///< every point marked, in marking order
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
@@ -48,12 +51,13 @@ void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& p
 
 /// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
 /// otherwise the PDF417 stage, then the reader library; their points are marked on the picture. A character
-/// set the symbol declares wins; the mode converts the rest. Never throws: every error is a failed attempt.
+/// set the symbol declares wins; the mode converts the rest. Never throws: every error is a failed attempt
+/// that says why.
 DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings);
 
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
-/// keeps it for the caller's next attempt on the same thread. Never throws.
+/// keeps it for the caller's next attempt on the same thread. Never throws: a failure says why.
 DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
 						 DecodeBuffers* buffers = nullptr);
 

@@ -39,7 +39,7 @@ LuminanceHistogram SampleHistogram(const RGBLuminanceSource& source)
 	return buckets;
 }
 
-int EstimateBlackPoint(const LuminanceHistogram& buckets)
+std::optional<int> FindBlackPoint(const LuminanceHistogram& buckets)
 {
 	int firstPeak = 0;
 	int64_t firstPeakSize = 0;
@@ -65,7 +65,7 @@ int EstimateBlackPoint(const LuminanceHistogram& buckets)
 	if (firstPeak > secondPeak)
 		std::swap(firstPeak, secondPeak);
 	if (secondPeak - firstPeak <= kLuminanceBuckets / 16)
-		throw std::runtime_error("Too little dynamic range in luminance");
+		return std::nullopt;
 
 	// The valley: far from the white peak, near the black one, and empty.
 	int bestValley = secondPeak - 1;
@@ -79,6 +79,13 @@ int EstimateBlackPoint(const LuminanceHistogram& buckets)
 		}
 	}
 	return bestValley << kLuminanceShift;
+}
+
+int EstimateBlackPoint(const LuminanceHistogram& buckets)
+{
+	if (const std::optional<int> blackPoint = FindBlackPoint(buckets))
+		return *blackPoint;
+	throw std::runtime_error("Too little dynamic range in luminance");
 }
 
 ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
@@ -100,11 +107,14 @@ ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
 	return matrix;
 }
 
-void GlobalHistogramBlackBytes(const RGBLuminanceSource& source, uint8_t* out, uint8_t black)
+bool GlobalHistogramBlackBytes(const RGBLuminanceSource& source, uint8_t* out, uint8_t black)
 {
-	const int blackPoint = EstimateBlackPoint(SampleHistogram(source));
+	const std::optional<int> blackPoint = FindBlackPoint(SampleHistogram(source));
+	if (!blackPoint)
+		return false;
 	const auto grey = source.luminances();
-	ThresholdRow(grey.data(), out, int(grey.size()), blackPoint, black);
+	ThresholdRow(grey.data(), out, int(grey.size()), *blackPoint, black);
+	return true;
 }
 
 } // namespace vestrel

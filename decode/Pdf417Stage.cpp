@@ -6,33 +6,35 @@ namespace vestrel {
 
 namespace {
 
-std::vector<pdf417::TextSegment> CornersAndSegments(pdf417::CPdf417Reader& reader, std::vector<MarkedPoint>& points)
+Pdf417Reading CornersAndSegments(pdf417::CPdf417Reader& reader, std::vector<MarkedPoint>& points)
 {
 	// Corners are reported even when the symbol could not be read, so the user sees what was found.
 	for (const auto& corner : reader.m_points)
 		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
-	return std::move(reader.m_segments);
+	Pdf417Reading reading;
+	reading.refused = reader.m_refused;
+	reading.segments = std::move(reader.m_segments);
+	return reading;
 }
 
 } // namespace
 
-std::vector<pdf417::TextSegment> RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
+Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
 {
 	pdf417::CPdf417Reader reader;
 	reader.decode(blackMatrix);
 	return CornersAndSegments(reader, points);
 }
 
-std::vector<pdf417::TextSegment> RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
-												std::vector<MarkedPoint>& points)
+Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
 {
 	const std::size_t size = source.luminances().size();
 	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(size);
-	try {
-		GlobalHistogramBlackBytes(source, image.get(), pdf417::kImageBlack);
-	} catch (...) {
+	if (!GlobalHistogramBlackBytes(source, image.get(), pdf417::kImageBlack)) {
 		buffers.GiveBackImage(std::move(image));
-		throw;
+		Pdf417Reading flat;
+		flat.contrast = false;
+		return flat;
 	}
 	pdf417::CPdf417Reader reader;
 	reader.decode(std::move(image), source.width(), source.height());

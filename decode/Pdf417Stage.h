@@ -14,13 +14,22 @@
 
 namespace vestrel {
 
+/// What the PDF417 stage made of one picture.
+struct Pdf417Reading
+{
+	/// False when the picture has too little contrast to binarise: the chain ends there, no symbol in it.
+	bool contrast = true;
+	bool refused = false; ///< a symbol was read but not verified
+	/// The text's runs with the ECI each declares, for text conversion; empty when nothing was read.
+	std::vector<pdf417::TextSegment> segments;
+};
+
 /// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
-/// `points`, in the decoder's order, for the caller to mark. The text's runs with the ECI each declares, for
-/// text conversion; empty when nothing was read.
-std::vector<pdf417::TextSegment> RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
+/// `points`, in the decoder's order, for the caller to mark.
+Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
 /// The same on the source's global-histogram binarisation, made straight into the decoder's byte image
-/// (a buffer of `buffers`, returned there afterwards). Throws as the binariser does on a picture without contrast.
-std::vector<pdf417::TextSegment> RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
-												std::vector<MarkedPoint>& points);
+/// (a buffer of `buffers`, returned there afterwards).
+Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
+							 std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -2,7 +2,6 @@
 
 #include "Luminance.h"
 
-#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -41,44 +40,6 @@ RGBLuminanceSource::RGBLuminanceSource(GreyImage grey)
 	m_grey = grey.data;
 	m_width = int(grey.width);
 	m_height = int(grey.height);
-}
-
-uint8_t* RGBLuminanceSource::row(int y, uint8_t* row) const
-{
-	if (!m_grey || !row || y < 0 || y >= m_height)
-		return nullptr;
-	const uint8_t* source = m_grey + std::size_t(y) * std::size_t(m_width);
-	std::copy_n(source, m_width, row);
-	return row;
-}
-
-std::unique_ptr<uint8_t[]> RGBLuminanceSource::row(int y) const
-{
-	if (!m_grey || y < 0 || y >= m_height)
-		return nullptr;
-	auto copy = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(m_width));
-	row(y, copy.get());
-	return copy;
-}
-
-std::unique_ptr<uint8_t[]> RGBLuminanceSource::matrix() const
-{
-	if (!m_grey)
-		return nullptr;
-	const auto grey = luminances();
-	auto copy = std::make_unique_for_overwrite<uint8_t[]>(grey.size());
-	std::copy(grey.begin(), grey.end(), copy.get());
-	return copy;
-}
-
-void RGBLuminanceSource::crop(int, int, int, int) const
-{
-	throw std::runtime_error("This luminance source does not support cropping.");
-}
-
-void RGBLuminanceSource::rotateCounterClockwise() const
-{
-	throw std::runtime_error("This luminance source does not support rotation.");
 }
 
 } // namespace vestrel

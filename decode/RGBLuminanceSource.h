@@ -27,25 +27,10 @@ public:
 	int width() const { return m_width; }
 	int height() const { return m_height; }
 
-	/// Copies row y into the caller's array of width() bytes and returns it; null without a grey image
-	/// or for a row outside the picture.
-	uint8_t* row(int y, uint8_t* row) const;
-	/// Row y in a new array owned by the caller; null as above.
-	std::unique_ptr<uint8_t[]> row(int y) const;
-	/// The whole grey image in a new array owned by the caller; null without a grey image.
-	std::unique_ptr<uint8_t[]> matrix() const;
-
 	/// The grey image in place, width × height bytes, row 0 at the top.
 	std::span<const uint8_t> luminances() const { return {m_grey, std::size_t(m_width) * std::size_t(m_height)}; }
 	/// The grey image as the reader library takes it.
 	ZXing::ImageView view() const { return {m_grey, m_width, m_height, ZXing::ImageFormat::Lum}; }
-
-	bool isCropSupported() const { return false; }
-	/// Always throws std::runtime_error: cropping is not offered.
-	[[noreturn]] void crop(int left, int top, int width, int height) const;
-	bool isRotateSupported() const { return false; }
-	/// Always throws std::runtime_error: rotation is not offered.
-	[[noreturn]] void rotateCounterClockwise() const;
 
 private:
 	int m_width = 0;

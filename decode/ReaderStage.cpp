@@ -2,8 +2,6 @@
 
 #include <ZXing/ReadBarcode.h>
 
-#include <stdexcept>
-
 namespace vestrel {
 
 namespace {
@@ -27,16 +25,19 @@ ZXing::DecodeHints ReaderHints(DecodeSettings settings)
 		.setTryDownscale(false);
 }
 
-ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings, std::vector<MarkedPoint>& points)
+std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
+										   std::vector<MarkedPoint>& points)
 {
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
+	// Its errors stay hidden: asking for them changes which symbol the installed version returns first.
 	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));
 	if (!result.isValid())
-		throw std::runtime_error("No code detected");
+		return std::nullopt;
 	for (const auto& corner : result.position())
 		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
 	const auto& bytes = result.bytes();
-	return {std::string(bytes.begin(), bytes.end()), result.text(), result.hasECI(), ZXing::ToString(result.format())};
+	return ReaderSymbol{std::string(bytes.begin(), bytes.end()), result.text(), result.hasECI(),
+						ZXing::ToString(result.format())};
 }
 
 } // namespace vestrel

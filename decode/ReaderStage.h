@@ -6,6 +6,7 @@
 
 #include <ZXing/DecodeHints.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct ReaderSymbol
 };
 
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
-/// for the caller to mark. Throws std::runtime_error "No code detected" when no reader succeeds.
-ReaderSymbol RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
-							std::vector<MarkedPoint>& points);
+/// for the caller to mark. Nothing when no reader succeeds.
+std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
+										   std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

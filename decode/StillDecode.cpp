@@ -162,10 +162,18 @@ StillResult RunAttempts(const kit::Picture& loaded, kit::Picture* releasable, Do
 		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers);
 		result.width = grey.width;
 		result.height = grey.height;
+		const DecodeOutcome& outcome = result.outcome;
+		result.attempts.push_back({grey.width, grey.height, outcome.reason, outcome.detail});
+		if (attempt == 0 || MoreTelling(result.reason, outcome.reason) != result.reason) {
+			result.reason = outcome.reason;
+			result.detail = outcome.detail;
+		}
 		if (observer)
 			ShowAttempt(observer, attempt, result.outcome, loaded, target);
 		if (result.outcome.success) {
 			result.attempt = attempt;
+			result.reason = FailureReason::None;
+			result.detail.clear();
 			break;
 		}
 	}

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vestrel {
 
@@ -15,6 +17,15 @@ inline constexpr int kStillAttempts = 5;
 /// to stored order and carrying the marks; the dialog paints it.
 using AttemptObserver = std::function<void(int attempt, const DecodeOutcome& outcome, const kit::Picture& picture)>;
 
+/// How one attempt of the procedure ended, for reports.
+struct AttemptReport
+{
+	uint32_t width = 0; ///< size of the grey image the attempt decoded
+	uint32_t height = 0;
+	FailureReason reason = FailureReason::NoSymbol; ///< None for the attempt that succeeded
+	std::string detail;
+};
+
 /// Result of the whole procedure: the last attempt's outcome and the attempt that succeeded (-1 if none).
 struct StillResult
 {
@@ -22,6 +33,10 @@ struct StillResult
 	int attempt = -1;
 	uint32_t width = 0; ///< size of the picture the last attempt ran on (its points are in it)
 	uint32_t height = 0;
+	std::vector<AttemptReport> attempts; ///< every attempt run, in order
+	/// Why no text came: the most telling of the attempts' reasons (None on success), with its detail.
+	FailureReason reason = FailureReason::NoSymbol;
+	std::string detail;
 };
 
 /// Runs the five attempts on a picture as loaded (stored order), stopping at the first success. The picture is

@@ -3,6 +3,8 @@
 #include "bmp/BmpLayout.h"
 #include "bmp/Decoders.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -18,20 +20,6 @@ namespace {
 
 // No bitmap the kit can hold needs a larger file: the pixel limit plus room for headers and palette.
 constexpr std::size_t kMaxFileBytes = kMaxPixelBytes + (std::size_t{1} << 20);
-
-/// Closes the descriptor when the read ends, however it ends.
-struct FileDescriptor
-{
-	int fd = -1;
-	explicit FileDescriptor(int value) : fd(value) {}
-	FileDescriptor(const FileDescriptor&) = delete;
-	FileDescriptor& operator=(const FileDescriptor&) = delete;
-	~FileDescriptor()
-	{
-		if (fd >= 0)
-			close(fd);
-	}
-};
 
 /// The file's bytes, read whole without first clearing the buffer.
 struct FileBytes
@@ -149,24 +137,24 @@ Picture LoadBmp(std::span<const uint8_t> file)
 // non-blocking open).
 Picture LoadBmp(const std::filesystem::path& path)
 {
-	const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-	if (file.fd < 0)
+	const vestrel::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+	if (!file)
 		return {};
 	struct stat info
 	{
 	};
-	if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
+	if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || std::size_t(info.st_size) > kMaxFileBytes)
 		return {};
 	const std::size_t size = std::size_t(info.st_size);
 	FileBytes bytes;
 	try {
 		if (size > kHeadBytes) {
-			if (!HeadersAllowReading(file.fd, size))
+			if (!HeadersAllowReading(file.get(), size))
 				return {};
-			if (std::optional<Picture> picture = ReadPlainRows(file.fd, size))
+			if (std::optional<Picture> picture = ReadPlainRows(file.get(), size))
 				return std::move(*picture);
 		}
-		if (!ReadWholeFile(file.fd, size, bytes))
+		if (!ReadWholeFile(file.get(), size, bytes))
 			return {};
 	} catch (const std::bad_alloc&) {
 		return {};

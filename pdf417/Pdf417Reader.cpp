@@ -63,7 +63,8 @@ std::string CPdf417Reader::decodeImage()
 	// Text comes only from a stream that error correction verified; when the rows found by the first
 	// reading cannot be verified, the second reading tries
 	// the blobs that carry a start pattern.
-	bool verified = located && m_data.ReadCodewords() && m_data.VerifyCodewords();
+	const bool read = located && m_data.ReadCodewords();
+	bool verified = read && m_data.VerifyCodewords();
 	if (!verified) {
 		std::vector<ZXing::PointF> corners;
 		if (std::optional<VerifiedStream> stream = ReadSecondPass(m_data, corners)) {
@@ -73,8 +74,10 @@ std::string CPdf417Reader::decodeImage()
 				m_points = std::move(corners);
 		}
 	}
-	if (!verified || !m_data.DecodeText())
+	if (!verified || !m_data.DecodeText()) {
+		m_refused = read || verified;
 		return result;
+	}
 	const std::vector<char>& text = m_data.m_pszText;
 	result.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
 	m_segments = SplitByEci(result, m_data.m_eciChanges);

@@ -44,6 +44,9 @@ public:
 	std::vector<ZXing::PointF> m_points;
 	/// The decoded text split where its declared character set changes; empty when nothing was decoded.
 	std::vector<TextSegment> m_segments;
+	/// A symbol's codewords were read but gave no text: error correction refused them, or the verified
+	/// stream held no valid message. Tells "found but not verified" from "nothing found".
+	bool m_refused = false;
 
 private:
 	std::string decodeImage();

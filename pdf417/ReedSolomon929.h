@@ -11,7 +11,4 @@ namespace pdf417 {
 /// a stream beyond that margin is left as it was and false is returned.
 bool CorrectCodewords(std::span<int> codewords, std::span<const int> erasures, int ecCount);
 
-/// The `ecCount` error-correction codewords of `data` (used to build test streams and check results).
-void ComputeErrorCorrection(std::span<const int> data, std::span<int> ec);
-
 } // namespace pdf417

@@ -19,8 +19,8 @@ int ReachPast(int delta)
 	return delta > 0 ? delta + 1 : delta - 1;
 }
 
-/// Traces the runs of one scan line and validates them as they come (TraceRuns, then ValidateRow, in
-/// one pass). The first complete group that does not pass decides the line, so the rest of the line is
+/// Traces the runs of one scan line and validates them as they come (the runs listed whole, then
+/// ValidateRow, in one pass). The first complete group that does not pass decides the line, so the rest of the line is
 /// not walked: most lines between bars that do not belong together end within a few codewords.
 /// On success the run list holds the row string.
 bool ScanRow(const CStdDataObject& data, Point from, Point to, std::vector<unsigned char>& runs, int rowIndex)

@@ -47,11 +47,6 @@ public:
 	/// marked filled, which region finding treats as white, until FindRegions puts them back), growing
 	/// m_rcBlob and the region's extreme points. The caller has set both to (x, y).
 	void FillSpan(int x, int y, _Region& region);
-	/// Writes the black/white run lengths (modulo 256) along the line into `runs`, first a black run
-	/// (0 when the first pixel is white), then a terminating 0; returns the number of runs. Both ends
-	/// must lie inside the image. A list too small for the line ends early instead of overflowing.
-	int TraceRuns(int x0, int y0, int x1, int y1, std::span<unsigned char> runs) const;
-
 	/// Samples the rows between a start bar and a stop bar into m_rowList; true when any row was read.
 	bool SampleRows(_Region h, _Region t);
 	/// Turns the row strings into codeword values (m_pCodewords, m_nRows, m_nColumns).

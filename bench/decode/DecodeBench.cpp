@@ -93,8 +93,8 @@ void ReaderLibrary(benchmark::State& state, const Scene& scene)
 	std::vector<vestrel::MarkedPoint> points;
 	for (auto _ : state) {
 		points.clear();
-		const vestrel::ReaderSymbol symbol = vestrel::RunReaderStage(source, scene.settings, points);
-		if (symbol.bytes.empty())
+		const std::optional<vestrel::ReaderSymbol> symbol = vestrel::RunReaderStage(source, scene.settings, points);
+		if (!symbol || symbol->bytes.empty())
 			state.SkipWithError("the QR Code was not read");
 	}
 }

@@ -6,26 +6,28 @@
 
 namespace kit::formats {
 
-std::string SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits)
+LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits)
 {
 	const std::string size = std::to_string(width) + "x" + std::to_string(height);
 	if (width == 0 || height == 0)
-		return "picture of no pixels (" + size + ")";
+		return Failed("picture of no pixels (" + size + ")");
 	if (width > kMaxPixels / height)
-		return "picture too large (" + size + " pixels; the limit is " + std::to_string(kMaxPixels / 1000000) +
-			   " megapixels)";
+		return Failed("picture too large (" + size + " pixels; the limit is " + std::to_string(kMaxPixels / 1000000) +
+						  " megapixels)",
+					  LoadFailure::TooLarge);
 	const uint64_t limit = std::min<uint64_t>(limits.maxPixelBytes, kMaxPixelBytes);
 	// Rows are padded to 4 bytes as the kit stores them; with width below the limit nothing wraps.
 	if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4))
-		return "picture too large (" + size + " pixels; the limit is " + std::to_string(limit >> 20) +
-			   " MiB of pixels)";
+		return Failed("picture too large (" + size + " pixels; the limit is " + std::to_string(limit >> 20) +
+						  " MiB of pixels)",
+					  LoadFailure::TooLarge);
 	return {};
 }
 
 LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits)
 {
-	if (std::string problem = SizeProblem(width, height, grey ? 1 : 3, limits); !problem.empty())
-		return Failed(std::move(problem));
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); !refused.error.empty())
+		return refused;
 	LoadedPicture result;
 	if (grey) {
 		std::vector<Rgb> ramp(256);
@@ -39,7 +41,8 @@ LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const Loa
 	}
 	// Within the limit, an empty picture can only mean the memory ran out.
 	if (result.picture.empty())
-		result.error = "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+		return Failed("not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture",
+					  LoadFailure::OutOfMemory);
 	return result;
 }
 
@@ -56,10 +59,11 @@ LoadedPicture Unsupported(std::string_view format, std::string_view detail)
 	return Failed("unsupported " + std::string(format) + " picture: " + std::string(detail));
 }
 
-LoadedPicture Failed(std::string reason)
+LoadedPicture Failed(std::string reason, LoadFailure failure)
 {
 	LoadedPicture result;
 	result.error = std::move(reason);
+	result.failure = failure;
 	return result;
 }
 

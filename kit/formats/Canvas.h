@@ -9,9 +9,9 @@
 
 namespace kit::formats {
 
-/// Empty when a picture of width × height at `bytesPerPixel` fits the limit, otherwise the reason.
-/// Called before anything of that size is allocated, so a lying header costs nothing.
-std::string SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits);
+/// A failed result when a picture of width × height at `bytesPerPixel` has no pixels or exceeds the limit, else
+/// one without error. Called before anything of that size is allocated, so a lying header costs nothing.
+LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits);
 
 /// The picture a reader fills: 24 bits and every pixel white (what shows through transparent or
 /// missing parts), or with `grey` 8 bits whose palette entry i is (i, i, i). The error is set
@@ -40,7 +40,7 @@ inline uint8_t PremultipliedOverWhite(uint8_t channel, uint8_t alpha)
 LoadedPicture Damaged(std::string_view format, std::string_view detail = {});
 /// Result for a valid file that uses something not read: "unsupported TIFF picture: detail".
 LoadedPicture Unsupported(std::string_view format, std::string_view detail);
-/// Result carrying a reason as it is (a size problem, say).
-LoadedPicture Failed(std::string reason);
+/// Result carrying a reason as it is.
+LoadedPicture Failed(std::string reason, LoadFailure failure = LoadFailure::NotAPicture);
 
 } // namespace kit::formats

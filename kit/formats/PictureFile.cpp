@@ -4,10 +4,12 @@
 #include "Readers.h"
 
 #include "kit/BmpReader.h"
+#include "kit/bmp/BmpLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 namespace kit {
 
@@ -49,20 +51,28 @@ bool IsPnm(std::span<const uint8_t> bytes)
 		   (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '#');
 }
 
-LoadedPicture ReadBmp(std::span<const uint8_t> bytes)
+LoadedPicture ReadBmp(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
 	LoadedPicture result;
 	result.picture = LoadBmp(bytes);
-	if (result.picture.empty())
-		result.error = "damaged or unsupported BMP picture";
-	return result;
+	if (!result.picture.empty())
+		return result;
+	// The bitmap reader only says no; its headers tell whether the size was the reason.
+	if (const std::optional<bmp::Layout> layout = bmp::ParseLayout(bytes)) {
+		const bool palette = layout->encoding == bmp::Encoding::Indexed || layout->encoding == bmp::Encoding::Rle8 ||
+							 layout->encoding == bmp::Encoding::Rle4;
+		LoadedPicture refused = formats::SizeProblem(layout->width, layout->height, palette ? 1 : 3, limits);
+		if (refused.failure == LoadFailure::TooLarge)
+			return refused;
+	}
+	return formats::Failed("damaged or unsupported BMP picture");
 }
 
 LoadedPicture ReadAs(PictureFormat format, std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
 	switch (format) {
 	case PictureFormat::Bmp:
-		return ReadBmp(bytes);
+		return ReadBmp(bytes, limits);
 	case PictureFormat::Png:
 		return formats::ReadPng(bytes, limits);
 	case PictureFormat::Jpeg:
@@ -82,7 +92,7 @@ LoadedPicture ReadAs(PictureFormat format, std::span<const uint8_t> bytes, const
 	LoadedPicture result;
 	result.picture = LoadBmp(bytes);
 	if (result.picture.empty())
-		result.error = "not a picture in a format read here (" + std::string(ReadableFormats()) + ")";
+		result = formats::Failed("not a picture in a format read here (" + std::string(ReadableFormats()) + ")");
 	else
 		result.format = PictureFormat::Bmp;
 	return result;
@@ -121,12 +131,15 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limi
 	try {
 		result = ReadAs(format, bytes, limits);
 	} catch (const std::bad_alloc&) {
-		result = formats::Failed("not enough memory");
+		result = formats::Failed("not enough memory", LoadFailure::OutOfMemory);
 	}
 	if (result.error.empty() && format != PictureFormat::Unknown)
 		result.format = format;
-	if (!result.error.empty())
+	if (!result.error.empty()) {
 		result.picture = Picture();
+		if (result.failure == LoadFailure::None)
+			result.failure = LoadFailure::NotAPicture;
+	}
 	return result;
 }
 

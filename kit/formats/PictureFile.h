@@ -24,12 +24,21 @@ struct LoadLimits
 	std::size_t maxPixelBytes = kMaxPixelBytes;
 };
 
+/// Why a file gave no picture, for callers that act on the kind rather than show the text.
+enum class LoadFailure {
+	None,
+	NotAPicture, ///< no format read here, or a damaged or unsupported picture
+	TooLarge,    ///< beyond the pixel or byte limits
+	OutOfMemory, ///< within the limits, but memory ran out
+};
+
 /// A decoded picture (stored rows bottom-up; 24 bits, or 8 bits with a grey palette), or why there is none.
 struct LoadedPicture
 {
 	Picture picture;
 	PictureFormat format = PictureFormat::Unknown;
 	std::string error; ///< empty when the picture was read
+	LoadFailure failure = LoadFailure::None;
 };
 
 /// The format the first bytes announce; Unknown when none does (headerless bitmaps included).

@@ -103,7 +103,7 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	MemoryFile file{bytes, 0, {}};
 	OpenOptions options;
 	if (!options.options)
-		return Failed("not enough memory");
+		return Failed("not enough memory", LoadFailure::OutOfMemory);
 	// Strip and tile buffers of a picture within the limit stay below this; tag arrays are small.
 	TIFFOpenOptionsSetMaxSingleMemAlloc(options.options, tmsize_t(limits.maxPixelBytes * 2 + (64 << 10)));
 	TIFFOpenOptionsSetErrorHandlerExtR(options.options, KeepFirstError, &file);
@@ -121,8 +121,8 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	if (!TIFFRGBAImageOK(tiff.get(), problem))
 		return Unsupported("TIFF", problem);
 	// libtiff hands out 4 bytes a pixel before they become the picture's 3.
-	if (std::string tooLarge = SizeProblem(width, height, 4, limits); !tooLarge.empty())
-		return Failed(std::move(tooLarge));
+	if (LoadedPicture refused = SizeProblem(width, height, 4, limits); !refused.error.empty())
+		return refused;
 	uint16_t photometric = 0, samples = 1;
 	TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 	TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);

@@ -53,8 +53,8 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	std::vector<uint8_t> bgra;
 	WebPRGBABuffer& target = config.output.u.RGBA;
 	if (alpha) {
-		if (std::string tooLarge = SizeProblem(width, height, 4, limits); !tooLarge.empty())
-			return Failed(std::move(tooLarge));
+		if (LoadedPicture refused = SizeProblem(width, height, 4, limits); !refused.error.empty())
+			return refused;
 		bgra.resize(std::size_t{width} * height * 4);
 		target.rgba = bgra.data();
 		target.stride = int(width * 4);

@@ -61,6 +61,28 @@ std::string Written(const std::string& text)
 	return file.string();
 }
 
+// The headers of a 24-bit bitmap of 20000 × 20000 pixels, followed by a few bytes of its rows.
+std::string HugeBitmapHeader()
+{
+	std::vector<unsigned char> bytes(54 + 16, 0);
+	const auto put = [&](std::size_t at, uint32_t value, int size) {
+		for (int i = 0; i < size; ++i)
+			bytes[at + std::size_t(i)] = static_cast<unsigned char>(value >> (8 * i));
+	};
+	bytes[0] = 'B';
+	bytes[1] = 'M';
+	put(2, uint32_t(bytes.size()), 4);
+	put(10, 54, 4);    // pixel data offset
+	put(14, 40, 4);    // information header size
+	put(18, 20000, 4); // width
+	put(22, 20000, 4); // height
+	put(26, 1, 2);     // planes
+	put(28, 24, 2);    // bits per pixel
+	const auto file = TempPath(".bmp");
+	WriteFile(file, bytes);
+	return file.string();
+}
+
 std::string BlankPng()
 {
 	static const std::string path = [] {
@@ -110,14 +132,18 @@ TEST(CliFiles, WhatIsNoPictureIsSaidSo)
 	{
 		std::string file;
 		std::string reason;
+		std::string name; ///< as --json gives it
 	} cases[] = {
-		{fifo.string(), "is a FIFO or pipe, not a picture file"},
-		{"/dev/null", "is a device, not a picture file"},
-		{folder.string(), "is a folder, not a picture file"},
-		{empty, "empty file"},
-		{text, "not a picture in a format read here (BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP)"},
-		{(TempDir() / "missing.png").string(), "No such file or directory"},
-		{huge.string(), "file too large (the limit is 513 MiB)"},
+		{fifo.string(), "is a FIFO or pipe, not a picture file", "file-unreadable"},
+		{"/dev/null", "is a device, not a picture file", "file-unreadable"},
+		{folder.string(), "is a folder, not a picture file", "file-unreadable"},
+		{empty, "empty file", "not-a-picture"},
+		{text, "not a picture in a format read here (BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP)", "not-a-picture"},
+		{Truncated(QrAs(kFormats[1])), "damaged PNG picture", "not-a-picture"},
+		{(TempDir() / "missing.png").string(), "No such file or directory", "file-unreadable"},
+		{huge.string(), "file too large (the limit is 513 MiB)", "picture-too-large"},
+		{HugeBitmapHeader(), "picture too large (20000x20000 pixels; the limit is 100 megapixels)",
+		 "picture-too-large"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.file);
@@ -127,6 +153,9 @@ TEST(CliFiles, WhatIsNoPictureIsSaidSo)
 		EXPECT_EQ(o.status, 2);
 		EXPECT_EQ(o.out, "");
 		EXPECT_EQ(o.err.rfind("vestrel-cli: " + c.file + ": " + c.reason, 0), 0u) << o.err;
+		const Outcome json = RunCli({"--json", c.file}, guarded);
+		EXPECT_EQ(json.status, 2);
+		EXPECT_NE(json.out.find("\"status\":\"error\",\"reason\":\"" + c.name + "\""), std::string::npos) << json.out;
 	}
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -117,8 +118,8 @@ TEST(CliOutput, JsonPointsAreInTheInputPicturesPixels)
 		EXPECT_EQ(line["points"].size(), 4u);
 		ExpectPointsOn(line, placed);
 	}
-	EXPECT_EQ(lines[2],
-			  json::parse(R"({"file":"/dev/null","status":"error","error":"is a device, not a picture file"})"));
+	EXPECT_EQ(lines[2], json::parse(R"({"file":"/dev/null","status":"error","reason":"file-unreadable",)"
+									R"("error":"is a device, not a picture file"})"));
 }
 
 TEST(CliOutput, AllSymbolsOfAPicture)
@@ -216,4 +217,38 @@ TEST(CliOutput, ControlCharactersCannotReachTheTerminalUnlessRaw)
 	const std::vector<json> lines = JsonLines(RunCli({"--json", picture}).out);
 	ASSERT_EQ(lines.size(), 1u);
 	EXPECT_EQ(lines[0]["text"], decoded);
+}
+
+TEST(CliOutput, VerboseTellsHowEveryAttemptEnded)
+{
+	const std::string damaged = DamagedPdf417().string();
+	const Outcome refused = RunCli({"-v", damaged});
+	EXPECT_EQ(refused.status, 1);
+	EXPECT_EQ(refused.out, "");
+	const std::string head = "vestrel-cli: " + damaged + ": ";
+	EXPECT_EQ(refused.err.rfind(head + "attempt 1 (x2, 960x288): symbol found but not verified (PDF417 error "
+									   "correction failed)\n",
+								0),
+			  0u)
+		<< refused.err;
+	EXPECT_NE(refused.err.find(head + "attempt 5 (x0.08, 38x11): no symbol found\n"), std::string::npos);
+	// The picture's reason is its most telling attempt's, then the usual line.
+	EXPECT_NE(refused.err.find(head + "symbol found but not verified (PDF417 error correction failed)\n"
+									  "未找到二维码/条形码\n"),
+			  std::string::npos)
+		<< refused.err;
+	EXPECT_EQ(JsonLines(RunCli({"--json", damaged}).out).at(0)["reason"], "symbol-not-verified");
+
+	const Outcome decoded = RunCli({"--verbose", kQrSample});
+	EXPECT_EQ(decoded.status, 0);
+	EXPECT_EQ(decoded.out, "Vestrel reads QR Codes: https://example.com/vestrel\n");
+	EXPECT_NE(decoded.err.find("): decoded QRCode\n"), std::string::npos) << decoded.err;
+	EXPECT_EQ(decoded.err.find("no symbol"), std::string::npos) << decoded.err;
+
+	// Turned pictures and --all passes say so; without -v nothing of this is written.
+	const Outcome turned = RunCli({"-v", "--try-rotate", BlankCanvas()});
+	EXPECT_EQ(std::count(turned.err.begin(), turned.err.end(), '\n'), 12) << turned.err;
+	EXPECT_NE(turned.err.find("attempt 5 (x0.08, 7x9, turned 90 degrees): no symbol found\n"), std::string::npos)
+		<< turned.err;
+	EXPECT_EQ(RunCli({"--try-rotate", BlankCanvas()}).err, "未找到二维码/条形码\n");
 }

@@ -163,7 +163,7 @@ TEST(Cli, JsonLines)
 	ASSERT_TRUE(std::getline(lines, second));
 	EXPECT_FALSE(std::getline(lines, extra));
 
-	const std::string head = "{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"format\":\"";
+	const std::string head = "{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"reason\":null,\"format\":\"";
 	EXPECT_EQ(first.substr(0, head.size()), head) << first;
 	const std::string middle = "\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\",\"attempt\":0,\"scale\":2,"
 							   "\"rotation\":0,\"points\":[[";
@@ -172,7 +172,8 @@ TEST(Cli, JsonLines)
 	EXPECT_EQ(std::count(first.begin(), first.end(), '['), 5); // four points
 
 	EXPECT_EQ(second, "{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
-						  "\",\"format\":\"\",\"text\":\"\",\"attempt\":null,\"scale\":null,\"rotation\":null,"
+						  "\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"attempt\":null,\"scale\":null,"
+						  "\"rotation\":null,"
 						  "\"points\":[]}");
 }
 

@@ -34,25 +34,26 @@ std::string ErrorOf(const LuminanceHistogram& buckets)
 
 TEST(EstimateBlackPoint, ValleyBetweenTwoPeaks)
 {
-	// Peaks at 4 (dark) and 28 (light); the valley score (x − 4)² (28 − x)(100 − count) is largest
-	// at bucket 20, where 256 · 8 · 100 beats bucket 21's 289 · 7 · 100 and bucket 19's 225 · 9 · 99.
-	EXPECT_EQ(EstimateBlackPoint(Histogram({{4, 60}, {28, 100}, {19, 1}})), 20 * 8);
-	// An almost full bucket 20 moves the valley to the next best bucket, 19.
-	EXPECT_EQ(EstimateBlackPoint(Histogram({{4, 60}, {28, 100}, {20, 99}})), 19 * 8);
-}
-
-TEST(EstimateBlackPoint, SecondPeakWeighsCountByDistance)
-{
-	// Bucket 10 holds more pixels than bucket 30, but 30 lies much farther from the fullest bucket 0:
-	// the peaks are 0 and 30 and the valley 20 (with 0 and 10 it would have been 7).
-	EXPECT_EQ(EstimateBlackPoint(Histogram({{0, 100}, {10, 20}, {30, 5}})), 20 * 8);
-}
-
-TEST(EstimateBlackPoint, FirstPeakIsTheLowestFullestBucket)
-{
-	// 8 and 24 tie as fullest. Taking 8 makes 24 the second peak (valley 19); taking 24 would have
-	// made bucket 0 the second peak (valley 16).
-	EXPECT_EQ(EstimateBlackPoint(Histogram({{8, 50}, {24, 50}, {0, 40}})), 19 * 8);
+	const struct
+	{
+		const char* why;
+		LuminanceHistogram histogram;
+		int blackPoint;
+	} cases[] = {
+		// The valley score (x − 4)² (28 − x)(100 − count) is largest at bucket 20, where 256 · 8 · 100 beats
+		// bucket 21's 289 · 7 · 100 and bucket 19's 225 · 9 · 99.
+		{"peaks at 4 (dark) and 28 (light)", Histogram({{4, 60}, {28, 100}, {19, 1}}), 20 * 8},
+		{"an almost full bucket 20 moves the valley to the next best bucket, 19",
+		 Histogram({{4, 60}, {28, 100}, {20, 99}}), 19 * 8},
+		// Bucket 10 holds more pixels than bucket 30, but 30 lies much farther from the fullest bucket 0.
+		{"the second peak weighs count by distance: peaks 0 and 30 (with 0 and 10 the valley would be 7)",
+		 Histogram({{0, 100}, {10, 20}, {30, 5}}), 20 * 8},
+		// Taking 24 would have made bucket 0 the second peak (valley 16).
+		{"8 and 24 tie as fullest: the lowest, 8, is the first peak and 24 the second",
+		 Histogram({{8, 50}, {24, 50}, {0, 40}}), 19 * 8},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(EstimateBlackPoint(c.histogram), c.blackPoint) << c.why;
 }
 
 TEST(EstimateBlackPoint, PeaksTooCloseFail)
@@ -100,7 +101,7 @@ TEST(GlobalHistogramBlackBytes, SameBinarisationAsTheMatrixOneBytePerPixel)
 	const vestrel::RGBLuminanceSource source(picture);
 	const ZXing::BitMatrix matrix = vestrel::GlobalHistogramBlackMatrix(source);
 	std::vector<uint8_t> bytes(37 * 23, 9);
-	vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1);
+	ASSERT_TRUE(vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1));
 	int black = 0;
 	for (int y = 0; y < 23; ++y)
 		for (int x = 0; x < 37; ++x) {
@@ -138,6 +139,10 @@ TEST(GlobalHistogramBlackMatrix, DarkBlankAndEmptyPicturesFail)
 		} catch (const std::runtime_error& e) {
 			EXPECT_STREQ(e.what(), "Too little dynamic range in luminance");
 		}
+		// The byte form says no instead, and leaves the buffer as it was.
+		std::vector<uint8_t> bytes(std::size_t{picture->width()} * picture->height() + 1, 9);
+		EXPECT_FALSE(vestrel::GlobalHistogramBlackBytes(source, bytes.data(), 1));
+		EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 9), std::ptrdiff_t(bytes.size()));
 	}
 }
 

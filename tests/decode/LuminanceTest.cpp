@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
-#include <stdexcept>
 
 using vestrel::BuildGrayBuffer;
 using vestrel::GrayFromRgb;
@@ -46,6 +47,47 @@ kit::Picture RandomPicture(int bpp, uint32_t width, uint32_t height, unsigned se
 		}
 	return picture;
 }
+
+// Row and whole-image copies as a caller of the reader library's old luminance interface took them; the
+// decode chain reads luminances() in place.
+uint8_t* CopyRow(const RGBLuminanceSource& source, int y, uint8_t* row)
+{
+	if (source.luminances().empty() || !row || y < 0 || y >= source.height())
+		return nullptr;
+	const auto width = std::size_t(source.width());
+	std::copy_n(source.luminances().begin() + std::ptrdiff_t(std::size_t(y) * width), width, row);
+	return row;
+}
+
+std::unique_ptr<uint8_t[]> CopyRow(const RGBLuminanceSource& source, int y)
+{
+	if (source.luminances().empty() || y < 0 || y >= source.height())
+		return nullptr;
+	auto copy = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(source.width()));
+	CopyRow(source, y, copy.get());
+	return copy;
+}
+
+std::unique_ptr<uint8_t[]> CopyMatrix(const RGBLuminanceSource& source)
+{
+	const auto grey = source.luminances();
+	if (grey.empty())
+		return nullptr;
+	auto copy = std::make_unique_for_overwrite<uint8_t[]>(grey.size());
+	std::copy(grey.begin(), grey.end(), copy.get());
+	return copy;
+}
+
+template <class Source>
+concept Crops = requires(const Source& s)
+{
+	s.crop(0, 0, 2, 2);
+};
+template <class Source>
+concept Rotates = requires(const Source& s)
+{
+	s.rotateCounterClockwise();
+};
 
 } // namespace
 
@@ -139,18 +181,18 @@ TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGreyImage)
 	const auto expected = SlowGrey(picture);
 
 	uint8_t row[6] = {};
-	EXPECT_EQ(source.row(2, row), row) << "a caller's row is filled and returned";
+	EXPECT_EQ(CopyRow(source, 2, row), row) << "a caller's row is filled and returned";
 	EXPECT_TRUE(std::equal(row, row + 6, expected.begin() + 12));
 
-	const auto owned = source.row(3);
+	const auto owned = CopyRow(source, 3);
 	ASSERT_TRUE(owned);
 	EXPECT_TRUE(std::equal(owned.get(), owned.get() + 6, expected.begin() + 18));
 
-	const auto matrix = source.matrix();
+	const auto matrix = CopyMatrix(source);
 	ASSERT_TRUE(matrix);
 	EXPECT_TRUE(std::equal(matrix.get(), matrix.get() + expected.size(), expected.begin()));
-	EXPECT_EQ(source.row(4), nullptr);
-	EXPECT_EQ(source.row(-1, row), nullptr);
+	EXPECT_EQ(CopyRow(source, 4), nullptr);
+	EXPECT_EQ(CopyRow(source, -1, row), nullptr);
 }
 
 TEST(RGBLuminanceSource, CapturedOnceSoLaterMarksDoNotReachIt)
@@ -167,27 +209,17 @@ TEST(RGBLuminanceSource, EmptyPictureGivesAnEmptySource)
 	EXPECT_EQ(source.width(), 0);
 	EXPECT_EQ(source.height(), 0);
 	uint8_t row[1] = {};
-	EXPECT_EQ(source.row(0, row), nullptr);
-	EXPECT_EQ(source.row(0), nullptr);
-	EXPECT_EQ(source.matrix(), nullptr);
+	EXPECT_EQ(CopyRow(source, 0, row), nullptr);
+	EXPECT_EQ(CopyRow(source, 0), nullptr);
+	EXPECT_EQ(CopyMatrix(source), nullptr);
 	EXPECT_TRUE(source.luminances().empty());
 }
 
 TEST(RGBLuminanceSource, NeitherCropsNorRotates)
 {
+	// The reader library must always see the whole upright picture: nothing offers a part or a turn of it.
+	static_assert(!Crops<RGBLuminanceSource> && !Rotates<RGBLuminanceSource>);
 	const RGBLuminanceSource source(kit::Picture::Create(4, 4));
-	EXPECT_FALSE(source.isCropSupported());
-	EXPECT_FALSE(source.isRotateSupported());
-	try {
-		source.crop(0, 0, 2, 2);
-		FAIL() << "crop did not throw";
-	} catch (const std::runtime_error& e) {
-		EXPECT_STREQ(e.what(), "This luminance source does not support cropping.");
-	}
-	try {
-		source.rotateCounterClockwise();
-		FAIL() << "rotation did not throw";
-	} catch (const std::runtime_error& e) {
-		EXPECT_STREQ(e.what(), "This luminance source does not support rotation.");
-	}
+	EXPECT_EQ(source.view().width(), 4);
+	EXPECT_EQ(source.view().height(), 4);
 }

@@ -5,11 +5,10 @@
 
 #include "kit/BmpReader.h"
 #include "support/Fixtures.h"
+#include "support/PluginCallLog.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -17,29 +16,6 @@ using vestrel::DecoderPlugin;
 using vestrel::DecodeSettings;
 
 namespace {
-
-// Points the plug-ins' call log at a fresh file for one test.
-class CallLog
-{
-public:
-	CallLog() : m_path(TempPath(".log")) { setenv("VESTREL_PLUGIN_LOG", m_path.c_str(), 1); }
-	~CallLog() { unsetenv("VESTREL_PLUGIN_LOG"); }
-	CallLog(const CallLog&) = delete;
-	CallLog& operator=(const CallLog&) = delete;
-
-	/// "width height" of every call so far.
-	std::vector<std::string> calls() const
-	{
-		std::vector<std::string> lines;
-		std::ifstream in(m_path);
-		for (std::string line; std::getline(in, line);)
-			lines.push_back(line);
-		return lines;
-	}
-
-private:
-	std::filesystem::path m_path;
-};
 
 DecoderPlugin LoadPlugin(const char* folder)
 {
@@ -129,7 +105,7 @@ TEST(DecodePicture, PluginGetsTheGreyImageTopRowFirst)
 			  u"3x2 76 29");
 
 	kit::Picture empty;
-	const CallLog log;
+	const PluginCallLog log;
 	const auto outcome = vestrel::DecodePicture(empty, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
 	EXPECT_TRUE(outcome.success);
 	EXPECT_EQ(outcome.text, u"0x0");
@@ -152,7 +128,7 @@ TEST(DecodeStillFile, PluginIsCalledOncePerAttempt)
 		{png, {"0 0", "0 0", "0 0", "0 0", "0 0"}}, // not a bitmap: empty pictures, still handed over
 	};
 	for (const auto& c : cases) {
-		const CallLog log;
+		const PluginCallLog log;
 		const auto result = vestrel::DecodeStillFile(c.file, plugin.entry(), vestrel::TextMode::Utf8);
 		EXPECT_FALSE(result.outcome.success);
 		EXPECT_EQ(log.calls(), c.calls) << c.file;
@@ -162,7 +138,7 @@ TEST(DecodeStillFile, PluginIsCalledOncePerAttempt)
 TEST(DecodeStillFile, PluginSuccessEndsTheAttempts)
 {
 	const DecoderPlugin plugin = LoadPlugin(PLUGIN_DIR_ECHO);
-	const CallLog log;
+	const PluginCallLog log;
 	const auto result =
 		vestrel::DecodeStillFile(SourceDir() / "samples/ean13.bmp", plugin.entry(), vestrel::TextMode::Utf8);
 	EXPECT_TRUE(result.outcome.success);

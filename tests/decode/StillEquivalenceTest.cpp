@@ -13,6 +13,7 @@
 #include "kit/BmpReader.h"
 #include "support/Fixtures.h"
 #include "support/PictureDigest.h"
+#include "support/PluginCallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -241,27 +242,6 @@ std::string Points(const std::vector<vestrel::MarkedPoint>& points)
 	return out.str();
 }
 
-// Points the digest plug-in's log at a fresh file while it lives.
-class PluginLog
-{
-public:
-	PluginLog() : m_path(TempPath(".log")) { setenv("VESTREL_PLUGIN_LOG", m_path.c_str(), 1); }
-	~PluginLog() { unsetenv("VESTREL_PLUGIN_LOG"); }
-	PluginLog(const PluginLog&) = delete;
-	PluginLog& operator=(const PluginLog&) = delete;
-	std::string lines() const
-	{
-		std::ifstream in(m_path);
-		std::string all, line;
-		while (std::getline(in, line))
-			all += "plugin " + line + "\n";
-		return all;
-	}
-
-private:
-	std::filesystem::path m_path;
-};
-
 std::string RunCase(const Case& c)
 {
 	Scene scene = Backdrop(c.width, c.height, c.width * 31 + c.height);
@@ -270,7 +250,7 @@ std::string RunCase(const Case& c)
 	const auto file = TempPath(".bmp");
 	WriteFile(file, Encode(scene, c.kind));
 
-	const PluginLog log;
+	const PluginCallLog log;
 	const vestrel::DecoderPlugin plugin =
 		c.plugin ? vestrel::DecoderPlugin::LoadFrom(PLUGIN_DIR_DIGEST) : vestrel::DecoderPlugin();
 	EXPECT_EQ(bool(plugin), c.plugin);
@@ -290,7 +270,9 @@ std::string RunCase(const Case& c)
 	EXPECT_EQ(unpainted.outcome.success, result.outcome.success);
 	EXPECT_EQ(unpainted.outcome.text, result.outcome.text);
 	EXPECT_EQ(Points(unpainted.outcome.points), Points(result.outcome.points));
-	return record + log.lines();
+	for (const std::string& call : log.calls())
+		record += "plugin " + call + "\n";
+	return record;
 }
 
 // The recorded values of a case; null when the table has none.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -212,27 +214,82 @@ Bytes OneBitBmp(int32_t width, int32_t height)
 	return BuildBmp({width, height, 1, 0, 2, {{0, 0, 0}, {255, 255, 255}}, {}, std::move(pixels)});
 }
 
+std::vector<kit::Rgb> Greys()
+{
+	std::vector<kit::Rgb> palette;
+	for (int i = 0; i < 256; i += 17)
+		palette.push_back({uint8_t(i), uint8_t(i), uint8_t(i)});
+	return palette;
+}
+
+/// RLE8 with `runs` full runs and an end of line per row: about one data byte per 1024 stored bytes, the most
+/// a compressed file may claim, so only the pixel cap stands between a small file and a huge picture.
+Bytes Rle8Bmp(int32_t width, int32_t height, int runs)
+{
+	Bytes row;
+	for (int i = 0; i < runs; ++i)
+		row.insert(row.end(), {255, uint8_t(i % 16)});
+	row.insert(row.end(), {0, 0});
+	Bytes data;
+	data.reserve(row.size() * std::size_t(height) + 2);
+	for (int32_t y = 0; y < height; ++y)
+		data.insert(data.end(), row.begin(), row.end());
+	data.insert(data.end(), {0, 1});
+	return BuildBmp({width, height, 8, 1, 16, Greys(), {}, std::move(data)});
+}
+
+/// Headers promising rows that are not there.
+Bytes HeadersOnly(int32_t width, int32_t height, uint16_t bitCount)
+{
+	Bytes file = BuildBmp({width, height, bitCount, 0, 0, bitCount <= 8 ? Greys() : std::vector<kit::Rgb>{}, {}, {}});
+	Put32(file, 34, uint32_t(kit::StoredRowBytes(uint32_t(width), bitCount) * std::size_t(std::abs(height))));
+	return file;
+}
+
+/// The files that cost the most memory or reading for their size (tools/bmp_worst_cases.py writes the same
+/// ones for bench/worst_cases.sh and the fuzzer's dictionary).
+struct WorstCase
+{
+	const char* name;
+	std::function<Bytes()> bytes;
+	uint32_t width = 0, height = 0; ///< of the picture read; 0 when the file is refused
+	std::size_t fileSize = 0;       ///< when set, the file holds `bytes` and then zeros up to this size
+};
+
 } // namespace
 
-TEST(BmpMalformed, PixelsAreCappedNotOnlyBytes)
+TEST(BmpMalformed, WorstCasesAreRefusedOrReadWithinThePixelCap)
 {
-	// Within the byte limit, but each attempt would need about a byte per pixel several times over.
-	const struct
-	{
-		int32_t width, height;
-		bool loads;
-	} cases[] = {
-		{10000, 10000, true},  // 100 megapixels: 12.5 MB of 1-bit rows
-		{10001, 10000, false}, // one column more
-		{100000, 1001, false}, // long and thin
+	const WorstCase cases[] = {
+		{"1-bit at the cap, 12.5 MB", [] { return OneBitBmp(10000, 10000); }, 10000, 10000},
+		{"1-bit one column over", [] { return OneBitBmp(10001, 10000); }},
+		{"1-bit long and thin", [] { return OneBitBmp(100000, 1001); }},
+		{"RLE8 at the cap in 100 KB", [] { return Rle8Bmp(10000, 10000, 4); }, 10000, 10000},
+		{"RLE8 of 132 megapixels in 138 KB", [] { return Rle8Bmp(11500, 11500, 5); }},
+		{"24-bit headers one column over", [] { return HeadersOnly(10001, 10000, 24); }},
+		{"8-bit top-down headers one row over", [] { return HeadersOnly(10000, -10001, 8); }},
+		{"300 MB that is no bitmap", [] { return Bytes{'n', 'o', ' ', 'b', 'i', 't', 'm', 'a', 'p'}; }, 0, 0,
+		 std::size_t{300} << 20},
 	};
-	for (const auto& c : cases) {
-		SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-		const Bytes file = OneBitBmp(c.width, c.height);
-		EXPECT_EQ(kit::LoadBmp(file).empty(), !c.loads);
+	for (const WorstCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		const Bytes file = c.bytes();
+		const bool loads = c.width != 0;
+		if (c.fileSize == 0) {
+			const kit::Picture picture = kit::LoadBmp(file);
+			ASSERT_EQ(picture.empty(), !loads);
+			EXPECT_EQ(picture.width(), c.width);
+			EXPECT_EQ(picture.height(), c.height);
+		}
 		const auto path = testing_support::TempPath(".bmp");
 		testing_support::WriteFile(path, file);
-		EXPECT_EQ(kit::LoadBmp(path).empty(), !c.loads);
+		if (c.fileSize != 0)
+			std::filesystem::resize_file(path, c.fileSize); // sparse: costs the test no disk
+		const kit::Picture picture = kit::LoadBmp(path);
+		ASSERT_EQ(picture.empty(), !loads);
+		EXPECT_EQ(picture.width(), c.width);
+		EXPECT_EQ(picture.height(), c.height);
+		std::filesystem::remove(path);
 	}
 	EXPECT_FALSE(kit::Picture::CanCreate(20000, 5001, 1, false));
 	EXPECT_TRUE(kit::Picture::CreatePalette(20000, 5001, 1, {{0, 0, 0}, {255, 255, 255}}).empty());

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the fuzzer's seed corpus (bmp-corpus/): one tiny file per bitmap variant, valid and damaged.
-Run once by hand; the output is committed. Needs ImageMagick."""
+"""Writes the fuzzer's seed corpus (bmp-corpus/): one tiny file per bitmap variant, valid and damaged, and the
+first bytes of each memory worst case; and its dictionary (bmp.dict): the worst cases' headers and the
+field values that reach the size limits. Run once by hand; the output is committed. Needs ImageMagick."""
 
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bmp-corpus")
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "bmp-corpus")
+DICT = os.path.join(HERE, "bmp.dict")
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import bmp_worst_cases  # noqa: E402
 CONVERT = "/usr/bin/convert"
 
 
@@ -84,8 +90,41 @@ put32(huge, 18, 0x7FFFFFFF)
 put32(huge, 22, 0x80000001)
 files["huge-dimensions.bmp"] = huge
 
+# The worst cases' headers and first rows: whole files would make every run as slow as the worst one; the
+# mutator reaches the sizes from here and from the dictionary.
+HEAD = 2000
+words = {}
+for name, _, _, make in bmp_worst_cases.CASES:
+    if callable(make):
+        data = make()
+        stem = os.path.splitext(name)[0]
+        files["worst-" + stem + ".bmp"] = data[:HEAD]
+        # libFuzzer takes words of up to 64 bytes: the file and information headers.
+        words["worst_" + stem.replace("-", "_")] = data[:54]
+
+for what, value in {"at_cap": 10000, "over_cap": 10001, "rle_over_cap": 11500, "long": 100000, "thin": 1001,
+                    "top_down_over_cap": -10001, "largest": 0x7FFFFFFF}.items():
+    words["size_" + what] = struct.pack("<i", value)
+for bits in (1, 4, 8, 16, 24, 32):
+    words["bits_%d" % bits] = struct.pack("<H", bits)
+for number, what in enumerate(["rgb", "rle8", "rle4", "bitfields", "jpeg", "png", "alphabitfields"]):
+    words["compression_" + what] = struct.pack("<I", number)
+for size in (12, 40, 52, 56, 64, 108, 124):
+    words["header_%d" % size] = struct.pack("<I", size)
+words["signature"] = b"BM"
+words["rle_end_of_line"] = b"\x00\x00"
+words["rle_end_of_bitmap"] = b"\x00\x01"
+words["rle_delta"] = b"\x00\x02\xff\xff"
+words["rle_run"] = b"\xff\x01"
+
 os.makedirs(OUT, exist_ok=True)
 for name, data in files.items():
     assert len(data) < 2048, name
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(data)
+
+with open(DICT, "w") as f:
+    f.write("# The bitmap reader fuzzer's dictionary, written by make_bmp_corpus.py.\n")
+    for name, word in words.items():
+        assert len(word) <= 64, name
+        f.write('%s="%s"\n' % (name, "".join("\\x%02x" % b for b in word)))

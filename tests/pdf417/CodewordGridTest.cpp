@@ -1,3 +1,5 @@
+#include "ErrorCorrection.h"
+
 #include "pdf417/CodewordGrid.h"
 #include "pdf417/ReedSolomon929.h"
 
@@ -6,6 +8,7 @@
 #include <vector>
 
 using namespace pdf417;
+using pdf417_test::ComputeErrorCorrection;
 
 namespace {
 
@@ -97,28 +100,27 @@ TEST(CodewordGrid, RowsPlacedByTheirIndicators)
 	}
 }
 
-TEST(CodewordGrid, MissingRowRecoveredWithEnoughErrorCorrection)
+TEST(CodewordGrid, ErasuresRecoveredWithEnoughErrorCorrection)
 {
 	const SymbolShape shape{9, 3, 2}; // 8 EC codewords: three erasures fit
 	const std::vector<int> stream = MakeStream(shape);
-	std::vector<RowReading> rows = AllRows(shape, stream);
-	rows.erase(rows.begin() + 5);
-	const auto result = AssembleStream(rows);
-	ASSERT_TRUE(result);
-	EXPECT_EQ(result->codewords, stream);
-}
-
-TEST(CodewordGrid, ConflictingReadingsOfARowAreErasures)
-{
-	const SymbolShape shape{9, 3, 2};
-	const std::vector<int> stream = MakeStream(shape);
-	std::vector<RowReading> rows = AllRows(shape, stream);
-	RowReading other = rows[1];
+	const std::vector<RowReading> all = AllRows(shape, stream);
+	std::vector<RowReading> missing = all;
+	missing.erase(missing.begin() + 5);
+	std::vector<RowReading> conflicting = all;
+	RowReading other = all[1];
 	other.data = {1, 2, 3}; // as many votes for other values: no position of row 1 is trusted
-	rows.push_back(other);
-	const auto result = AssembleStream(rows);
-	ASSERT_TRUE(result);
-	EXPECT_EQ(result->codewords, stream);
+	conflicting.push_back(other);
+	const struct
+	{
+		const char* what;
+		std::vector<RowReading> rows;
+	} cases[] = {{"a missing row", missing}, {"conflicting readings of a row", conflicting}};
+	for (const auto& c : cases) {
+		const auto result = AssembleStream(c.rows);
+		ASSERT_TRUE(result) << c.what;
+		EXPECT_EQ(result->codewords, stream) << c.what;
+	}
 }
 
 TEST(CodewordGrid, WrongLengthDescriptorIsRefused)

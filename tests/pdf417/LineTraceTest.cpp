@@ -1,4 +1,5 @@
 #include "Pdf417TestImage.h"
+#include "TraceRuns.h"
 
 #include "pdf417/LineTrace.h"
 #include "pdf417/StdDataObject.h"
@@ -11,6 +12,7 @@
 using pdf417::CStdDataObject;
 using pdf417::Point;
 using pdf417::TraceLine;
+using pdf417_test::TraceRuns;
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST(TraceRuns, WritesAlternatingRunsStartingWithBlack)
 		const CStdDataObject data = RowImage(c.pixels);
 		std::vector<unsigned char> runs(c.pixels.size() + 2, 0xEE);
 		const int last = static_cast<int>(c.pixels.size()) - 1;
-		const int r = data.TraceRuns(0, 0, last, 0, runs);
+		const int r = TraceRuns(data, 0, 0, last, 0, runs);
 		EXPECT_EQ(r, static_cast<int>(c.runs.size()) - 1);
 		runs.resize(c.runs.size());
 		EXPECT_EQ(runs, c.runs);
@@ -108,7 +110,7 @@ TEST(TraceRuns, RecordsLongRunsModulo256)
 	pixels.push_back(1);
 	const CStdDataObject data = RowImage(pixels);
 	std::vector<unsigned char> runs(8);
-	const int r = data.TraceRuns(0, 0, static_cast<int>(pixels.size()) - 1, 0, runs);
+	const int r = TraceRuns(data, 0, 0, static_cast<int>(pixels.size()) - 1, 0, runs);
 	ASSERT_EQ(r, 3);
 	EXPECT_EQ(runs[0], 300 - 256);
 	EXPECT_EQ(runs[1], 0); // 256 white pixels
@@ -121,11 +123,11 @@ TEST(TraceRuns, StopsAtTheEndOfASmallList)
 	const CStdDataObject data = RowImage({1, 0, 1, 0, 1, 0, 1, 0});
 	std::vector<unsigned char> runs(5, 0xEE);
 	runs.push_back(0xAA); // a guard just past the list the function is given
-	const int r = data.TraceRuns(0, 0, 7, 0, std::span(runs).first(5));
+	const int r = TraceRuns(data, 0, 0, 7, 0, std::span(runs).first(5));
 	EXPECT_EQ(r, 4);
 	EXPECT_EQ(runs[4], 0);
 	EXPECT_EQ(runs[5], 0xAA);
-	EXPECT_EQ(data.TraceRuns(0, 0, 7, 0, std::span(runs).first(0)), 0);
+	EXPECT_EQ(TraceRuns(data, 0, 0, 7, 0, std::span(runs).first(0)), 0);
 }
 
 /// The runs TraceRuns must give for a line: counted pixel by pixel along TraceLine.
@@ -177,7 +179,7 @@ TEST(TraceRuns, FollowsTheSamePixelsAsTraceLine)
 		const int x0 = column(random), y0 = row(random), x1 = column(random);
 		const int y1 = trial % 2 ? y0 : row(random); // every other line is a row, in either direction
 		std::vector<unsigned char> runs(710);
-		const int r = data.TraceRuns(x0, y0, x1, y1, runs);
+		const int r = TraceRuns(data, x0, y0, x1, y1, runs);
 		runs.resize(static_cast<std::size_t>(r));
 		ASSERT_EQ(runs, RunsAlong(m, x0, y0, x1, y1)) << x0 << "," << y0 << " -> " << x1 << "," << y1;
 	}

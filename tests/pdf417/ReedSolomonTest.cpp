@@ -1,3 +1,5 @@
+#include "ErrorCorrection.h"
+
 #include "pdf417/ReedSolomon929.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <vector>
 
 using namespace pdf417;
+using pdf417_test::ComputeErrorCorrection;
 
 namespace {
 

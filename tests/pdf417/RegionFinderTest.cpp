@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -110,15 +111,48 @@ struct ReferenceFinder
 	}
 };
 
-TEST(FindRegions, UprightRectangleGivesItsFourCorners)
+TEST(FindRegions, BarsGiveTheirCornersClockwiseFromTheLeftMost)
 {
-	ZXing::BitMatrix m(80, 160);
-	FillRect(m, 13, 21, 32, 120); // 20 × 100
-	CStdDataObject data;
-	data.ImportBitmap(m);
-	const auto regions = Find(data);
-	ASSERT_EQ(regions.size(), 1u);
-	EXPECT_EQ(Corners(regions[0]), (std::vector<Point>{{13, 21}, {32, 21}, {32, 120}, {13, 120}}));
+	const struct
+	{
+		const char* what;
+		int width, height;
+		std::function<void(ZXing::BitMatrix&)> draw;
+		std::vector<std::vector<Point>> corners; ///< of each region found
+	} cases[] = {
+		{"an upright 20 × 100 rectangle",
+		 80,
+		 160,
+		 [](ZXing::BitMatrix& m) { FillRect(m, 13, 21, 32, 120); },
+		 {{{13, 21}, {32, 21}, {32, 120}, {13, 120}}}},
+		{"blobs at the image edges keep their end columns",
+		 61,
+		 60,
+		 [](ZXing::BitMatrix& m) {
+			 FillRect(m, 0, 8, 17, 40);  // touches column 0
+			 FillRect(m, 40, 8, 60, 40); // touches the last column
+		 },
+		 {{{0, 8}, {17, 8}, {17, 40}, {0, 40}}, {{40, 8}, {60, 8}, {60, 40}, {40, 40}}}},
+		{"a bar 12 pixels thick and 90 long, leaning right by one pixel every 3 rows",
+		 100,
+		 120,
+		 [](ZXing::BitMatrix& m) {
+			 for (int y = 10; y < 100; ++y)
+				 FillRect(m, 20 + y / 3, y, 31 + y / 3, y);
+		 },
+		 {{{23, 10}, {34, 10}, {64, 99}, {53, 99}}}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		ZXing::BitMatrix m(c.width, c.height);
+		c.draw(m);
+		CStdDataObject data;
+		data.ImportBitmap(m);
+		const auto regions = Find(data);
+		ASSERT_EQ(regions.size(), c.corners.size());
+		for (std::size_t i = 0; i < regions.size(); ++i)
+			EXPECT_EQ(Corners(regions[i]), c.corners[i]) << "region " << i;
+	}
 }
 
 TEST(FindRegions, SeedsOnlyOnTheGridWithASolidBorder)
@@ -152,19 +186,6 @@ TEST(FindRegions, SeedsOnlyOnTheGridWithASolidBorder)
 	}
 }
 
-TEST(FindRegions, BlobsAtTheImageEdgesKeepTheirEndColumns)
-{
-	ZXing::BitMatrix m(61, 60);
-	FillRect(m, 0, 8, 17, 40);  // touches column 0
-	FillRect(m, 40, 8, 60, 40); // touches the last column
-	CStdDataObject data;
-	data.ImportBitmap(m);
-	const auto regions = Find(data);
-	ASSERT_EQ(regions.size(), 2u);
-	EXPECT_EQ(Corners(regions[0]), (std::vector<Point>{{0, 8}, {17, 8}, {17, 40}, {0, 40}}));
-	EXPECT_EQ(Corners(regions[1]), (std::vector<Point>{{40, 8}, {60, 8}, {60, 40}, {40, 40}}));
-}
-
 TEST(FindRegions, DropsAnLShapeAndLeavesTheImageAsItWas)
 {
 	ZXing::BitMatrix m(260, 260);
@@ -193,19 +214,6 @@ TEST(FindRegions, ReportsBarsInSeedOrder)
 	EXPECT_EQ(regions[0].pt1, (Point{80, 16}));
 	EXPECT_EQ(regions[1].pt1, (Point{8, 40}));
 	EXPECT_EQ(regions[2].pt1, (Point{40, 40}));
-}
-
-TEST(FindRegions, TurnedBarGivesItsCornersClockwiseFromTheLeftMost)
-{
-	// A bar 12 pixels thick and 90 long, leaning right by one pixel every 3 rows.
-	ZXing::BitMatrix m(100, 120);
-	for (int y = 10; y < 100; ++y)
-		FillRect(m, 20 + y / 3, y, 31 + y / 3, y);
-	CStdDataObject data;
-	data.ImportBitmap(m);
-	const auto regions = Find(data);
-	ASSERT_EQ(regions.size(), 1u);
-	EXPECT_EQ(Corners(regions[0]), (std::vector<Point>{{23, 10}, {34, 10}, {64, 99}, {53, 99}}));
 }
 
 TEST(FindRegions, VisitsSpansInDepthFirstOrder)

@@ -1,5 +1,7 @@
 #include "ZintSymbol.h"
 
+#include "TraceRuns.h"
+
 #include "pdf417/LineTrace.h"
 #include "pdf417/RowValidation.h"
 #include "pdf417/SeedMask.h"
@@ -14,6 +16,7 @@
 using pdf417::_Region;
 using pdf417::CStdDataObject;
 using pdf417::Point;
+using pdf417_test::TraceRuns;
 
 namespace {
 
@@ -34,8 +37,8 @@ std::vector<std::string> ReferenceRows(const CStdDataObject& data, const _Region
 	int rowIndex = 0;
 	for (int i = 0; i < n;) {
 		const Point p = edge[static_cast<std::size_t>(i)];
-		const int r = data.TraceRuns(p.x, p.y, std::clamp(p.x + dx, 0, data.m_nWidth - 1),
-									 std::clamp(p.y + dy, 0, data.m_nHeight - 1), runs);
+		const int r = TraceRuns(data, p.x, p.y, std::clamp(p.x + dx, 0, data.m_nWidth - 1),
+								std::clamp(p.y + dy, 0, data.m_nHeight - 1), runs);
 		if (r < 8 || !pdf417::ValidateRow(runs.data(), r, rowIndex)) {
 			previous.clear();
 			++i;

@@ -1,15 +1,14 @@
 #include "Fixtures.h"
 
+#include "Process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -32,43 +31,6 @@ struct TempFolder
 	}
 };
 
-int Spawn(const std::vector<std::string>& argv, std::string* out)
-{
-	std::vector<char*> args;
-	for (const auto& a : argv)
-		args.push_back(const_cast<char*>(a.c_str()));
-	args.push_back(nullptr);
-
-	int pipeFds[2] = {-1, -1};
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	if (out) {
-		if (pipe(pipeFds) != 0)
-			return -1;
-		posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-		posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-	}
-	pid_t pid = 0;
-	const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-	posix_spawn_file_actions_destroy(&actions);
-	if (out) {
-		close(pipeFds[1]);
-		if (rc == 0) {
-			char buf[4096];
-			ssize_t n;
-			while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
-				out->append(buf, std::size_t(n));
-		}
-		close(pipeFds[0]);
-	}
-	if (rc != 0)
-		return -1;
-	int status = 0;
-	if (waitpid(pid, &status, 0) < 0)
-		return -1;
-	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 const std::filesystem::path& TempDir()
@@ -90,12 +52,18 @@ std::filesystem::path SourceDir()
 
 int Run(const std::vector<std::string>& argv)
 {
-	return Spawn(argv, nullptr);
+	const ProcessResult result = RunProcess(argv);
+	std::cout << result.out;
+	std::cerr << result.err;
+	return result.status;
 }
 
 int RunCapture(const std::vector<std::string>& argv, std::string& out)
 {
-	return Spawn(argv, &out);
+	ProcessResult result = RunProcess(argv);
+	out += result.out;
+	std::cerr << result.err;
+	return result.status;
 }
 
 std::filesystem::path Zint(const std::vector<std::string>& args, const std::filesystem::path& out)
@@ -112,6 +80,17 @@ void Convert(const std::vector<std::string>& args)
 	std::vector<std::string> argv{"/usr/bin/convert"};
 	argv.insert(argv.end(), args.begin(), args.end());
 	EXPECT_EQ(Run(argv), 0) << "convert failed";
+}
+
+std::filesystem::path DamagedPdf417()
+{
+	const auto png =
+		Zint({"-b", "55", "--secure=0", "--scale=2", "-d", "Vestrel damaged PDF417 test text 0123456789 abcdefghij"},
+			 TempPath(".png"));
+	const auto bmp = TempPath(".bmp");
+	Convert({png.string(), "-fill", "white", "-draw", "rectangle 100,30 200,60", "-type", "TrueColor",
+			 "BMP3:" + bmp.string()});
+	return bmp;
 }
 
 LocaleEnvironment::LocaleEnvironment(const char* lang)

@@ -25,6 +25,10 @@ std::filesystem::path Zint(const std::vector<std::string>& args, const std::file
 /// ImageMagick's real convert (not any stand-in on the PATH); fails the test when it fails.
 void Convert(const std::vector<std::string>& args);
 
+/// A 24-bit bitmap of a PDF417 symbol with the least error correction and a band painted over part of its rows:
+/// it is found and its codewords are read at the larger scales, but they cannot be corrected.
+std::filesystem::path DamagedPdf417();
+
 /// Sets LANG (and clears LC_ALL, LC_CTYPE) for one scope, so that the legacy code page, here and in
 /// the programs it runs, follows the given locale; restores them afterwards.
 class LocaleEnvironment

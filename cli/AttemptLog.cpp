@@ -1,0 +1,55 @@
+#include "AttemptLog.h"
+
+#include "decode/StillAttempts.h"
+
+#include <charconv>
+
+namespace vestrel::cli {
+
+namespace {
+
+std::string Scale(int attempt)
+{
+	// As a float, so that 0.8 is written 0.8 and not as the double it widens to.
+	char buffer[32];
+	const auto end = std::to_chars(buffer, buffer + sizeof buffer, float(StillAttemptScale(attempt))).ptr;
+	return "x" + std::string(buffer, end);
+}
+
+} // namespace
+
+std::string ReasonLine(FailureReason reason, std::string_view detail)
+{
+	std::string line(ReasonText(reason));
+	if (!detail.empty())
+		line += " (" + std::string(detail) + ")";
+	return line;
+}
+
+std::vector<std::string> AttemptLines(const SearchResult& search)
+{
+	std::vector<std::string> lines;
+	std::size_t decoded = 0; // the symbols found so far: a successful attempt reports the next one
+	for (const AttemptTrace& trace : search.attempts) {
+		const AttemptReport& report = trace.report;
+		std::string line = "attempt " + std::to_string(trace.attempt + 1) + " (" + Scale(trace.attempt) + ", " +
+						   std::to_string(report.width) + "x" + std::to_string(report.height);
+		if (trace.rotation)
+			line += ", turned " + std::to_string(trace.rotation) + " degrees";
+		if (trace.pass)
+			line +=
+				", with " + std::to_string(trace.pass) + (trace.pass == 1 ? " symbol" : " symbols") + " painted over";
+		line += "): ";
+		if (report.reason == FailureReason::None) {
+			const std::string& format = decoded < search.symbols.size() ? search.symbols[decoded].format : "";
+			line += format.empty() ? "decoded" : "decoded " + format;
+			++decoded;
+		} else {
+			line += ReasonLine(report.reason, report.detail);
+		}
+		lines.push_back(std::move(line));
+	}
+	return lines;
+}
+
+} // namespace vestrel::cli

@@ -1,0 +1,30 @@
+#pragma once
+// Why a decode gave no text: the command line tells its users; the window keeps its own two messages.
+
+#include <string_view>
+
+namespace vestrel {
+
+/// Why no text came, from reading the file to verifying the symbol.
+enum class FailureReason {
+	None,              ///< decoded
+	FileUnreadable,    ///< the file could not be opened or read
+	NotAPicture,       ///< no picture in a format read here, or a damaged or unsupported one
+	PictureTooLarge,   ///< beyond the picture limits, or too large for the memory there is
+	NoSymbol,          ///< no symbol found
+	SymbolNotVerified, ///< a symbol was found and read, but its error correction refused what was read
+	PluginFailed,      ///< the decoder plug-in gave no text
+	ReaderError,       ///< a decoder could not finish: memory ran out, or the reader library failed
+};
+
+/// The stable name scripts see: "file-unreadable", "not-a-picture", ...; empty for None.
+std::string_view ReasonName(FailureReason reason);
+
+/// The reason in words for people: "no symbol found", ...; empty for None.
+std::string_view ReasonText(FailureReason reason);
+
+/// Of two failed attempts on one picture, the reason that says more about it: a symbol refused by its error
+/// correction outweighs a decoder that could not finish, which outweighs nothing found.
+FailureReason MoreTelling(FailureReason a, FailureReason b);
+
+} // namespace vestrel
