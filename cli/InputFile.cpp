@@ -35,27 +35,35 @@ std::string NotAFile(mode_t mode)
 	return "is not a regular file";
 }
 
-/// Reads what the descriptor gives until its end, or until more than `limit` bytes arrived.
-/// The buffer first grows to the capacity reserved by the caller, so a file of known size is read without copying.
-std::string ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+/// Appends what the descriptor gives until its end, or until `bytes` holds `upTo` bytes. The buffer first grows
+/// to the capacity reserved by the caller, so a file of known size is read without copying.
+std::string ReadUpTo(int fd, std::size_t upTo, std::vector<uint8_t>& bytes)
 {
-	std::size_t size = 0;
-	for (;;) {
+	std::size_t size = bytes.size();
+	while (size < upTo) {
 		if (size == bytes.size())
-			bytes.resize(std::min(limit + 1, std::max({size * 2, bytes.capacity(), std::size_t{1} << 16})));
+			bytes.resize(std::min(upTo, std::max({size * 2, bytes.capacity(), std::size_t{1} << 16})));
 		const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
 		if (n < 0 && errno == EINTR)
 			continue;
-		if (n < 0)
+		if (n < 0) {
+			bytes.resize(size);
 			return std::strerror(errno);
+		}
 		if (n == 0)
 			break;
 		size += std::size_t(n);
-		if (size > limit)
-			return TooLarge();
 	}
 	bytes.resize(size);
 	return {};
+}
+
+/// Reads on until the end, or until more than `limit` bytes arrived.
+std::string ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+{
+	if (std::string error = ReadUpTo(fd, limit + 1, bytes); !error.empty())
+		return error;
+	return bytes.size() > limit ? TooLarge() : std::string();
 }
 
 InputBytes ReadStandardInput()
@@ -99,16 +107,39 @@ InputBytes ReadNamedInput(const std::string& path)
 	}
 	// One byte more than the size: the read that finds the end needs room to try.
 	input.bytes.reserve(std::size_t(info.st_size) + 1);
+	// The start may already show that the file is no picture, or too large a bitmap: the rest is then not read.
+	if (input.error = ReadUpTo(file.get(), kit::kHeadBytes, input.bytes); !input.error.empty())
+		return input;
+	if (const kit::LoadedPicture refused = kit::CheckHead(input.bytes, std::size_t(info.st_size));
+		!refused.error.empty()) {
+		input.error = refused.error;
+		input.reason = LoadReason(refused.failure);
+		input.bytes = {};
+		return input;
+	}
 	input.error = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
 
 } // namespace
 
+FailureReason LoadReason(kit::LoadFailure failure)
+{
+	switch (failure) {
+	case kit::LoadFailure::TooLarge:
+	case kit::LoadFailure::OutOfMemory:
+		return FailureReason::PictureTooLarge;
+	case kit::LoadFailure::None:
+	case kit::LoadFailure::NotAPicture:
+		break;
+	}
+	return FailureReason::NotAPicture;
+}
+
 InputBytes ReadInput(const std::string& path)
 {
 	InputBytes input = path == "-" ? ReadStandardInput() : ReadNamedInput(path);
-	if (!input.error.empty())
+	if (!input.error.empty() && input.reason == FailureReason::None)
 		input.reason = input.error == TooLarge() ? FailureReason::PictureTooLarge : FailureReason::FileUnreadable;
 	return input;
 }

@@ -2,6 +2,7 @@
 // Reading one command-line input whole into memory, without ever blocking on what is not a file.
 
 #include "decode/FailureReason.h"
+#include "kit/formats/PictureFile.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +19,12 @@ struct InputBytes
 	FailureReason reason = FailureReason::None;
 };
 
+/// Why a file gave no picture, in the decode chain's words.
+FailureReason LoadReason(kit::LoadFailure failure);
+
 /// Reads a regular file, or standard input for "-", whole (up to the picture file limit).
-/// Folders, FIFOs, devices and sockets are refused without reading from them.
+/// Folders, FIFOs, devices and sockets are refused without reading from them; a large file whose start
+/// shows it is no picture, or too large a bitmap, is refused before the rest is read.
 InputBytes ReadInput(const std::string& path);
 
 } // namespace vestrel::cli

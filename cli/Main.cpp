@@ -48,20 +48,6 @@ struct FileReport
 	ExitStatus status = kAllDecoded;
 };
 
-/// Why a file gave no picture, in the decode chain's words.
-vestrel::FailureReason LoadReason(kit::LoadFailure failure)
-{
-	switch (failure) {
-	case kit::LoadFailure::TooLarge:
-	case kit::LoadFailure::OutOfMemory:
-		return vestrel::FailureReason::PictureTooLarge;
-	case kit::LoadFailure::None:
-	case kit::LoadFailure::NotAPicture:
-		break;
-	}
-	return vestrel::FailureReason::NotAPicture;
-}
-
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
 					   const vestrel::cli::SearchOptions& search, bool named)
@@ -77,7 +63,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		if (input.error.empty()) {
 			loaded = kit::LoadPicture(input.bytes);
 			if (!loaded.error.empty())
-				loadReason = LoadReason(loaded.failure);
+				loadReason = vestrel::cli::LoadReason(loaded.failure);
 		} else {
 			loaded.error = input.error;
 			loadReason = input.reason;

@@ -51,6 +51,22 @@ bool IsPnm(std::span<const uint8_t> bytes)
 		   (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '#');
 }
 
+/// The refusal of a bitmap's size, or a result without error.
+LoadedPicture BitmapSizeProblem(const bmp::Layout& layout, const LoadLimits& limits)
+{
+	const bool palette = layout.encoding == bmp::Encoding::Indexed || layout.encoding == bmp::Encoding::Rle8 ||
+						 layout.encoding == bmp::Encoding::Rle4;
+	LoadedPicture refused = formats::SizeProblem(layout.width, layout.height, palette ? 1 : 3, limits);
+	if (refused.failure != LoadFailure::TooLarge)
+		return {};
+	return refused;
+}
+
+LoadedPicture NotAPicture()
+{
+	return formats::Failed("not a picture in a format read here (" + std::string(ReadableFormats()) + ")");
+}
+
 LoadedPicture ReadBmp(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
 	LoadedPicture result;
@@ -58,13 +74,9 @@ LoadedPicture ReadBmp(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	if (!result.picture.empty())
 		return result;
 	// The bitmap reader only says no; its headers tell whether the size was the reason.
-	if (const std::optional<bmp::Layout> layout = bmp::ParseLayout(bytes)) {
-		const bool palette = layout->encoding == bmp::Encoding::Indexed || layout->encoding == bmp::Encoding::Rle8 ||
-							 layout->encoding == bmp::Encoding::Rle4;
-		LoadedPicture refused = formats::SizeProblem(layout->width, layout->height, palette ? 1 : 3, limits);
-		if (refused.failure == LoadFailure::TooLarge)
+	if (const std::optional<bmp::Layout> layout = bmp::ParseLayout(bytes))
+		if (LoadedPicture refused = BitmapSizeProblem(*layout, limits); !refused.error.empty())
 			return refused;
-	}
 	return formats::Failed("damaged or unsupported BMP picture");
 }
 
@@ -92,7 +104,7 @@ LoadedPicture ReadAs(PictureFormat format, std::span<const uint8_t> bytes, const
 	LoadedPicture result;
 	result.picture = LoadBmp(bytes);
 	if (result.picture.empty())
-		result = formats::Failed("not a picture in a format read here (" + std::string(ReadableFormats()) + ")");
+		result = NotAPicture();
 	else
 		result.format = PictureFormat::Bmp;
 	return result;
@@ -120,6 +132,20 @@ std::string_view FormatName(PictureFormat format)
 std::string_view ReadableFormats()
 {
 	return "BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP";
+}
+
+LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, const LoadLimits& limits)
+{
+	if (head.size() < kHeadBytes || fileSize <= head.size())
+		return {};
+	const PictureFormat format = DetectFormat(head);
+	if (format != PictureFormat::Unknown && format != PictureFormat::Bmp)
+		return {};
+	// Bitmaps, with or without their file header, are known by headers that lie well inside the head.
+	const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, fileSize);
+	if (layout)
+		return BitmapSizeProblem(*layout, limits);
+	return format == PictureFormat::Unknown ? NotAPicture() : LoadedPicture{};
 }
 
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits)

@@ -50,6 +50,14 @@ std::string_view FormatName(PictureFormat format);
 /// The formats read, for help texts and messages.
 std::string_view ReadableFormats();
 
+/// Bytes of a file's start that CheckHead looks at.
+inline constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
+
+/// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes already show what LoadPicture would
+/// say of the whole: no picture in a format read here, or a bitmap beyond the limits. Otherwise a result without
+/// error: only the whole file can tell. Saves reading hundreds of megabytes to refuse them.
+LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, const LoadLimits& limits = {});
+
 /// Decodes a whole file held in memory, the format chosen by its first bytes. Transparent pixels
 /// are shown over white, as a viewer on a white page shows them; animations give their first frame.
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits = {});

@@ -128,6 +128,10 @@ TEST(CliFiles, WhatIsNoPictureIsSaidSo)
 	const auto huge = TempPath(".png");
 	WriteFile(huge, {});
 	std::filesystem::resize_file(huge, std::uintmax_t{600} << 20);
+	// Within the limit, but its start already shows it is no picture.
+	const auto zeros = TempPath(".bin");
+	WriteFile(zeros, {});
+	std::filesystem::resize_file(zeros, std::uintmax_t{300} << 20);
 	const struct
 	{
 		std::string file;
@@ -142,6 +146,8 @@ TEST(CliFiles, WhatIsNoPictureIsSaidSo)
 		{Truncated(QrAs(kFormats[1])), "damaged PNG picture", "not-a-picture"},
 		{(TempDir() / "missing.png").string(), "No such file or directory", "file-unreadable"},
 		{huge.string(), "file too large (the limit is 513 MiB)", "picture-too-large"},
+		{zeros.string(), "not a picture in a format read here (BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF, WebP)",
+		 "not-a-picture"},
 		{HugeBitmapHeader(), "picture too large (20000x20000 pixels; the limit is 100 megapixels)",
 		 "picture-too-large"},
 	};

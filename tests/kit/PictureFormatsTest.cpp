@@ -222,3 +222,47 @@ TEST(PictureFormats, FormatComesFromTheBytes)
 			<< odd;
 	}
 }
+
+TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
+{
+	const auto bmp = TempPath(".bmp");
+	Convert({"-seed", "3", "-size", "200x150", "plasma:", "-type", "TrueColor", "BMP3:" + bmp.string()});
+	const auto png = TempPath(".png");
+	Convert({"-seed", "3", "-size", "300x300", "xc:", "+noise", "Random", "PNG:" + png.string()});
+	const Bytes bitmap = ReadFile(bmp);
+	Bytes huge = bitmap;
+	huge.resize(100 << 10);
+	huge[18] = 0x20, huge[19] = 0x4E, huge[20] = 0, huge[21] = 0; // 20000 wide
+	huge[22] = 0x20, huge[23] = 0x4E, huge[24] = 0, huge[25] = 0; // 20000 high
+	const std::string text(100 << 10, 'x');
+	const struct
+	{
+		const char* name;
+		Bytes file;
+		kit::LoadFailure refused; ///< None: only the whole file can tell
+	} cases[] = {
+		{"zeros", Bytes(100 << 10, 0), kit::LoadFailure::NotAPicture},
+		{"text", Bytes(text.begin(), text.end()), kit::LoadFailure::NotAPicture},
+		{"bitmap too large", huge, kit::LoadFailure::TooLarge},
+		{"bitmap", bitmap, kit::LoadFailure::None},
+		{"bitmap without its file header", Bytes(bitmap.begin() + 14, bitmap.end()), kit::LoadFailure::None},
+		{"PNG", ReadFile(png), kit::LoadFailure::None},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_GT(c.file.size(), kit::kHeadBytes);
+		const std::span<const uint8_t> head(c.file.data(), kit::kHeadBytes);
+		const kit::LoadedPicture early = kit::CheckHead(head, c.file.size());
+		EXPECT_EQ(early.failure, c.refused) << early.error;
+		const kit::LoadedPicture whole = Load(c.file);
+		if (c.refused == kit::LoadFailure::None) {
+			EXPECT_EQ(early.error, "");
+			EXPECT_EQ(whole.error, "");
+		} else {
+			EXPECT_EQ(early.error, whole.error);
+			EXPECT_EQ(early.failure, whole.failure);
+		}
+	}
+	// A file no longer than the head is always read whole.
+	EXPECT_EQ(kit::CheckHead(std::span<const uint8_t>(huge.data(), kit::kHeadBytes), kit::kHeadBytes).error, "");
+}
