@@ -1,5 +1,6 @@
 #include "Luminance.h"
 
+#include "GreyRowsAvx2.h"
 #include "PixelLoop.h"
 
 #include <array>
@@ -21,16 +22,30 @@ GreyTable PaletteGrey(std::span<const kit::Rgb> palette)
 	return grey;
 }
 
-VESTREL_PIXEL_LOOP void FillRow24(const uint8_t* __restrict bgr, uint8_t* __restrict out, uint32_t width)
+VESTREL_PIXEL_LOOP void FillRow24Loop(const uint8_t* __restrict bgr, uint8_t* __restrict out, uint32_t width)
 {
 	for (uint32_t x = 0; x < width; ++x, bgr += 3)
 		out[x] = GrayFromRgb(bgr[2], bgr[1], bgr[0]);
 }
 
-VESTREL_PIXEL_LOOP void FillRow32(const uint8_t* __restrict bgrx, uint8_t* __restrict out, uint32_t width)
+VESTREL_PIXEL_LOOP void FillRow32Loop(const uint8_t* __restrict bgrx, uint8_t* __restrict out, uint32_t width)
 {
 	for (uint32_t x = 0; x < width; ++x, bgrx += 4)
 		out[x] = GrayFromRgb(bgrx[2], bgrx[1], bgrx[0]);
+}
+
+// The compiler's own vectorisation of the loops above spends most of its time rearranging bytes; the
+// hand-written steps take the bulk of a row, the loops its end.
+void FillRow24(const uint8_t* bgr, uint8_t* out, uint32_t width)
+{
+	const uint32_t done = HasAvx2() ? GreyRow24Avx2(bgr, out, width) : 0;
+	FillRow24Loop(bgr + std::size_t{done} * 3, out + done, width - done);
+}
+
+void FillRow32(const uint8_t* bgrx, uint8_t* out, uint32_t width)
+{
+	const uint32_t done = HasAvx2() ? GreyRow32Avx2(bgrx, out, width) : 0;
+	FillRow32Loop(bgrx + std::size_t{done} * 4, out + done, width - done);
 }
 
 void FillRow8(const uint8_t* indices, uint8_t* out, uint32_t width, const GreyTable& grey)

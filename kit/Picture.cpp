@@ -51,12 +51,34 @@ __attribute__((target("ssse3"))) void SplitBgraSsse3(const uint8_t* s, uint8_t* 
 	}
 	SplitBgraScalar(s, d, a, x, width);
 }
+
+// Eight pixels per step: one shuffle gathers each half's colours into its first 12 bytes and its alphas into
+// the last 4, one permutation joins the two halves' colours, then their alphas. The 32-byte colour store reaches
+// 8 bytes into the next pixels, which the next step writes, so a step needs 11 pixels of row.
+__attribute__((target("avx2"))) void SplitBgraAvx2(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
+{
+	const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15, 0, 1, 2, 4, 5, 6,
+											8, 9, 10, 12, 13, 14, 3, 7, 11, 15);
+	const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+	uint32_t x = 0;
+	for (; x + 11 <= width; x += 8) {
+		const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * std::size_t{x}));
+		const __m256i split = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, gather), join);
+		_mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 3 * std::size_t{x}), split);
+		const long long eight = _mm256_extract_epi64(split, 3);
+		std::memcpy(a + x, &eight, 8);
+	}
+	SplitBgraScalar(s, d, a, x, width);
+}
 #endif
 
 // B, G, R, A pixels into a B, G, R row and an alpha row: every live plug-in frame goes through this.
 void SplitBgra(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+	static const bool avx2 = __builtin_cpu_supports("avx2");
+	if (avx2)
+		return SplitBgraAvx2(s, d, a, width);
 	static const bool ssse3 = __builtin_cpu_supports("ssse3");
 	if (ssse3)
 		return SplitBgraSsse3(s, d, a, width);

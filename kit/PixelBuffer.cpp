@@ -6,12 +6,6 @@
 
 namespace kit {
 
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-} // namespace
-
 void AdviseHugePages(void* data, std::size_t size)
 {
 	const auto start = reinterpret_cast<std::uintptr_t>(data);

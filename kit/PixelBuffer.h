@@ -9,6 +9,9 @@
 
 namespace kit {
 
+/// Size of the kernel's huge pages on x86-64, and the alignment that lets a block use them from its start.
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 /// A byte array of a fixed size, not cleared; buffers of 2 MiB and more are aligned to and ask the kernel
 /// for huge pages, so that touching them costs one fault per 2 MiB instead of one per 4 KiB.
 class PixelBuffer

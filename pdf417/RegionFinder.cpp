@@ -3,26 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace pdf417 {
 
 namespace {
-
-/// One pending span of the fill: the row it lies in, its columns, which neighbour row is being
-/// scanned (0 above, 1 below) and the column where that scan resumes. The span that found this one
-/// lies in the neighbour row of phase `parentPhase`; its columns are filled already, so that scan
-/// passes over them.
-struct SpanFrame
-{
-	int y;
-	int left;
-	int right;
-	int phase;
-	int next;
-	int parentPhase; // -1 for the seed span
-	int parentLeft;
-	int parentRight;
-};
 
 void GrowBlob(Rect& blob, int left, int right, int y)
 {
@@ -133,7 +118,10 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 	Rect blob = m_rcBlob;
 	_Region corners = region;
 	BlobMoments moments;
-	std::vector<SpanFrame> stack(64);
+	// The stack grown by earlier blobs is taken over: a large dark area needs tens of thousands of frames.
+	std::vector<SpanFrame> stack = std::move(m_fillStack);
+	if (stack.size() < 64)
+		stack.resize(64);
 	SpanFrame* frames = stack.data();
 	std::size_t depth = 0;
 
@@ -202,6 +190,7 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 	m_rcBlob = blob;
 	region = corners;
 	m_lastBlobMoments = moments;
+	m_fillStack = std::move(stack);
 }
 
 } // namespace pdf417

@@ -46,6 +46,19 @@ struct PatternBar
 	Vec At(double f) const { return Centre() + along * ((f - 0.5) * shape.length); }
 };
 
+/// std::lround without the library call, the same for every value a pixel coordinate takes (well inside ±2^52):
+/// truncation and the exact remainder decide, halves going away from zero.
+long RoundHalfAway(double v)
+{
+	long t = static_cast<long>(v);
+	const double rest = v - static_cast<double>(t);
+	if (rest >= 0.5)
+		++t;
+	else if (rest <= -0.5)
+		--t;
+	return t;
+}
+
 /// Run lengths in pixels along a line, starting with the colour of its first pixel; ends at the image's
 /// border.
 struct LineRuns
@@ -66,8 +79,8 @@ LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to, std::size_t most
 	bool colour = false;
 	int length = 0;
 	for (int k = 0; k <= steps; ++k) {
-		const int x = static_cast<int>(std::lround(from.x + delta.x * k / steps));
-		const int y = static_cast<int>(std::lround(from.y + delta.y * k / steps));
+		const int x = static_cast<int>(RoundHalfAway(from.x + delta.x * k / steps));
+		const int y = static_cast<int>(RoundHalfAway(from.y + delta.y * k / steps));
 		if (x < 0 || y < 0 || x >= data.m_nWidth || y >= data.m_nHeight)
 			break;
 		const bool black = image[static_cast<std::size_t>(y) * static_cast<std::size_t>(data.m_nStride) +

@@ -4,6 +4,7 @@
 #include "pdf417/BlobMoments.h"
 #include "pdf417/CodewordGrid.h"
 #include "pdf417/Region.h"
+#include "pdf417/SpanFrame.h"
 
 #include <ZXing/BitMatrix.h>
 
@@ -88,6 +89,8 @@ public:
 	std::vector<BlobMoments> m_blobMoments;    ///< moments of every blob FindRegions filled, kept or dropped
 
 private:
+	std::vector<SpanFrame> m_fillStack; ///< FillSpan's stack, kept from blob to blob
+
 	std::size_t ImageSize() const
 	{
 		return m_pImage ? static_cast<std::size_t>(m_nStride) * static_cast<std::size_t>(m_nHeight) : 0;

@@ -1,7 +1,7 @@
 // vestrel-live-bench CAMERA_SO SECONDS: frames per second of the camera plug-in worker's whole loop (frame →
 // picture → decode chain with the live settings → report), against the reader library alone on its first frame.
-// Each part runs SECONDS of wall time; its rate is counted per second of this thread's processor time, so other
-// programs sharing the machine change the two figures alike rather than whichever part they happen to meet.
+// Each part runs SECONDS of wall time in all, the two taking turns; its rate is counted per second of this thread's
+// processor time, so other programs sharing the machine change the two figures alike.
 
 #include "camera/AutoBuffer.h"
 #include "camera/CameraDllHelper.h"
@@ -74,6 +74,25 @@ private:
 	long m_decoded = 0;
 };
 
+/// Frames and time summed over the rounds of one part.
+struct Totals
+{
+	long frames = 0;
+	long decoded = 0;
+	double elapsed = 0;
+	double cpu = 0;
+
+	void Add(long moreFrames, long moreDecoded, double moreElapsed, double moreCpu)
+	{
+		frames += moreFrames;
+		decoded += moreDecoded;
+		elapsed += moreElapsed;
+		cpu += moreCpu;
+	}
+	/// Frames per second of processor time.
+	double Rate() const { return cpu > 0 ? double(frames) / cpu : 0; }
+};
+
 /// The library's first frame turned top row first, as the reader expects it; empty when there is none.
 std::vector<unsigned char> FirstFrame(const std::filesystem::path& library, int& width, int& height)
 {
@@ -112,12 +131,6 @@ int main(int argc, char** argv)
 		return 2;
 	}
 
-	NullDialog dialog(seconds);
-	vestrel::CameraDllDecodeThread(dialog, library);
-	const double ours = dialog.processorTime() > 0 ? dialog.reports() / dialog.processorTime() : 0;
-	std::printf("live worker: %ld frames (%ld decoded) in %.2f s, %.2f s of processor time\n", dialog.reports(),
-				dialog.decoded(), dialog.elapsed(), dialog.processorTime());
-
 	int width = 0, height = 0;
 	const std::vector<unsigned char> frame = FirstFrame(library, width, height);
 	if (frame.empty()) {
@@ -134,19 +147,33 @@ int main(int argc, char** argv)
 			.setTryRotate(false)
 			.setTryDownscale(false);
 	const ZXing::ImageView view(frame.data(), width, height, ZXing::ImageFormat::BGRX);
-	long frames = 0, decoded = 0;
-	const auto start = Clock::now();
-	const double cpuStart = ThreadSeconds();
-	double elapsed = 0;
-	while (elapsed < seconds) {
-		decoded += ZXing::ReadBarcode(view, hints).isValid();
-		++frames;
-		elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+
+	// The two parts take turns in short rounds, so that a build or another benchmark that starts or ends
+	// meanwhile weighs on both alike instead of on whichever part it meets.
+	constexpr int kRounds = 6;
+	const double slice = seconds / kRounds;
+	Totals worker, reader;
+	for (int round = 0; round < kRounds; ++round) {
+		NullDialog dialog(slice);
+		vestrel::CameraDllDecodeThread(dialog, library);
+		worker.Add(dialog.reports(), dialog.decoded(), dialog.elapsed(), dialog.processorTime());
+
+		long frames = 0, decoded = 0;
+		const auto start = Clock::now();
+		const double cpuStart = ThreadSeconds();
+		double elapsed = 0;
+		while (elapsed < slice) {
+			decoded += ZXing::ReadBarcode(view, hints).isValid();
+			++frames;
+			elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+		}
+		reader.Add(frames, decoded, elapsed, ThreadSeconds() - cpuStart);
 	}
-	const double cpu = ThreadSeconds() - cpuStart;
-	std::printf("reader library: %ld frames (%ld decoded) in %.2f s, %.2f s of processor time\n", frames, decoded,
-				elapsed, cpu);
-	std::printf("reader library alone: %.0f frames per second\n", cpu > 0 ? frames / cpu : 0);
-	std::printf("frames per second: %.0f\n", ours);
+	std::printf("live worker: %ld frames (%ld decoded) in %.2f s, %.2f s of processor time\n", worker.frames,
+				worker.decoded, worker.elapsed, worker.cpu);
+	std::printf("reader library: %ld frames (%ld decoded) in %.2f s, %.2f s of processor time\n", reader.frames,
+				reader.decoded, reader.elapsed, reader.cpu);
+	std::printf("reader library alone: %.0f frames per second\n", reader.Rate());
+	std::printf("frames per second: %.0f\n", worker.Rate());
 	return 0;
 }

@@ -119,6 +119,29 @@ TEST(BuildGrayBuffer, EveryPixelFormatMatchesThePerPixelRule)
 		}
 }
 
+TEST(FillGray, WholeStepsAndRowEndsMatchTheRule)
+{
+	// Widths around the 32-pixel steps of the vector path; each row sits at the very end of its own array,
+	// so a read past it shows under the address sanitiser. Bytes 250 to 255 reach the largest sums.
+	std::mt19937 random(12);
+	for (const int bpp : {24, 32})
+		for (const uint32_t width : {1u, 31u, 32u, 33u, 34u, 35u, 36u, 64u, 65u, 97u, 130u}) {
+			const std::size_t bytes = std::size_t{width} * std::size_t(bpp / 8);
+			std::vector<uint8_t> row(bytes);
+			for (uint8_t& b : row)
+				b = uint8_t(random() % 2 ? random() : 250 + random() % 6);
+			std::vector<uint8_t> expected(width);
+			for (uint32_t x = 0; x < width; ++x) {
+				const uint8_t* p = row.data() + std::size_t{x} * std::size_t(bpp / 8);
+				expected[x] = GrayFromRgb(p[2], p[1], p[0]);
+			}
+			std::vector<uint8_t> grey(width);
+			const kit::PixelView view{row.data(), width, 1, std::ptrdiff_t(bytes), bpp, {}};
+			vestrel::FillGray(view, grey);
+			EXPECT_EQ(grey, expected) << bpp << " bpp, width " << width;
+		}
+}
+
 TEST(BuildGrayBuffer, PaletteIndicesBeyondThePaletteReadAsBlack)
 {
 	kit::Picture picture = kit::Picture::CreatePalette(3, 1, 8, {{255, 255, 255}, {255, 0, 0}});

@@ -82,6 +82,24 @@ TEST(Picture, FromBgra32KeepsRowsAndAlpha)
 	EXPECT_TRUE(Picture::FromBgra32(frame.data(), 0, 2, 16).empty());
 }
 
+TEST(Picture, FromBgra32SplitsEveryPixelAtAnyWidth)
+{
+	// Widths around the vector steps (4 and 8 pixels, with their overlapping stores); each row ends its own
+	// array, so a read past it shows under the address sanitiser.
+	for (const uint32_t width : {1u, 5u, 6u, 7u, 10u, 11u, 12u, 18u, 19u, 27u, 40u}) {
+		std::vector<uint8_t> frame(std::size_t{width} * 4);
+		for (std::size_t i = 0; i < frame.size(); ++i)
+			frame[i] = uint8_t(i * 37 + width);
+		const Picture p = Picture::FromBgra32(frame.data(), width, 1, frame.size());
+		ASSERT_TRUE(p.hasAlpha()) << width;
+		for (uint32_t x = 0; x < width; ++x) {
+			const uint8_t* px = &frame[std::size_t{x} * 4];
+			EXPECT_EQ(p.pixel(x, 0), (Rgb{px[2], px[1], px[0]})) << "width " << width << ", x " << x;
+			EXPECT_EQ(p.alpha(x, 0), px[3]) << "width " << width << ", x " << x;
+		}
+	}
+}
+
 TEST(Picture, RefusesSizesOverTheLimitBeforeAllocating)
 {
 	EXPECT_TRUE(Picture::Create(0, 10).empty());
