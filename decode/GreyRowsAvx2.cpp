@@ -40,9 +40,8 @@ __attribute__((target("avx2"))) inline __m256i Load8Bgr(const uint8_t* p)
 	const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 	const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
 	const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-	const __m256i spread =
-		_mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9,
-						 10, 11, -1);
+	const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5,
+											-1, 6, 7, 8, -1, 9, 10, 11, -1);
 	return _mm256_shuffle_epi8(both, spread);
 }
 

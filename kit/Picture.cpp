@@ -57,8 +57,8 @@ __attribute__((target("ssse3"))) void SplitBgraSsse3(const uint8_t* s, uint8_t* 
 // 8 bytes into the next pixels, which the next step writes, so a step needs 11 pixels of row.
 __attribute__((target("avx2"))) void SplitBgraAvx2(const uint8_t* s, uint8_t* d, uint8_t* a, uint32_t width)
 {
-	const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15, 0, 1, 2, 4, 5, 6,
-											8, 9, 10, 12, 13, 14, 3, 7, 11, 15);
+	const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15, 0, 1, 2, 4, 5, 6, 8,
+											9, 10, 12, 13, 14, 3, 7, 11, 15);
 	const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
 	uint32_t x = 0;
 	for (; x + 11 <= width; x += 8) {
