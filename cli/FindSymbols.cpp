@@ -24,8 +24,7 @@ struct Trace
 	{
 		for (std::size_t i = 0; i < still.attempts.size(); ++i)
 			result.attempts.push_back({pass, rotation, int(i), still.attempts[i]});
-		if (result.attempts.size() == still.attempts.size() ||
-			MoreTelling(result.reason, still.reason) != result.reason) {
+		if (MoreTelling(result.reason, still.reason) != result.reason) {
 			result.reason = still.reason;
 			result.detail = still.detail;
 		}

@@ -48,7 +48,7 @@ struct SearchResult
 {
 	std::vector<FoundSymbol> symbols;
 	/// None when a symbol was found; otherwise the most telling reason of all the attempts, with its detail.
-	FailureReason reason = FailureReason::NoSymbol;
+	FailureReason reason = FailureReason::None;
 	std::string detail;
 	std::vector<AttemptTrace> attempts; ///< every attempt run, in order
 };

@@ -23,8 +23,9 @@ std::string_view ReasonName(FailureReason reason);
 /// The reason in words for people: "no symbol found", ...; empty for None.
 std::string_view ReasonText(FailureReason reason);
 
-/// Of two failed attempts on one picture, the reason that says more about it: a symbol refused by its error
-/// correction outweighs a decoder that could not finish, which outweighs nothing found.
+/// Of two attempts' reasons on one picture, the one that says more about it (the first of equals): a symbol
+/// refused by its error correction outweighs a decoder that could not finish, which outweighs nothing found;
+/// any failure outweighs None.
 FailureReason MoreTelling(FailureReason a, FailureReason b);
 
 } // namespace vestrel

@@ -164,7 +164,7 @@ StillResult RunAttempts(const kit::Picture& loaded, kit::Picture* releasable, Do
 		result.height = grey.height;
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({grey.width, grey.height, outcome.reason, outcome.detail});
-		if (attempt == 0 || MoreTelling(result.reason, outcome.reason) != result.reason) {
+		if (MoreTelling(result.reason, outcome.reason) != result.reason) {
 			result.reason = outcome.reason;
 			result.detail = outcome.detail;
 		}

@@ -35,7 +35,7 @@ struct StillResult
 	uint32_t height = 0;
 	std::vector<AttemptReport> attempts; ///< every attempt run, in order
 	/// Why no text came: the most telling of the attempts' reasons (None on success), with its detail.
-	FailureReason reason = FailureReason::NoSymbol;
+	FailureReason reason = FailureReason::None;
 	std::string detail;
 };
 
