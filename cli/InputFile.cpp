@@ -35,14 +35,16 @@ std::string NotAFile(mode_t mode)
 	return "is not a regular file";
 }
 
-/// Appends what the descriptor gives until its end, or until `bytes` holds `upTo` bytes. The buffer first grows
-/// to the capacity reserved by the caller, so a file of known size is read without copying.
+/// Appends what the descriptor gives until its end, or until `bytes` holds `upTo` bytes. Within the capacity the
+/// caller reserved the size follows what arrives a step at a time: memory is only taken for bytes read, and nothing
+/// is copied to a larger buffer, which would double the peak.
 std::string ReadUpTo(int fd, std::size_t upTo, std::vector<uint8_t>& bytes)
 {
+	constexpr std::size_t kStep = std::size_t{1} << 20;
 	std::size_t size = bytes.size();
 	while (size < upTo) {
 		if (size == bytes.size())
-			bytes.resize(std::min(upTo, std::max({size * 2, bytes.capacity(), std::size_t{1} << 16})));
+			bytes.resize(std::min(upTo, size + kStep));
 		const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
 		if (n < 0 && errno == EINTR)
 			continue;
@@ -71,8 +73,11 @@ InputBytes ReadStandardInput()
 	InputBytes input;
 	if (isatty(STDIN_FILENO))
 		input.error = "standard input is a terminal; redirect a picture into it";
-	else
+	else {
+		// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
+		input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
 		input.error = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+	}
 	return input;
 }
 

@@ -148,6 +148,25 @@ LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, con
 	return format == PictureFormat::Unknown ? NotAPicture() : LoadedPicture{};
 }
 
+std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t fileSize)
+{
+	const PictureFormat format = DetectFormat(head);
+	if (format == PictureFormat::Bmp || format == PictureFormat::Unknown) {
+		const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, std::max(fileSize, head.size()));
+		if (!layout)
+			return std::nullopt;
+		const bool palette = layout->encoding == bmp::Encoding::Indexed || layout->encoding == bmp::Encoding::Rle8 ||
+							 layout->encoding == bmp::Encoding::Rle4;
+		return DeclaredSize{layout->width, layout->height, palette ? 1u : 3u};
+	}
+	// The readers check the size before they allocate or read pixels: with room for no pixel at all, each
+	// stops right there and names the size it refused.
+	const LoadedPicture refused = LoadPicture(head, LoadLimits{1, kMaxMetadataBytes});
+	if (refused.failure == LoadFailure::TooLarge && refused.declared.width != 0)
+		return refused.declared;
+	return std::nullopt;
+}
+
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
 	if (bytes.empty())
