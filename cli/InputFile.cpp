@@ -68,12 +68,14 @@ std::string ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 	return bytes.size() > limit ? TooLarge() : std::string();
 }
 
-InputBytes ReadStandardInput()
+InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 {
 	InputBytes input;
 	if (isatty(STDIN_FILENO))
 		input.error = "standard input is a terminal; redirect a picture into it";
 	else {
+		if (beforeTheRest)
+			beforeTheRest({}, 0);
 		// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
 		input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
 		input.error = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
@@ -81,7 +83,7 @@ InputBytes ReadStandardInput()
 	return input;
 }
 
-InputBytes ReadNamedInput(const std::string& path)
+InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTheRest)
 {
 	InputBytes input;
 	struct stat info
@@ -122,6 +124,8 @@ InputBytes ReadNamedInput(const std::string& path)
 		input.bytes = {};
 		return input;
 	}
+	if (beforeTheRest)
+		beforeTheRest(input.bytes, std::size_t(info.st_size));
 	input.error = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
@@ -141,9 +145,9 @@ FailureReason LoadReason(kit::LoadFailure failure)
 	return FailureReason::NotAPicture;
 }
 
-InputBytes ReadInput(const std::string& path)
+InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest)
 {
-	InputBytes input = path == "-" ? ReadStandardInput() : ReadNamedInput(path);
+	InputBytes input = path == "-" ? ReadStandardInput(beforeTheRest) : ReadNamedInput(path, beforeTheRest);
 	if (!input.error.empty() && input.reason == FailureReason::None)
 		input.reason = input.error == TooLarge() ? FailureReason::PictureTooLarge : FailureReason::FileUnreadable;
 	return input;

@@ -159,7 +159,7 @@ def cases(small):
         ("jpeg-app-markers.jpg", "loads", "%d x APP1, APP2 and COM markers of 64 KiB" % n(300, 4),
          lambda: jpeg_app_markers(n(300, 4))),
         ("tiff-ifd-chain.tif", "loads", "a chain of %d directories" % n(200000, 1000), lambda: tiff_chain(n(200000, 1000), 0)),
-        ("tiff-huge-counts.tif", "refused", "tags claiming 2^30 values", lambda: tiff_chain(0, 1 << 30)),
+        ("tiff-huge-counts.tif", "loads", "tags claiming 2^30 values the file does not hold", lambda: tiff_chain(0, 1 << 30)),
         ("gif-comments.gif", "loads", "%d comment extensions of 4 KiB" % n(20000, 50), lambda: gif_comments(n(20000, 50))),
         ("webp-unknown-chunks.webp", "loads", "%d unknown chunks of 4 MiB" % n(60, 2), lambda: webp_unknown_chunks(n(60, 2))),
         ("webp-chunk-claim.webp", "refused", "an unknown chunk declaring 4 GiB", lambda: webp_unknown_chunks(0, True)),
