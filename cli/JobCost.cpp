@@ -9,11 +9,11 @@ namespace vestrel::cli {
 
 namespace {
 
-// Measured with bench/worst_cases.sh (100 megapixels: 392 MB grey, 599 MB in colour): beside the picture itself
+// Measured with bench/worst_cases.sh (100 megapixels: a peak of 383 MiB grey, 585 MiB in colour): beside the picture itself
 // the search holds the scaled copies of one attempt and the reader library's matrices, 3 bytes for every pixel.
 constexpr uint64_t kWorkBytesPerPixel = 3;
 // The program itself, the libraries' tables and a picture's metadata budget.
-constexpr uint64_t kFixedBytes = uint64_t{16} << 20;
+constexpr uint64_t kFixedBytes = uint64_t{32} << 20;
 
 } // namespace
 
