@@ -43,8 +43,11 @@ std::string ReadUpTo(int fd, std::size_t upTo, std::vector<uint8_t>& bytes)
 	constexpr std::size_t kStep = std::size_t{1} << 20;
 	std::size_t size = bytes.size();
 	while (size < upTo) {
-		if (size == bytes.size())
-			bytes.resize(std::min(upTo, size + kStep));
+		if (size == bytes.size()) {
+			// Past the capacity only when the input outgrows what was reserved for it.
+			const std::size_t room = bytes.capacity() > size ? bytes.capacity() : size + kStep;
+			bytes.resize(std::min({upTo, size + kStep, room}));
+		}
 		const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
 		if (n < 0 && errno == EINTR)
 			continue;

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Files whose metadata, not their pixels, would cost a reader memory or time: one per format and kind.
 
-Usage: tools/format_worst_cases.py DIR [--small] [--batch]
+Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch]
 
 Writes each case into DIR and prints one line per case: file name, what the program must do ("loads": read,
 its few pixels decoded; "refused": not read as a picture) and what it is. --small writes the same kinds with
-fewer repetitions, for the tests; --batch writes instead the four 100-megapixel pictures of the batch case.
+fewer repetitions, for the tests; --seeds with one repetition of kilobyte-sized fillers, the fuzzers' seeds
+(tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case.
 bench/worst_cases.sh measures them; tests/kit/PictureFormatsTest.cpp and tests/cli/CliFilesTest.cpp read them.
 """
 import os
@@ -48,25 +49,25 @@ def png_text_claim():
     return png_head(1, 1) + png_chunk(b"tEXt", b"Comment\0", length=0x7FFFFFFF)[:-4] + b"\0" * 16
 
 
-def png_ztxt_bomb(count):
+def png_ztxt_bomb(count, inflated_size=7_900_000):
     """Compressed text chunks each inflating to 7.9 MB, before a white 8x8 picture."""
-    inflated = zlib.compress(b"a" * 7_900_000, 9)
+    inflated = zlib.compress(b"a" * inflated_size, 9)
     chunk = png_chunk(b"zTXt", b"Comment\0\0" + inflated)  # keyword, method 0, deflated text
     return png_head(8, 8) + chunk * count + png_pixels(8, 8, b"\x00" + b"\xff" * 8)
 
 
-def png_unknown_and_icc(count):
+def png_unknown_and_icc(count, size=1 << 20):
     """Private chunks, iTXt and iCCP of 1 MB each: nothing reads them, so nothing should keep them."""
-    filler = random.Random(3).randbytes(1 << 20)
+    filler = random.Random(3).randbytes(size)
     chunks = (png_chunk(b"prIV", filler) + png_chunk(b"iTXt", b"Comment\0\0\0\0" + filler) +
               png_chunk(b"iCCP", b"icc\0\0" + zlib.compress(filler)))
     return png_head(8, 8) + chunks * count + png_pixels(8, 8, b"\x00" + b"\xff" * 8)
 
 
-def jpeg_app_markers(count):
+def jpeg_app_markers(count, size=65533):
     """APP1 (EXIF), APP2 (ICC) and comment markers of 64 KiB each after the start of the picture."""
-    body = random.Random(5).randbytes(65533)
-    markers = b"".join(struct.pack(">BBH", 0xFF, code, 65535) + body for code in (0xE1, 0xE2, 0xFE))
+    body = random.Random(5).randbytes(size)
+    markers = b"".join(struct.pack(">BBH", 0xFF, code, size + 2) + body for code in (0xE1, 0xE2, 0xFE))
     return JPEG_8X8[:2] + markers * count + JPEG_8X8[2:]
 
 
@@ -98,9 +99,9 @@ def tiff_chain(ifds, huge_count):
     return b"".join(out)
 
 
-def gif_comments(count):
+def gif_comments(count, blocks=16):
     """Comment extensions of 255-byte blocks before a white 8x8 frame."""
-    comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * 16 + b"\x00"
+    comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * blocks + b"\x00"
     head = b"GIF89a" + struct.pack("<HHBBB", 8, 8, 0x80, 0, 0) + b"\xff\xff\xff\x00\x00\x00"
     frame = b"\x2c" + struct.pack("<HHHHB", 0, 0, 8, 8, 0) + b"\x02" + lzw_zeros(64) + b"\x00"
     return head + comment * count + frame + b"\x3b"
@@ -128,10 +129,10 @@ def riff_chunk(kind, data, length=None):
     return kind + struct.pack("<I", size) + data + (b"\0" if len(data) % 2 else b"")
 
 
-def webp_unknown_chunks(count, claim=False):
+def webp_unknown_chunks(count, claim=False, size=4 << 20):
     """An extended WebP whose picture follows large unknown chunks (or one claiming 4 GiB)."""
     vp8x = riff_chunk(b"VP8X", struct.pack("<I", 0) + (7).to_bytes(3, "little") + (7).to_bytes(3, "little"))
-    filler = random.Random(9).randbytes(4 << 20)
+    filler = random.Random(9).randbytes(size)
     body = b"WEBP" + vp8x
     body += riff_chunk(b"XTRA", filler) * count
     if claim:
@@ -166,6 +167,21 @@ def cases(small):
     ]
 
 
+def seeds():
+    """The same kinds, tiny: one repetition, fillers of a kilobyte."""
+    return [
+        ("png/text-claim.png", "refused", "", png_text_claim),
+        ("png/ztxt.png", "loads", "", lambda: png_ztxt_bomb(2, 4096)),
+        ("png/unknown-icc.png", "loads", "", lambda: png_unknown_and_icc(1, 1024)),
+        ("jpeg/app-markers.jpg", "loads", "", lambda: jpeg_app_markers(1, 1024)),
+        ("tiff/ifd-chain.tif", "loads", "", lambda: tiff_chain(8, 0)),
+        ("tiff/huge-counts.tif", "loads", "", lambda: tiff_chain(0, 1 << 30)),
+        ("gif/comments.gif", "loads", "", lambda: gif_comments(3, 2)),
+        ("webp/unknown-chunks.webp", "loads", "", lambda: webp_unknown_chunks(1, size=1024)),
+        ("webp/chunk-claim.webp", "refused", "", lambda: webp_unknown_chunks(0, True)),
+    ]
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) != 1:
@@ -174,10 +190,13 @@ def main():
     os.makedirs(out, exist_ok=True)
     if "--batch" in sys.argv:
         todo = [("batch-%d.png" % i, "loads", "grey 10000x10000 noise rows", lambda i=i: big_png(i)) for i in range(4)]
+    elif "--seeds" in sys.argv:
+        todo = seeds()
     else:
         todo = cases("--small" in sys.argv)
     for name, expected, what, make in todo:
         path = os.path.join(out, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         if not os.path.exists(path):
             with open(path + ".part", "wb") as f:
                 f.write(make())
