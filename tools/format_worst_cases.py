@@ -99,6 +99,16 @@ def tiff_chain(ifds, huge_count):
     return b"".join(out)
 
 
+def tiff_shared_tags(size):
+    """An 8x8 grey strip with fifteen tags, known and private, whose values all are one block of `size` bytes."""
+    pixels = b"\xff" * 64
+    entries = [(256, 4, 1, 8), (257, 4, 1, 8), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1), (273, 4, 1, 8),
+               (277, 3, 1, 1), (278, 4, 1, 8), (279, 4, 1, 64)]
+    entries += [(tag, 2, size, 72) for tag in (269, 270, 271, 272, 305, 306, 315, 316, 33432)]
+    entries += [(tag, 1, size, 72) for tag in range(40000, 40006)]
+    return b"II*\0" + struct.pack("<I", 72 + size) + pixels + b"a" * size + tiff_ifd(entries, 0)
+
+
 def gif_comments(count, blocks=16):
     """Comment extensions of 255-byte blocks before a white 8x8 frame."""
     comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * blocks + b"\x00"
@@ -161,6 +171,8 @@ def cases(small):
          lambda: jpeg_app_markers(n(300, 4))),
         ("tiff-ifd-chain.tif", "loads", "a chain of %d directories" % n(200000, 1000), lambda: tiff_chain(n(200000, 1000), 0)),
         ("tiff-huge-counts.tif", "loads", "tags claiming 2^30 values the file does not hold", lambda: tiff_chain(0, 1 << 30)),
+        ("tiff-shared-tags.tif", "refused", "15 tags whose values are one block of %d MiB" % n(60, 3),
+         lambda: tiff_shared_tags(n(60, 3) << 20)),
         ("gif-comments.gif", "loads", "%d comment extensions of 4 KiB" % n(20000, 50), lambda: gif_comments(n(20000, 50))),
         ("webp-unknown-chunks.webp", "loads", "%d unknown chunks of 4 MiB" % n(60, 2), lambda: webp_unknown_chunks(n(60, 2))),
         ("webp-chunk-claim.webp", "refused", "an unknown chunk declaring 4 GiB", lambda: webp_unknown_chunks(0, True)),
@@ -176,6 +188,7 @@ def seeds():
         ("jpeg/app-markers.jpg", "loads", "", lambda: jpeg_app_markers(1, 1024)),
         ("tiff/ifd-chain.tif", "loads", "", lambda: tiff_chain(8, 0)),
         ("tiff/huge-counts.tif", "loads", "", lambda: tiff_chain(0, 1 << 30)),
+        ("tiff/shared-tags.tif", "loads", "", lambda: tiff_shared_tags(256)),
         ("gif/comments.gif", "loads", "", lambda: gif_comments(3, 2)),
         ("webp/unknown-chunks.webp", "loads", "", lambda: webp_unknown_chunks(1, size=1024)),
         ("webp/chunk-claim.webp", "refused", "", lambda: webp_unknown_chunks(0, True)),

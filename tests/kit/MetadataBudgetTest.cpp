@@ -103,8 +103,11 @@ TEST(MetadataBudget, CraftedFilesAreReadOrRefused)
 			EXPECT_EQ(loaded.picture.height(), 8u);
 			EXPECT_EQ(loaded.picture.pixel(3, 3), (kit::Rgb{255, 255, 255}));
 		} else {
-			EXPECT_EQ(loaded.error.rfind("damaged ", 0), 0u) << loaded.error;
-			EXPECT_EQ(loaded.failure, kit::LoadFailure::NotAPicture);
+			// Damaged where the file ends before what it declares, too large where it holds it.
+			EXPECT_TRUE(loaded.picture.empty());
+			EXPECT_TRUE(loaded.error.rfind("damaged ", 0) == 0 || loaded.error.rfind("TIFF tags too large (", 0) == 0)
+				<< loaded.error;
+			EXPECT_NE(loaded.failure, kit::LoadFailure::OutOfMemory);
 		}
 	}
 }
