@@ -2,6 +2,7 @@
 // (tools/format_worst_cases.py) is read or refused, and either way without holding its metadata.
 
 #include "kit/formats/PictureFile.h"
+#include "kit/formats/TiffDirectory.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +123,24 @@ TEST(MetadataBudget, CraftedFilesNeedNoMoreThanAFewMegabytes)
 		SCOPED_TRACE(file.name);
 		EXPECT_LT(PeakGrowthMiB(file.bytes), 32u);
 	}
+}
+
+// The sum of a TIFF directory's tag values, in both byte orders and in BigTIFF, as ImageMagick writes them.
+TEST(MetadataBudget, TiffTagValuesAreSummed)
+{
+	const std::string comment(20000, 'c');
+	for (const std::string writer : {"TIFF:", "TIFF64:"})
+		for (const std::string order : {"LSB", "MSB"}) {
+			SCOPED_TRACE(writer + order);
+			const auto file = TempPath(".tif");
+			Convert({"-size", "8x8", "xc:white", "-endian", order, "-set", "comment", comment, writer + file.string()});
+			const Bytes bytes = ReadFile(file);
+			const std::optional<uint64_t> sum = kit::formats::TagValueBytes(bytes);
+			ASSERT_TRUE(sum.has_value());
+			EXPECT_GE(*sum, comment.size());
+			EXPECT_LT(*sum, comment.size() + 4096);
+			// Cut inside the comment: only what the file holds counts.
+			const Bytes cut(bytes.begin(), bytes.begin() + 16 + 1000);
+			EXPECT_LT(kit::formats::TagValueBytes(cut).value_or(0), 1000u + 16);
+		}
 }
