@@ -55,7 +55,7 @@ median() { sort -g | awk '{ v[NR] = $0 } END { print v[int((NR + 1) / 2)] }'; }
 row() {
 	local name=$1 expected=$2 bytes=$3
 	shift 3
-	measure "$@" >/dev/null # warm the file cache
+	[ -n "${cold:-}" ] || measure "$@" >/dev/null # warm the file cache
 	local results=() i
 	for ((i = 0; i < runs; ++i)); do
 		results+=("$(measure "$@")")
@@ -82,7 +82,8 @@ stdin=$stdin_file row "stdin 700M (-)" refused "$(stat -c %s "$stdin_file")" -
 if [ "$batch" = 1 ]; then
 	paths=("${batch_files[@]/#/$dir/}")
 	total=$(stat -c %s "${paths[@]}" | awk '{ s += $1 } END { print s }')
-	row "4 x 100 MP PNG, -j 4" loads "$total" -j 4 "${paths[@]}"
-	row "4 x 100 MP PNG, -j 4 --memory=1G" loads "$total" -j 4 --memory=1G "${paths[@]}"
-	row "4 x 100 MP PNG, -j 1" loads "$total" -j 1 "${paths[@]}"
+	# Small files decoded for minutes: the file cache needs no warming.
+	cold=1 row "4 x 100 MP PNG, -j 4" loads "$total" -j 4 "${paths[@]}"
+	cold=1 row "4 x 100 MP PNG, -j 4 --memory=1G" loads "$total" -j 4 --memory=1G "${paths[@]}"
+	cold=1 row "4 x 100 MP PNG, -j 1" loads "$total" -j 1 "${paths[@]}"
 fi
