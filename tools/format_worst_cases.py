@@ -64,6 +64,18 @@ def png_unknown_and_icc(count, size=1 << 20):
     return png_head(8, 8) + chunks * count + png_pixels(8, 8, b"\x00" + b"\xff" * 8)
 
 
+def png_one_long_row(width):
+    """One row of 16-bit RGBA pixels, all zero: a small file whose picture is within the cap, but whose rows
+    are not (libpng holds two of them at 8 bytes a pixel)."""
+    packer = zlib.compressobj(9)
+    parts = [packer.compress(b"\x00")]
+    block = b"\x00" * (8 << 20)
+    for left in range(width * 8, 0, -len(block)):
+        parts.append(packer.compress(block[:min(left, len(block))]))
+    parts.append(packer.flush())
+    return png_head(width, 1, 16, 6) + png_chunk(b"IDAT", b"".join(parts)) + png_chunk(b"IEND", b"")
+
+
 def jpeg_app_markers(count, size=65533):
     """APP1 (EXIF), APP2 (ICC) and comment markers of 64 KiB each after the start of the picture."""
     body = random.Random(5).randbytes(size)
@@ -159,7 +171,10 @@ def big_png(seed):
 
 def cases(small):
     n = (lambda big, little: little if small else big)
-    return [
+    # Only at full size is the row beyond the limit; smaller, it is just a long picture.
+    wide = [] if small else [("png-one-long-row.png", "refused", "100000000x1 16-bit RGBA in 760 KB",
+                              lambda: png_one_long_row(100_000_000))]
+    return wide + [
         ("png-text-claim.png", "refused", "65 bytes: a tEXt chunk declaring 2 GiB", png_text_claim),
         ("png-ztxt-bomb.png", "loads", "%d zTXt chunks of 7.9 MB inflated each" % n(400, 8),
          lambda: png_ztxt_bomb(n(400, 8))),

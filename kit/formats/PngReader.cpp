@@ -8,8 +8,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kit::formats {
@@ -77,24 +79,42 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 	png_read_info(png, info);
 
 	const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-	const png_byte colourType = png_get_color_type(png, info);
+	const png_byte colourType = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
 	const bool grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+	const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+	const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+	const unsigned channels = (grey ? 1 : 3) + (alpha ? 1 : 0); // once palettes and low depths are expanded
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); !refused.error.empty()) {
+		job.result = std::move(refused);
+		return false;
+	}
+	const uint64_t limit = std::min(limits.maxPixelBytes, kMaxPixelBytes);
+	// libpng holds two rows of its widest pixels (16-bit samples before they are scaled), and a row with alpha
+	// waits in `rows`: in a picture of one very long row they take gigabytes while the picture is within the limit.
+	const uint64_t rowMemory = uint64_t{width} * channels * ((depth == 16 ? 4 : 2) + (alpha ? 1 : 0));
+	if (rowMemory > limit) {
+		job.result = Failed("picture too large (" + std::to_string(width) + "x" + std::to_string(height) +
+								" pixels; its rows alone would take more than the limit of " +
+								std::to_string(limit >> 20) + " MiB)",
+							LoadFailure::TooLarge);
+		return false;
+	}
 	job.result = BlankPicture(width, height, grey, limits);
 	if (!job.result.error.empty())
 		return false;
 
 	if (colourType == PNG_COLOR_TYPE_PALETTE)
 		png_set_palette_to_rgb(png);
-	if (grey && png_get_bit_depth(png, info) < 8)
+	if (grey && depth < 8)
 		png_set_expand_gray_1_2_4_to_8(png);
-	if (png_get_valid(png, info, PNG_INFO_tRNS))
+	if (transparency)
 		png_set_tRNS_to_alpha(png);
 	png_set_scale_16(png);
 	png_set_bgr(png);
 	const int passes = png_set_interlace_handling(png);
 	png_read_update_info(png, info);
-	const unsigned channels = png_get_channels(png, info);
-	const bool alpha = channels == 2 || channels == 4;
+	if (png_get_channels(png, info) != channels)
+		png_error(png, "unexpected channels");
 
 	// Interlaced rows fill in over all passes, so with alpha the whole picture waits in `rows`.
 	const bool whole = alpha && passes > 1;

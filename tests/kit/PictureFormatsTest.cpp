@@ -291,3 +291,18 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 	const std::string text = "just some text\n";
 	EXPECT_FALSE(kit::PeekSize(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 15));
 }
+
+// libpng holds rows at the file's own depth: a picture of one long row is within the pixel limit, its rows not.
+TEST(PictureFormats, PngRowsCountAgainstTheLimit)
+{
+	const auto png = TempPath(".png");
+	Convert({"-size", "1000x1", "xc:none", "-depth", "16", "PNG64:" + png.string()});
+	const Bytes bytes = ReadFile(png);
+	// The picture takes 3000 bytes; two 16-bit RGBA rows and the one shown over white take 20000.
+	const kit::LoadedPicture refused = Load(bytes, kit::LoadLimits{16000});
+	EXPECT_EQ(refused.error.rfind("picture too large (1000x1 pixels; its rows alone", 0), 0u) << refused.error;
+	EXPECT_EQ(refused.failure, kit::LoadFailure::TooLarge);
+	const kit::LoadedPicture read = Load(bytes, kit::LoadLimits{24000});
+	EXPECT_EQ(read.error, "");
+	EXPECT_EQ(read.picture.pixel(999, 0), (kit::Rgb{255, 255, 255}));
+}
