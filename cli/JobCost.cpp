@@ -9,7 +9,7 @@ namespace vestrel::cli {
 
 namespace {
 
-// Measured with bench/worst_cases.sh (100 megapixels: a peak of 383 MiB grey, 585 MiB in colour): beside the picture itself
+// Measured on 100 megapixels with /usr/bin/time (a peak of 383 MiB grey, 585 MiB in colour): beside the picture itself
 // the search holds the scaled copies of one attempt and the reader library's matrices, 3 bytes for every pixel.
 constexpr uint64_t kWorkBytesPerPixel = 3;
 // The program itself, the libraries' tables and a picture's metadata budget.
