@@ -18,8 +18,8 @@ enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif, Pnm, Tiff, WebP };
 /// No picture the kit can hold needs a larger file: the pixel limit plus room for headers and tables.
 inline constexpr std::size_t kMaxPictureFileBytes = kMaxPixelBytes + (std::size_t{1} << 20);
 
-/// What a reader may allocate for anything that is not pixels (one PNG chunk, libtiff's tag arrays): real files
-/// need kilobytes, and a file that declares more is refused rather than believed.
+/// What a reader may allocate for anything that is not pixels (a PNG chunk libpng keeps, libtiff's tag arrays
+/// together): real files need kilobytes, and a file that needs more is refused rather than believed.
 inline constexpr std::size_t kMaxMetadataBytes = std::size_t{8} << 20;
 
 /// What decoding one file may cost; fuzzers lower the limit so that every run stays fast.
