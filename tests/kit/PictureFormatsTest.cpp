@@ -162,8 +162,13 @@ TEST(PictureFormats, DamagedFilesSayWhatIsWrong)
 
 TEST(PictureFormats, TransparentPixelsShowWhite)
 {
-	const std::vector<std::vector<std::string>> writers{
-		{"PNG32:"}, {"GIF:"}, {"-define", "webp:lossless=true", "WEBP:"}, {"-alpha", "on", "TIFF:"}};
+	const std::vector<std::vector<std::string>> writers{{"PNG32:"},
+														{"PNG8:"},
+														{"-interlace", "PNG", "PNG32:"},
+														{"-interlace", "PNG", "-depth", "16", "PNG64:"},
+														{"GIF:"},
+														{"-define", "webp:lossless=true", "WEBP:"},
+														{"-alpha", "on", "TIFF:"}};
 	for (auto args : writers) {
 		SCOPED_TRACE(args.back());
 		const auto out = TempPath(".alpha");
