@@ -51,12 +51,18 @@ bool IsPnm(std::span<const uint8_t> bytes)
 		   (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '#');
 }
 
-/// The refusal of a bitmap's size, or a result without error.
-LoadedPicture BitmapSizeProblem(const bmp::Layout& layout, const LoadLimits& limits)
+/// Bytes a pixel of the bitmap takes in the kit: palette indices one, everything else three.
+unsigned BitmapBytesPerPixel(const bmp::Layout& layout)
 {
 	const bool palette = layout.encoding == bmp::Encoding::Indexed || layout.encoding == bmp::Encoding::Rle8 ||
 						 layout.encoding == bmp::Encoding::Rle4;
-	LoadedPicture refused = formats::SizeProblem(layout.width, layout.height, palette ? 1 : 3, limits);
+	return palette ? 1 : 3;
+}
+
+/// The refusal of a bitmap's size, or a result without error.
+LoadedPicture BitmapSizeProblem(const bmp::Layout& layout, const LoadLimits& limits)
+{
+	LoadedPicture refused = formats::SizeProblem(layout.width, layout.height, BitmapBytesPerPixel(layout), limits);
 	if (refused.failure != LoadFailure::TooLarge)
 		return {};
 	return refused;
@@ -155,9 +161,7 @@ std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t 
 		const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, std::max(fileSize, head.size()));
 		if (!layout)
 			return std::nullopt;
-		const bool palette = layout->encoding == bmp::Encoding::Indexed || layout->encoding == bmp::Encoding::Rle8 ||
-							 layout->encoding == bmp::Encoding::Rle4;
-		return DeclaredSize{layout->width, layout->height, palette ? 1u : 3u};
+		return DeclaredSize{layout->width, layout->height, BitmapBytesPerPixel(*layout)};
 	}
 	// The readers check the size before they allocate or read pixels: with room for no pixel at all, each
 	// stops right there and names the size it refused.
