@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace vestrel::cli {
@@ -33,6 +34,7 @@ constexpr std::array kFlags{
 };
 
 constexpr std::string_view kCharsetOption = "--charset=";
+constexpr std::string_view kMemoryOption = "--memory=";
 
 std::optional<TextMode> CharsetMode(std::string_view name)
 {
@@ -67,6 +69,13 @@ bool ApplyOption(std::string_view arg, Arguments& parsed)
 			parsed.error = "unknown character set mode " + std::string(arg) + " (auto, utf8 or ansi)";
 		return true;
 	}
+	if (arg.starts_with(kMemoryOption)) {
+		parsed.memory = ParseSize(arg.substr(kMemoryOption.size()));
+		if (parsed.memory == 0 && parsed.error.empty())
+			parsed.error = "--memory needs a size such as 512M, 2G or a number of bytes, not \"" +
+						   std::string(arg.substr(kMemoryOption.size())) + "\"";
+		return true;
+	}
 	const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
 	if (flag == kFlags.end())
 		return false;
@@ -75,6 +84,26 @@ bool ApplyOption(std::string_view arg, Arguments& parsed)
 }
 
 } // namespace
+
+std::size_t ParseSize(std::string_view text)
+{
+	std::size_t value = 0;
+	const char* const end = text.data() + text.size();
+	const auto [rest, error] = std::from_chars(text.data(), end, value);
+	if (error != std::errc() || rest == text.data())
+		return 0;
+	int shift = 0;
+	if (rest != end) {
+		static constexpr std::string_view kUnits = "KMGT";
+		const std::size_t unit = kUnits.find(char(*rest & ~0x20)); // either case
+		if (unit == std::string_view::npos || rest + 1 != end)
+			return 0;
+		shift = 10 * int(unit + 1);
+	}
+	if (value > (std::numeric_limits<std::size_t>::max() >> shift))
+		return 0;
+	return value << shift;
+}
 
 Arguments ParseArguments(const std::vector<std::string_view>& args)
 {
@@ -126,6 +155,9 @@ std::string UsageText()
 		   "  -v, --verbose     every attempt and why it failed, on standard error\n"
 		   "  -j N              decode N files at once (default: one per processor); the results still\n"
 		   "                    come in the order of the FILEs\n"
+		   "  --memory=SIZE     memory all files decoded at once may take together, as 512M, 2G or bytes\n"
+		   "                    (default: half the memory available); a file starts when the cost its header\n"
+		   "                    announces fits, and one beyond the whole budget is decoded alone\n"
 		   "  --version         show the version\n"
 		   "  -h, --help        show this text\n"
 		   "  --                end of options\n"

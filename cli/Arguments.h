@@ -3,6 +3,7 @@
 
 #include "decode/TextConversion.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,18 @@ struct Arguments
 	bool help = false;
 	bool version = false;
 	unsigned jobs = 0; ///< files decoded at once (-j N); 0: one per processor
+	/// Bytes all jobs together may take (--memory=SIZE); 0: half the memory available when the program starts.
+	std::size_t memory = 0;
 	std::vector<std::string> files;
 	std::string error;
 };
 
 /// Options first or mixed with files; "--" ends the options; "--help", then "--version", win over everything else.
 Arguments ParseArguments(const std::vector<std::string_view>& args);
+
+/// Bytes as `--memory` takes them: a whole number, optionally followed by K, M, G or T (powers of 1024); 0 when the
+/// text is none, is zero or overflows.
+std::size_t ParseSize(std::string_view text);
 
 /// The usage text, shown on --help and after a usage error.
 std::string UsageText();

@@ -35,14 +35,19 @@ std::string NotAFile(mode_t mode)
 	return "is not a regular file";
 }
 
-/// Appends what the descriptor gives until its end, or until `bytes` holds `upTo` bytes. The buffer first grows
-/// to the capacity reserved by the caller, so a file of known size is read without copying.
+/// Appends what the descriptor gives until its end, or until `bytes` holds `upTo` bytes. Within the capacity the
+/// caller reserved the size follows what arrives a step at a time: memory is only taken for bytes read, and nothing
+/// is copied to a larger buffer, which would double the peak.
 std::string ReadUpTo(int fd, std::size_t upTo, std::vector<uint8_t>& bytes)
 {
+	constexpr std::size_t kStep = std::size_t{1} << 20;
 	std::size_t size = bytes.size();
 	while (size < upTo) {
-		if (size == bytes.size())
-			bytes.resize(std::min(upTo, std::max({size * 2, bytes.capacity(), std::size_t{1} << 16})));
+		if (size == bytes.size()) {
+			// Past the capacity only when the input outgrows what was reserved for it.
+			const std::size_t room = bytes.capacity() > size ? bytes.capacity() : size + kStep;
+			bytes.resize(std::min({upTo, size + kStep, room}));
+		}
 		const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
 		if (n < 0 && errno == EINTR)
 			continue;
@@ -66,17 +71,22 @@ std::string ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 	return bytes.size() > limit ? TooLarge() : std::string();
 }
 
-InputBytes ReadStandardInput()
+InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 {
 	InputBytes input;
 	if (isatty(STDIN_FILENO))
 		input.error = "standard input is a terminal; redirect a picture into it";
-	else
+	else {
+		if (beforeTheRest)
+			beforeTheRest({}, 0);
+		// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
+		input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
 		input.error = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+	}
 	return input;
 }
 
-InputBytes ReadNamedInput(const std::string& path)
+InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTheRest)
 {
 	InputBytes input;
 	struct stat info
@@ -117,6 +127,8 @@ InputBytes ReadNamedInput(const std::string& path)
 		input.bytes = {};
 		return input;
 	}
+	if (beforeTheRest)
+		beforeTheRest(input.bytes, std::size_t(info.st_size));
 	input.error = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
@@ -136,9 +148,9 @@ FailureReason LoadReason(kit::LoadFailure failure)
 	return FailureReason::NotAPicture;
 }
 
-InputBytes ReadInput(const std::string& path)
+InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest)
 {
-	InputBytes input = path == "-" ? ReadStandardInput() : ReadNamedInput(path);
+	InputBytes input = path == "-" ? ReadStandardInput(beforeTheRest) : ReadNamedInput(path, beforeTheRest);
 	if (!input.error.empty() && input.reason == FailureReason::None)
 		input.reason = input.error == TooLarge() ? FailureReason::PictureTooLarge : FailureReason::FileUnreadable;
 	return input;

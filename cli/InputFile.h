@@ -4,7 +4,10 @@
 #include "decode/FailureReason.h"
 #include "kit/formats/PictureFile.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,13 @@ struct InputBytes
 /// Why a file gave no picture, in the decode chain's words.
 FailureReason LoadReason(kit::LoadFailure failure);
 
+/// Called when a file's head is read and does not refuse it, before the rest is read: the moment to judge what the
+/// whole will cost. For standard input it comes before anything is read, with no head and no size.
+using BeforeTheRest = std::function<void(std::span<const uint8_t> head, std::size_t fileSize)>;
+
 /// Reads a regular file, or standard input for "-", whole (up to the picture file limit).
 /// Folders, FIFOs, devices and sockets are refused without reading from them; a large file whose start
 /// shows it is no picture, or too large a bitmap, is refused before the rest is read.
-InputBytes ReadInput(const std::string& path);
+InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest = {});
 
 } // namespace vestrel::cli

@@ -5,7 +5,9 @@
 #include "FileJobs.h"
 #include "FindSymbols.h"
 #include "InputFile.h"
+#include "JobCost.h"
 #include "Json.h"
+#include "MemoryBudget.h"
 #include "TerminalText.h"
 
 #include "decode/DecoderPlugin.h"
@@ -50,16 +52,20 @@ struct FileReport
 
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
-					   const vestrel::cli::SearchOptions& search, bool named)
+					   const vestrel::cli::SearchOptions& search, bool named, vestrel::cli::MemoryBudget& budget)
 {
 	using namespace vestrel::cli;
 	FileReport report;
+	// Held until the search ends: the picture and the search's copies of it are what the budget is for.
+	MemoryBudget::Ticket ticket;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
 	kit::LoadedPicture loaded;
 	vestrel::FailureReason loadReason = vestrel::FailureReason::None;
 	{
 		// The file's bytes go as soon as the picture is made: they are as large as it is.
-		const InputBytes input = ReadInput(file);
+		const InputBytes input = ReadInput(file, [&](std::span<const uint8_t> head, std::size_t size) {
+			ticket = budget.Admit(JobCost(kit::PeekSize(head, size), size));
+		});
 		if (input.error.empty()) {
 			loaded = kit::LoadPicture(input.bytes);
 			if (!loaded.error.empty())
@@ -129,10 +135,12 @@ int main(int argc, char** argv)
 	const bool named = args.files.size() > 1;
 	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.
 	const unsigned jobs = plugin ? 1 : args.jobs ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
+	vestrel::cli::MemoryBudget budget(args.memory ? args.memory : vestrel::cli::DefaultMemoryBudget());
 	std::vector<FileReport> reports(args.files.size());
 	ExitStatus status = kAllDecoded;
 	vestrel::cli::RunInOrder(
-		args.files.size(), jobs, [&](std::size_t i) { reports[i] = ProcessFile(args.files[i], args, search, named); },
+		args.files.size(), jobs,
+		[&](std::size_t i) { reports[i] = ProcessFile(args.files[i], args, search, named, budget); },
 		[&](std::size_t i) {
 			for (const auto& [stream, text] : reports[i].lines)
 				WriteLine(stream, text);

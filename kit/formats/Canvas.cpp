@@ -17,10 +17,13 @@ LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixe
 					  LoadFailure::TooLarge);
 	const uint64_t limit = std::min<uint64_t>(limits.maxPixelBytes, kMaxPixelBytes);
 	// Rows are padded to 4 bytes as the kit stores them; with width below the limit nothing wraps.
-	if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4))
-		return Failed("picture too large (" + size + " pixels; the limit is " + std::to_string(limit >> 20) +
-						  " MiB of pixels)",
-					  LoadFailure::TooLarge);
+	if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4)) {
+		LoadedPicture refused = Failed("picture too large (" + size + " pixels; the limit is " +
+										   std::to_string(limit >> 20) + " MiB of pixels)",
+									   LoadFailure::TooLarge);
+		refused.declared = {width, height, bytesPerPixel};
+		return refused;
+	}
 	return {};
 }
 

@@ -51,12 +51,18 @@ bool IsPnm(std::span<const uint8_t> bytes)
 		   (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '#');
 }
 
-/// The refusal of a bitmap's size, or a result without error.
-LoadedPicture BitmapSizeProblem(const bmp::Layout& layout, const LoadLimits& limits)
+/// Bytes a pixel of the bitmap takes in the kit: palette indices one, everything else three.
+unsigned BitmapBytesPerPixel(const bmp::Layout& layout)
 {
 	const bool palette = layout.encoding == bmp::Encoding::Indexed || layout.encoding == bmp::Encoding::Rle8 ||
 						 layout.encoding == bmp::Encoding::Rle4;
-	LoadedPicture refused = formats::SizeProblem(layout.width, layout.height, palette ? 1 : 3, limits);
+	return palette ? 1 : 3;
+}
+
+/// The refusal of a bitmap's size, or a result without error.
+LoadedPicture BitmapSizeProblem(const bmp::Layout& layout, const LoadLimits& limits)
+{
+	LoadedPicture refused = formats::SizeProblem(layout.width, layout.height, BitmapBytesPerPixel(layout), limits);
 	if (refused.failure != LoadFailure::TooLarge)
 		return {};
 	return refused;
@@ -146,6 +152,23 @@ LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, con
 	if (layout)
 		return BitmapSizeProblem(*layout, limits);
 	return format == PictureFormat::Unknown ? NotAPicture() : LoadedPicture{};
+}
+
+std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t fileSize)
+{
+	const PictureFormat format = DetectFormat(head);
+	if (format == PictureFormat::Bmp || format == PictureFormat::Unknown) {
+		const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, std::max(fileSize, head.size()));
+		if (!layout)
+			return std::nullopt;
+		return DeclaredSize{layout->width, layout->height, BitmapBytesPerPixel(*layout)};
+	}
+	// The readers check the size before they allocate or read pixels: with room for no pixel at all, each
+	// stops right there and names the size it refused.
+	const LoadedPicture refused = LoadPicture(head, LoadLimits{1, kMaxMetadataBytes});
+	if (refused.failure == LoadFailure::TooLarge && refused.declared.width != 0)
+		return refused.declared;
+	return std::nullopt;
 }
 
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits)

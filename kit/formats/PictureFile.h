@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,11 +18,17 @@ enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif, Pnm, Tiff, WebP };
 /// No picture the kit can hold needs a larger file: the pixel limit plus room for headers and tables.
 inline constexpr std::size_t kMaxPictureFileBytes = kMaxPixelBytes + (std::size_t{1} << 20);
 
+/// What a reader may allocate for anything that is not pixels (a PNG chunk libpng keeps, libtiff's tag arrays
+/// together): real files need kilobytes, and a file that needs more is refused rather than believed.
+inline constexpr std::size_t kMaxMetadataBytes = std::size_t{8} << 20;
+
 /// What decoding one file may cost; fuzzers lower the limit so that every run stays fast.
 struct LoadLimits
 {
 	/// The decoded picture, and separately any whole-picture buffer a library needs on the way.
 	std::size_t maxPixelBytes = kMaxPixelBytes;
+	/// Headers, tables and chunks beside the pixels.
+	std::size_t maxMetadataBytes = kMaxMetadataBytes;
 };
 
 /// Why a file gave no picture, for callers that act on the kind rather than show the text.
@@ -32,6 +39,17 @@ enum class LoadFailure {
 	OutOfMemory, ///< within the limits, but memory ran out
 };
 
+/// A picture's size as its header declares it, before anything of that size is allocated.
+struct DeclaredSize
+{
+	uint64_t width = 0;
+	uint64_t height = 0;
+	unsigned bytesPerPixel = 0; ///< of the kit's picture and any whole-picture buffer the reader needs on the way
+
+	/// The bytes the decoded picture takes (rows unpadded; a few per row more or less do not matter here).
+	uint64_t PixelBytes() const { return width * height * bytesPerPixel; }
+};
+
 /// A decoded picture (stored rows bottom-up; 24 bits, or 8 bits with a grey palette), or why there is none.
 struct LoadedPicture
 {
@@ -39,6 +57,7 @@ struct LoadedPicture
 	PictureFormat format = PictureFormat::Unknown;
 	std::string error; ///< empty when the picture was read
 	LoadFailure failure = LoadFailure::None;
+	DeclaredSize declared; ///< with TooLarge: the size the header asked for
 };
 
 /// The format the first bytes announce; Unknown when none does (headerless bitmaps included).
@@ -57,6 +76,11 @@ inline constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
 /// say of the whole: no picture in a format read here, or a bitmap beyond the limits. Otherwise a result without
 /// error: only the whole file can tell. Saves reading hundreds of megabytes to refuse them.
 LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, const LoadLimits& limits = {});
+
+/// The size the header in the first bytes of a file of `fileSize` bytes declares, read by the format's own reader
+/// as far as its size check; nullopt when the head does not show it (a TIFF directory at the file's end, JPEG
+/// markers longer than the head, no picture). Lets a caller judge what decoding will cost before reading the rest.
+std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t fileSize);
 
 /// Decodes a whole file held in memory, the format chosen by its first bytes. Transparent pixels
 /// are shown over white, as a viewer on a white page shows them; animations give their first frame.

@@ -3,6 +3,7 @@
 
 #include "Canvas.h"
 #include "Readers.h"
+#include "TiffDirectory.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -100,6 +101,12 @@ struct TiffCloser
 
 LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
+	// libtiff reads every tag whole on opening, each within the single-allocation limit below, but their sum
+	// only this caps: tags may all point at one large block.
+	if (const std::optional<uint64_t> tagBytes = TagValueBytes(bytes); tagBytes && *tagBytes > limits.maxMetadataBytes)
+		return Failed("TIFF tags too large (" + std::to_string(*tagBytes >> 20) + " MiB; the limit is " +
+						  std::to_string(limits.maxMetadataBytes >> 20) + " MiB)",
+					  LoadFailure::TooLarge);
 	MemoryFile file{bytes, 0, {}};
 	OpenOptions options;
 	if (!options.options)

@@ -209,3 +209,39 @@ TEST(CliFiles, BatchesGoOnAndTheWorstStatusCounts)
 		}
 	}
 }
+
+// However the memory budget lets the jobs run (all at once, or each alone), the results come in the order of the
+// files and are those of one job at a time.
+TEST(CliFiles, BatchesUnderAMemoryBudgetKeepTheirOrder)
+{
+	const std::string png = QrAs(kFormats[1]), jpeg = QrAs(kFormats[2]), webp = QrAs(kFormats[7]);
+	const std::vector<std::string> files{png, BlankPng(), Truncated(jpeg), jpeg, "/dev/null", webp, kQrSample, png};
+	std::vector<std::string> serial{"-j", "1"};
+	serial.insert(serial.end(), files.begin(), files.end());
+	const Outcome expected = RunCli(serial);
+	EXPECT_EQ(expected.status, 2);
+	EXPECT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'), 5) << expected.out;
+	for (const std::string budget : {"--memory=1", "--memory=100M", "--memory=64G"}) {
+		SCOPED_TRACE(budget);
+		std::vector<std::string> args{"-j", "4", budget};
+		args.insert(args.end(), files.begin(), files.end());
+		const Outcome o = RunCli(args);
+		EXPECT_EQ(o.status, expected.status);
+		EXPECT_EQ(o.out, expected.out);
+		EXPECT_EQ(o.err, expected.err);
+	}
+}
+
+TEST(CliFiles, MemoryBudgetMustBeASize)
+{
+	for (const std::string size : {"", "0", "lots", "1.5G", "2GB"}) {
+		const Outcome o = RunCli({"--memory=" + size, kQrSample});
+		EXPECT_EQ(o.status, 2);
+		EXPECT_EQ(o.out, "");
+		EXPECT_EQ(o.err.rfind("vestrel-cli: --memory needs a size such as 512M, 2G or a number of bytes", 0), 0u)
+			<< o.err;
+	}
+	const Outcome o = RunCli({"--memory=2G", kQrSample});
+	EXPECT_EQ(o.status, 0);
+	EXPECT_EQ(o.out, kQrText + "\n");
+}

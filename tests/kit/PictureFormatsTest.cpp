@@ -162,8 +162,13 @@ TEST(PictureFormats, DamagedFilesSayWhatIsWrong)
 
 TEST(PictureFormats, TransparentPixelsShowWhite)
 {
-	const std::vector<std::vector<std::string>> writers{
-		{"PNG32:"}, {"GIF:"}, {"-define", "webp:lossless=true", "WEBP:"}, {"-alpha", "on", "TIFF:"}};
+	const std::vector<std::vector<std::string>> writers{{"PNG32:"},
+														{"PNG8:"},
+														{"-interlace", "PNG", "PNG32:"},
+														{"-interlace", "PNG", "-depth", "16", "PNG64:"},
+														{"GIF:"},
+														{"-define", "webp:lossless=true", "WEBP:"},
+														{"-alpha", "on", "TIFF:"}};
 	for (auto args : writers) {
 		SCOPED_TRACE(args.back());
 		const auto out = TempPath(".alpha");
@@ -265,4 +270,44 @@ TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 	}
 	// A file no longer than the head is always read whole.
 	EXPECT_EQ(kit::CheckHead(std::span<const uint8_t>(huge.data(), kit::kHeadBytes), kit::kHeadBytes).error, "");
+}
+
+// The parallel jobs' memory budget judges a file by the size its head declares, before the rest is read.
+TEST(PictureFormats, HeadsDeclareTheirSize)
+{
+	for (const FormatCase& c : FormatCases()) {
+		SCOPED_TRACE(c.name);
+		const Bytes bytes = ReadFile(Written(c));
+		const std::optional<kit::DeclaredSize> size = kit::PeekSize(bytes, bytes.size());
+		ASSERT_TRUE(size.has_value());
+		EXPECT_EQ(size->width, 37u);
+		EXPECT_EQ(size->height, 23u);
+		// Grey pictures take a byte a pixel; TIFF, grey or not, goes through libtiff's 4-byte pixels.
+		EXPECT_EQ(size->bytesPerPixel, c.format == kit::PictureFormat::Tiff ? 4u : c.grey ? 1u : 3u);
+	}
+	// The head of a large file is enough; what shows no picture declares nothing.
+	const auto png = TempPath(".png");
+	Convert({"-seed", "3", "-size", "400x300", "xc:", "+noise", "Random", "PNG24:" + png.string()});
+	const Bytes large = ReadFile(png);
+	ASSERT_GT(large.size(), kit::kHeadBytes);
+	const auto head = kit::PeekSize(std::span<const uint8_t>(large.data(), kit::kHeadBytes), large.size());
+	ASSERT_TRUE(head.has_value());
+	EXPECT_EQ(head->width * head->height, 400u * 300u);
+	const std::string text = "just some text\n";
+	EXPECT_FALSE(kit::PeekSize(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 15));
+}
+
+// libpng holds rows at the file's own depth: a picture of one long row is within the pixel limit, its rows not.
+TEST(PictureFormats, PngRowsCountAgainstTheLimit)
+{
+	const auto png = TempPath(".png");
+	Convert({"-size", "1000x1", "xc:none", "-depth", "16", "PNG64:" + png.string()});
+	const Bytes bytes = ReadFile(png);
+	// The picture takes 3000 bytes; two 16-bit RGBA rows and the one shown over white take 20000.
+	const kit::LoadedPicture refused = Load(bytes, kit::LoadLimits{16000});
+	EXPECT_EQ(refused.error.rfind("picture too large (1000x1 pixels; its rows alone", 0), 0u) << refused.error;
+	EXPECT_EQ(refused.failure, kit::LoadFailure::TooLarge);
+	const kit::LoadedPicture read = Load(bytes, kit::LoadLimits{24000});
+	EXPECT_EQ(read.error, "");
+	EXPECT_EQ(read.picture.pixel(999, 0), (kit::Rgb{255, 255, 255}));
 }

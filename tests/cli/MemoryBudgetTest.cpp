@@ -1,0 +1,134 @@
+// The memory budget of parallel jobs on real threads, the cost estimate it is fed, and the sizes --memory takes.
+
+#include "cli/MemoryBudget.h"
+#include "cli/Arguments.h"
+#include "cli/JobCost.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using vestrel::cli::MemoryBudget;
+
+namespace {
+
+/// Runs jobs of the given costs on one thread each and returns the most they held at once.
+std::size_t PeakHeld(MemoryBudget& budget, const std::vector<std::size_t>& costs, std::size_t* mostAtOnce = nullptr)
+{
+	std::atomic<std::size_t> held{0}, peak{0}, running{0}, mostRunning{0};
+	{
+		std::vector<std::jthread> threads;
+		for (const std::size_t cost : costs)
+			threads.emplace_back([&, cost] {
+				const MemoryBudget::Ticket ticket = budget.Admit(cost);
+				const std::size_t now = held += cost;
+				const std::size_t together = ++running;
+				for (std::size_t seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {
+				}
+				for (std::size_t seen = mostRunning;
+					 together > seen && !mostRunning.compare_exchange_weak(seen, together);) {
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(5));
+				--running;
+				held -= cost;
+			});
+	}
+	if (mostAtOnce)
+		*mostAtOnce = mostRunning;
+	return peak;
+}
+
+} // namespace
+
+TEST(MemoryBudget, JobsTogetherStayWithinTheBudget)
+{
+	MemoryBudget budget(100);
+	const std::vector<std::size_t> costs{60, 30, 50, 10, 40, 70, 20, 90, 5, 45, 35, 25};
+	std::size_t mostAtOnce = 0;
+	EXPECT_LE(PeakHeld(budget, costs, &mostAtOnce), 100u);
+	// The budget holds several jobs at once, not one after another.
+	EXPECT_GE(mostAtOnce, 2u);
+	// Every ticket came back: the whole budget is free again.
+	EXPECT_LE(PeakHeld(budget, {100}), 100u);
+}
+
+TEST(MemoryBudget, AJobBeyondTheWholeBudgetRunsAlone)
+{
+	MemoryBudget budget(100);
+	std::size_t mostAtOnce = 0;
+	const std::size_t peak = PeakHeld(budget, {150, 150, 150}, &mostAtOnce);
+	EXPECT_EQ(peak, 150u);
+	EXPECT_EQ(mostAtOnce, 1u);
+	// After it, small jobs share the budget again.
+	EXPECT_LE(PeakHeld(budget, {20, 150, 20, 20}), 150u);
+}
+
+TEST(MemoryBudget, MovedTicketsReleaseOnce)
+{
+	MemoryBudget budget(10);
+	{
+		MemoryBudget::Ticket first = budget.Admit(10);
+		MemoryBudget::Ticket moved = std::move(first);
+		first = std::move(moved); // back again, then both go
+	}
+	// Released exactly once, else the books no longer balance and the next jobs crowd in or wait for ever.
+	std::size_t mostAtOnce = 0;
+	EXPECT_EQ(PeakHeld(budget, {10, 10, 10}, &mostAtOnce), 10u);
+	EXPECT_EQ(mostAtOnce, 1u);
+}
+
+TEST(JobCost, UnknownSizeCostsTheMostAnyPictureCan)
+{
+	const kit::DeclaredSize largest{10000, 10000, 3};
+	const kit::DeclaredSize small{640, 480, 1};
+	EXPECT_GE(vestrel::cli::JobCost(std::nullopt, 1000), vestrel::cli::JobCost(largest, 1000));
+	EXPECT_LT(vestrel::cli::JobCost(small, 1000), vestrel::cli::JobCost(largest, 1000));
+	// A 100-megapixel colour picture was measured at a peak of 598672 KiB; the estimate must not be below it.
+	EXPECT_GE(vestrel::cli::JobCost(largest, 1 << 20), std::size_t{598672} << 10);
+}
+
+TEST(JobCost, DefaultBudgetIsHalfTheAvailableMemory)
+{
+	const auto meminfo = testing_support::TempPath(".meminfo");
+	std::ofstream(meminfo) << "MemTotal:       24000000 kB\nMemFree:        20000000 kB\n"
+							  "MemAvailable:   8000000 kB\nBuffers:           1000 kB\n";
+	EXPECT_EQ(vestrel::cli::DefaultMemoryBudget(meminfo.string()), std::size_t{4000000} * 1024);
+	EXPECT_EQ(vestrel::cli::DefaultMemoryBudget("/nonexistent/meminfo"), std::numeric_limits<std::size_t>::max());
+	EXPECT_GT(vestrel::cli::DefaultMemoryBudget(), 0u);
+}
+
+TEST(Arguments, MemorySizes)
+{
+	const struct
+	{
+		std::string_view text;
+		std::size_t bytes; ///< 0: refused
+	} cases[] = {
+		{"512M", std::size_t{512} << 20},
+		{"2G", std::size_t{2} << 30},
+		{"2g", std::size_t{2} << 30},
+		{"64k", std::size_t{64} << 10},
+		{"1T", std::size_t{1} << 40},
+		{"1048576", 1048576},
+		{"", 0},
+		{"0", 0},
+		{"0G", 0},
+		{"M", 0},
+		{"-1", 0},
+		{"1.5G", 0},
+		{"2GB", 0},
+		{"12X", 0},
+		{" 5", 0},
+		{"18446744073709551615", std::numeric_limits<std::size_t>::max()},
+		{"18446744073709551615K", 0},
+		{"17179869184G", 0},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::cli::ParseSize(c.text), c.bytes) << c.text;
+}

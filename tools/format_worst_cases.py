@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Files whose metadata, not their pixels, would cost a reader memory or time: one per format and kind.
+
+Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch]
+
+Writes each case into DIR and prints one line per case: file name, what the program must do ("loads": read,
+its few pixels decoded; "refused": not read as a picture) and what it is. --small writes the same kinds with
+fewer repetitions, for the tests; --seeds with one repetition of kilobyte-sized fillers, the fuzzers' seeds
+(tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case.
+bench/worst_cases.sh measures them; tests/kit/PictureFormatsTest.cpp and tests/cli/CliFilesTest.cpp read them.
+"""
+import os
+import random
+import struct
+import sys
+import zlib
+
+# A white 8x8 picture in each container format, as ImageMagick writes it.
+JPEG_8X8 = bytes.fromhex(
+    "ffd8ffe000104a46494600010100000100010000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d283a"
+    "333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffc0000b080008000801011100ffc4"
+    "0014000100000000000000000000000000000007ffc40014100100000000000000000000000000000000ffda0008010100003f00"
+    "407fffd9")
+WEBP_LOSSLESS_8X8 = bytes.fromhex("2f07c0010007d0fffef7bfff8188e87f00")
+
+
+def png_chunk(kind, data, length=None):
+    size = len(data) if length is None else length
+    return struct.pack(">I", size) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png_head(width, height, depth=8, colour=0):
+    return b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0))
+
+
+def png_pixels(width, height, row):
+    """Grey rows, each `row` (filter byte included) turned by one byte more than the last."""
+    packer = zlib.compressobj(6)
+    data = []
+    for y in range(height):
+        shift = y % (len(row) - 1)
+        data.append(packer.compress(b"\x00" + row[1 + shift:] + row[1:1 + shift]))
+    data.append(packer.flush())
+    return png_chunk(b"IDAT", b"".join(data)) + png_chunk(b"IEND", b"")
+
+
+def png_text_claim():
+    """65 bytes: a tEXt chunk that declares 2 GiB after a 1x1 header, then the file ends."""
+    return png_head(1, 1) + png_chunk(b"tEXt", b"Comment\0", length=0x7FFFFFFF)[:-4] + b"\0" * 16
+
+
+def png_ztxt_bomb(count, inflated_size=7_900_000):
+    """Compressed text chunks each inflating to 7.9 MB, before a white 8x8 picture."""
+    inflated = zlib.compress(b"a" * inflated_size, 9)
+    chunk = png_chunk(b"zTXt", b"Comment\0\0" + inflated)  # keyword, method 0, deflated text
+    return png_head(8, 8) + chunk * count + png_pixels(8, 8, b"\x00" + b"\xff" * 8)
+
+
+def png_unknown_and_icc(count, size=1 << 20):
+    """Private chunks, iTXt and iCCP of 1 MB each: nothing reads them, so nothing should keep them."""
+    filler = random.Random(3).randbytes(size)
+    chunks = (png_chunk(b"prIV", filler) + png_chunk(b"iTXt", b"Comment\0\0\0\0" + filler) +
+              png_chunk(b"iCCP", b"icc\0\0" + zlib.compress(filler)))
+    return png_head(8, 8) + chunks * count + png_pixels(8, 8, b"\x00" + b"\xff" * 8)
+
+
+def png_one_long_row(width):
+    """One row of 16-bit RGBA pixels, all zero: a small file whose picture is within the cap, but whose rows
+    are not (libpng holds two of them at 8 bytes a pixel)."""
+    packer = zlib.compressobj(9)
+    parts = [packer.compress(b"\x00")]
+    block = b"\x00" * (8 << 20)
+    for left in range(width * 8, 0, -len(block)):
+        parts.append(packer.compress(block[:min(left, len(block))]))
+    parts.append(packer.flush())
+    return png_head(width, 1, 16, 6) + png_chunk(b"IDAT", b"".join(parts)) + png_chunk(b"IEND", b"")
+
+
+def jpeg_app_markers(count, size=65533):
+    """APP1 (EXIF), APP2 (ICC) and comment markers of 64 KiB each after the start of the picture."""
+    body = random.Random(5).randbytes(size)
+    markers = b"".join(struct.pack(">BBH", 0xFF, code, size + 2) + body for code in (0xE1, 0xE2, 0xFE))
+    return JPEG_8X8[:2] + markers * count + JPEG_8X8[2:]
+
+
+def tiff_ifd(entries, next_offset):
+    body = struct.pack("<H", len(entries))
+    for tag, kind, count, value in sorted(entries):
+        body += struct.pack("<HHII", tag, kind, count, value)
+    return body + struct.pack("<I", next_offset)
+
+
+def tiff_chain(ifds, huge_count):
+    """An 8x8 grey strip whose first directory starts a chain of `ifds` more, with a tag claiming
+    `huge_count` values that the file does not hold."""
+    pixels = b"\xff" * 64
+    first = 8 + len(pixels)
+    entries = [(256, 4, 1, 8), (257, 4, 1, 8), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1), (273, 4, 1, 8),
+               (277, 3, 1, 1), (278, 4, 1, 8), (279, 4, 1, 64)]
+    if huge_count:
+        entries.append((270, 2, huge_count, 0x10))  # ImageDescription
+        entries.append((33723, 4, huge_count // 4, 0x10))  # IPTC
+    size = 2 + 12 * len(entries) + 4
+    out = [b"II*\0" + struct.pack("<I", first) + pixels]
+    offset = first + size
+    out.append(tiff_ifd(entries, offset if ifds else 0))
+    small = [(256, 4, 1, 8), (257, 4, 1, 8)]
+    for i in range(ifds):
+        offset += 2 + 12 * len(small) + 4
+        out.append(tiff_ifd(small, offset if i + 1 < ifds else 0))
+    return b"".join(out)
+
+
+def tiff_shared_tags(size):
+    """An 8x8 grey strip with fifteen tags, known and private, whose values all are one block of `size` bytes."""
+    pixels = b"\xff" * 64
+    entries = [(256, 4, 1, 8), (257, 4, 1, 8), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1), (273, 4, 1, 8),
+               (277, 3, 1, 1), (278, 4, 1, 8), (279, 4, 1, 64)]
+    entries += [(tag, 2, size, 72) for tag in (269, 270, 271, 272, 305, 306, 315, 316, 33432)]
+    entries += [(tag, 1, size, 72) for tag in range(40000, 40006)]
+    return b"II*\0" + struct.pack("<I", 72 + size) + pixels + b"a" * size + tiff_ifd(entries, 0)
+
+
+def gif_comments(count, blocks=16):
+    """Comment extensions of 255-byte blocks before a white 8x8 frame."""
+    comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * blocks + b"\x00"
+    head = b"GIF89a" + struct.pack("<HHBBB", 8, 8, 0x80, 0, 0) + b"\xff\xff\xff\x00\x00\x00"
+    frame = b"\x2c" + struct.pack("<HHHHB", 0, 0, 8, 8, 0) + b"\x02" + lzw_zeros(64) + b"\x00"
+    return head + comment * count + frame + b"\x3b"
+
+
+def lzw_zeros(count):
+    """GIF LZW data of `count` pixels of index 0 at code size 2: a clear code before each pixel."""
+    bits, nbits = 0, 0
+    out = bytearray()
+    for code in [4, 0] * count + [5]:  # clear, pixel ... end
+        bits |= code << nbits
+        nbits += 3
+        while nbits >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        out.append(bits & 0xFF)
+    blocks = b"".join(bytes([len(out[i:i + 255])]) + bytes(out[i:i + 255]) for i in range(0, len(out), 255))
+    return blocks
+
+
+def riff_chunk(kind, data, length=None):
+    size = len(data) if length is None else length
+    return kind + struct.pack("<I", size) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def webp_unknown_chunks(count, claim=False, size=4 << 20):
+    """An extended WebP whose picture follows large unknown chunks (or one claiming 4 GiB)."""
+    vp8x = riff_chunk(b"VP8X", struct.pack("<I", 0) + (7).to_bytes(3, "little") + (7).to_bytes(3, "little"))
+    filler = random.Random(9).randbytes(size)
+    body = b"WEBP" + vp8x
+    body += riff_chunk(b"XTRA", filler) * count
+    if claim:
+        body += b"XTRA" + struct.pack("<I", 0xFFFFFFF0)
+    body += riff_chunk(b"VP8L", WEBP_LOSSLESS_8X8)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def big_png(seed):
+    """A 10000x10000 grey picture of noise rows (each the last turned by a byte): 100 megapixels, a small file."""
+    row = b"\x00" + random.Random(seed).randbytes(10000)
+    return png_head(10000, 10000) + png_pixels(10000, 10000, row)
+
+
+def cases(small):
+    n = (lambda big, little: little if small else big)
+    # Only at full size is the row beyond the limit; smaller, it is just a long picture.
+    wide = [] if small else [("png-one-long-row.png", "refused", "100000000x1 16-bit RGBA in 760 KB",
+                              lambda: png_one_long_row(100_000_000))]
+    return wide + [
+        ("png-text-claim.png", "refused", "65 bytes: a tEXt chunk declaring 2 GiB", png_text_claim),
+        ("png-ztxt-bomb.png", "loads", "%d zTXt chunks of 7.9 MB inflated each" % n(400, 8),
+         lambda: png_ztxt_bomb(n(400, 8))),
+        ("png-ztxt-many.png", "loads", "%d zTXt chunks of 7.9 MB inflated each" % n(3000, 2),
+         lambda: png_ztxt_bomb(n(3000, 2))),
+        ("png-unknown-icc.png", "loads", "%d x private, iTXt and iCCP chunks of 1 MB" % n(100, 2),
+         lambda: png_unknown_and_icc(n(100, 2))),
+        ("jpeg-app-markers.jpg", "loads", "%d x APP1, APP2 and COM markers of 64 KiB" % n(300, 4),
+         lambda: jpeg_app_markers(n(300, 4))),
+        ("tiff-ifd-chain.tif", "loads", "a chain of %d directories" % n(200000, 1000), lambda: tiff_chain(n(200000, 1000), 0)),
+        ("tiff-huge-counts.tif", "loads", "tags claiming 2^30 values the file does not hold", lambda: tiff_chain(0, 1 << 30)),
+        ("tiff-shared-tags.tif", "refused", "15 tags whose values are one block of %d MiB" % n(60, 3),
+         lambda: tiff_shared_tags(n(60, 3) << 20)),
+        ("gif-comments.gif", "loads", "%d comment extensions of 4 KiB" % n(20000, 50), lambda: gif_comments(n(20000, 50))),
+        ("webp-unknown-chunks.webp", "loads", "%d unknown chunks of 4 MiB" % n(60, 2), lambda: webp_unknown_chunks(n(60, 2))),
+        ("webp-chunk-claim.webp", "refused", "an unknown chunk declaring 4 GiB", lambda: webp_unknown_chunks(0, True)),
+    ]
+
+
+def seeds():
+    """The same kinds, tiny: one repetition, fillers of a kilobyte."""
+    return [
+        ("png/text-claim.png", "refused", "", png_text_claim),
+        ("png/ztxt.png", "loads", "", lambda: png_ztxt_bomb(2, 4096)),
+        ("png/unknown-icc.png", "loads", "", lambda: png_unknown_and_icc(1, 1024)),
+        ("jpeg/app-markers.jpg", "loads", "", lambda: jpeg_app_markers(1, 1024)),
+        ("tiff/ifd-chain.tif", "loads", "", lambda: tiff_chain(8, 0)),
+        ("tiff/huge-counts.tif", "loads", "", lambda: tiff_chain(0, 1 << 30)),
+        ("tiff/shared-tags.tif", "loads", "", lambda: tiff_shared_tags(256)),
+        ("gif/comments.gif", "loads", "", lambda: gif_comments(3, 2)),
+        ("webp/unknown-chunks.webp", "loads", "", lambda: webp_unknown_chunks(1, size=1024)),
+        ("webp/chunk-claim.webp", "refused", "", lambda: webp_unknown_chunks(0, True)),
+    ]
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    out = args[0]
+    os.makedirs(out, exist_ok=True)
+    if "--batch" in sys.argv:
+        todo = [("batch-%d.png" % i, "loads", "grey 10000x10000 noise rows", lambda i=i: big_png(i)) for i in range(4)]
+    elif "--seeds" in sys.argv:
+        todo = seeds()
+    else:
+        todo = cases("--small" in sys.argv)
+    for name, expected, what, make in todo:
+        path = os.path.join(out, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if not os.path.exists(path):
+            with open(path + ".part", "wb") as f:
+                f.write(make())
+            os.replace(path + ".part", path)
+        print("%s\t%s\t%s" % (name, expected, what))
+
+
+if __name__ == "__main__":
+    main()
