@@ -51,7 +51,10 @@ void DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeOu
 		return Fail(outcome, FailureReason::PluginFailed);
 	// The plug-in's length counts its bytes, zeros included; the window's text ends at the first zero.
 	std::string bytes(reinterpret_cast<const char*>(result), length);
-	Succeed(outcome, DecodedBytesToText(bytes, mode), DecodedBytesToWholeText(bytes, mode), std::move(bytes));
+	// Both texts are made before the bytes move on: the order of a call's arguments is not fixed.
+	std::u16string text = DecodedBytesToText(bytes, mode);
+	std::u16string whole = DecodedBytesToWholeText(bytes, mode);
+	Succeed(outcome, std::move(text), std::move(whole), std::move(bytes));
 }
 
 bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
