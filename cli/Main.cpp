@@ -136,7 +136,9 @@ int main(int argc, char** argv)
 		return finish(kAllDecoded);
 	}
 	if (!args.error.empty()) {
-		WriteLine(stderr, "vestrel-cli: " + args.error);
+		// It may quote an argument, such as a file name a glob made that starts with '-'.
+		const vestrel::cli::Escaping escaping{.terminal = isatty(STDERR_FILENO) == 1};
+		WriteLine(stderr, "vestrel-cli: " + vestrel::cli::EscapeName(args.error, escaping));
 		Write(stderr, vestrel::cli::UsageText());
 		return kTrouble;
 	}

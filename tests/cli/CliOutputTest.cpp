@@ -332,6 +332,11 @@ TEST(CliOutput, FileNamesAreEscapedOnATerminalOnly)
 	EXPECT_NE(unreadable.out.find("vestrel-cli: " + shownBlank + ".missing: "), std::string::npos) << unreadable.out;
 	EXPECT_NE(unreadable.out.find("vestrel-cli: " + shownBlank + ": attempt 1 "), std::string::npos) << unreadable.out;
 
+	// A name a glob made that looks like an option is quoted in the usage error.
+	const Outcome option = RunCliInTerminal({"-\x1b[2J.png"});
+	EXPECT_EQ(option.status, 2);
+	EXPECT_EQ(option.out.rfind("vestrel-cli: unknown option -\\x1b[2J.png\n", 0), 0u) << option.out;
+
 	// Through a pipe the names stay as given, so that a script can open the files.
 	const Outcome piped = RunCli({found, blank});
 	EXPECT_EQ(piped.out, found + ": hi\n");
