@@ -46,7 +46,9 @@ std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOpt
 		return std::nullopt;
 	FoundSymbol symbol;
 	symbol.format = result.outcome.format;
-	symbol.text = result.outcome.text;
+	// The command line writes all the content: the window's text would stop at a zero byte.
+	symbol.text = result.outcome.wholeText;
+	symbol.bytes = result.outcome.bytes;
 	symbol.attempt = result.attempt;
 	symbol.scale = StillAttemptScale(result.attempt);
 	// The exact ratio of the sizes, not the nominal factor: 37 pixels at 0.8 are 29, not 29.6.

@@ -26,11 +26,12 @@ struct SearchOptions
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).
 struct FoundSymbol
 {
-	std::string format; ///< the symbology ("QRCode", "PDF417", ...); empty for the plug-in
-	std::u16string text;
-	int attempt = 0;  ///< 0 to 4, the attempt that found it
-	double scale = 1; ///< that attempt's scale factor
-	int rotation = 0; ///< 0, or 90 when found on the turned picture
+	std::string format;  ///< the symbology ("QRCode", "PDF417", ...); empty for the plug-in
+	std::u16string text; ///< every character, zeros included
+	std::string bytes;   ///< the symbol's content bytes, whole
+	int attempt = 0;     ///< 0 to 4, the attempt that found it
+	double scale = 1;    ///< that attempt's scale factor
+	int rotation = 0;    ///< 0, or 90 when found on the turned picture
 	std::vector<MarkedPoint> points;
 };
 

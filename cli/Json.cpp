@@ -1,9 +1,12 @@
 #include "Json.h"
 
+#include "Base64.h"
+
 #include "platform/Utf8.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace vestrel::cli {
 
@@ -24,43 +27,38 @@ void AppendNumber(std::string& out, float value)
 
 std::string JsonString(std::string_view utf8)
 {
-	// Round trip through UTF-16 so that what is written is always well-formed UTF-8.
-	const std::string clean = WideToUtf8(Utf8ToWide(utf8));
+	// Through UTF-16, all of it, zeros too, so that what is written is always well-formed UTF-8.
+	std::u16string text;
+	DecodeUtf8(utf8, &text);
 	std::string out = "\"";
-	for (const char c : clean) {
-		switch (c) {
-		case '"':
-			out += "\\\"";
-			break;
-		case '\\':
-			out += "\\\\";
-			break;
-		case '\n':
-			out += "\\n";
-			break;
-		case '\r':
-			out += "\\r";
-			break;
-		case '\t':
-			out += "\\t";
-			break;
-		case '\b':
-			out += "\\b";
-			break;
-		case '\f':
-			out += "\\f";
-			break;
-		default:
-			if (static_cast<unsigned char>(c) < 0x20) {
-				static constexpr char kHex[] = "0123456789abcdef";
-				out += "\\u00";
-				out += kHex[(c >> 4) & 0xF];
-				out += kHex[c & 0xF];
-			} else {
-				out += c;
-			}
+	std::size_t plain = 0; // start of the run not yet written
+	for (std::size_t i = 0; i < text.size(); ++i) {
+		const char16_t c = text[i];
+		const char* named = c == u'"'    ? "\\\""
+							: c == u'\\' ? "\\\\"
+							: c == u'\n' ? "\\n"
+							: c == u'\r' ? "\\r"
+							: c == u'\t' ? "\\t"
+							: c == u'\b' ? "\\b"
+							: c == u'\f' ? "\\f"
+										 : nullptr;
+		// Controls, bidi controls and line separators as \u escapes: the same string to a parser, but
+		// inert on a terminal.
+		const bool coded = c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+						   (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+		if (!named && !coded)
+			continue;
+		out += WideToUtf8(std::u16string_view(text).substr(plain, i - plain));
+		if (named) {
+			out += named;
+		} else {
+			char escape[8];
+			std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+			out += escape;
 		}
+		plain = i + 1;
 	}
+	out += WideToUtf8(std::u16string_view(text).substr(plain));
 	out += '"';
 	return out;
 }
@@ -79,6 +77,7 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 {
 	std::string members = "\"format\":" + JsonString(symbol ? symbol->format : "");
 	members += ",\"text\":" + JsonString(symbol ? WideToUtf8(symbol->text) : "");
+	members += ",\"bytes\":\"" + (symbol ? Base64(symbol->bytes) : "") + "\"";
 	members += ",\"attempt\":" + (symbol ? std::to_string(symbol->attempt) : "null");
 	members += ",\"scale\":" + (symbol ? Number(symbol->scale) : "null");
 	members += ",\"rotation\":" + (symbol ? std::to_string(symbol->rotation) : "null");
@@ -98,7 +97,9 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 std::string Head(std::string_view file, std::string_view status, FailureReason reason)
 {
 	const std::string name = reason == FailureReason::None ? "null" : JsonString(ReasonName(reason));
-	return "{\"file\":" + JsonString(file) + ",\"status\":" + JsonString(status) + ",\"reason\":" + name;
+	// A name that is not UTF-8 cannot be written as it is: its bytes come along to find the file by.
+	const std::string bytes = IsUtf8(file) ? std::string() : ",\"file_bytes\":\"" + Base64(file) + "\"";
+	return "{\"file\":" + JsonString(file) + bytes + ",\"status\":" + JsonString(status) + ",\"reason\":" + name;
 }
 
 } // namespace

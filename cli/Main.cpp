@@ -8,6 +8,7 @@
 #include "JobCost.h"
 #include "Json.h"
 #include "MemoryBudget.h"
+#include "StandardOutput.h"
 #include "TerminalText.h"
 
 #include "decode/DecoderPlugin.h"
@@ -16,12 +17,15 @@
 #include "res/Strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +47,14 @@ void WriteLine(std::FILE* stream, std::string_view text)
 	std::fflush(stream);
 }
 
+/// What each stream escapes; see TerminalText.h.
+struct OutputEscaping
+{
+	vestrel::cli::Escaping text;      ///< decoded text on standard output
+	vestrel::cli::Escaping name;      ///< file names on standard output
+	vestrel::cli::Escaping errorName; ///< file names on standard error
+};
+
 /// The lines one file gives, in the order they are written, and its status.
 struct FileReport
 {
@@ -52,7 +64,8 @@ struct FileReport
 
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
-					   const vestrel::cli::SearchOptions& search, bool named, vestrel::cli::MemoryBudget& budget)
+					   const vestrel::cli::SearchOptions& search, bool named, const OutputEscaping& escaping,
+					   vestrel::cli::MemoryBudget& budget)
 {
 	using namespace vestrel::cli;
 	FileReport report;
@@ -75,10 +88,11 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 			loadReason = input.reason;
 		}
 	}
+	const std::string errorName = EscapeName(file, escaping.errorName);
 	if (!loaded.error.empty()) {
 		if (args.json)
 			line(stdout, JsonErrorLine(file, loadReason, loaded.error));
-		line(stderr, "vestrel-cli: " + file + ": " + loaded.error);
+		line(stderr, "vestrel-cli: " + errorName + ": " + loaded.error);
 		report.status = kTrouble;
 		return report;
 	}
@@ -87,20 +101,19 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	const std::vector<FoundSymbol>& symbols = found.symbols;
 	if (args.verbose) {
 		for (const std::string& attempt : AttemptLines(found))
-			line(stderr, "vestrel-cli: " + file + ": " + attempt);
+			line(stderr, "vestrel-cli: " + errorName + ": " + attempt);
 		if (symbols.empty())
-			line(stderr, "vestrel-cli: " + file + ": " + ReasonLine(found.reason, found.detail));
+			line(stderr, "vestrel-cli: " + errorName + ": " + ReasonLine(found.reason, found.detail));
 	}
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
-	const std::string prefix = named ? file + ": " : std::string();
 	if (args.json)
 		line(stdout, args.all ? JsonAllLine(file, status, found) : JsonLine(file, status, found));
 	else if (symbols.empty())
-		line(stderr, prefix + std::string(kNotFound));
+		line(stderr, (named ? errorName + ": " : std::string()) + std::string(kNotFound));
+	const std::string prefix = named ? EscapeName(file, escaping.name) + ": " : std::string();
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
-		const std::string text = args.raw ? vestrel::WideToUtf8(symbol.text) : EscapeControls(symbol.text);
-		line(stdout, prefix + format + text);
+		line(stdout, prefix + format + EscapeText(symbol.text, escaping.text));
 	}
 	report.status = symbols.empty() ? kNotAllDecoded : kAllDecoded;
 	return report;
@@ -112,16 +125,27 @@ int main(int argc, char** argv)
 {
 	const std::vector<std::string_view> rawArgs(argv + (argc > 0 ? 1 : 0), argv + argc);
 	const vestrel::cli::Arguments args = vestrel::cli::ParseArguments(rawArgs);
+	vestrel::cli::StandardOutput out;
+	// Every way out goes through here: a failed standard output makes any run a failure.
+	const auto finish = [&out](ExitStatus status) {
+		if (out.error() == 0)
+			return status;
+		if (const std::string message = vestrel::cli::OutputFailureMessage(out.error()); !message.empty())
+			WriteLine(stderr, message);
+		return kTrouble;
+	};
 	if (args.help) {
-		Write(stdout, vestrel::cli::UsageText());
-		return kAllDecoded;
+		out.Write(vestrel::cli::UsageText());
+		return finish(kAllDecoded);
 	}
 	if (args.version) {
-		Write(stdout, vestrel::cli::VersionText());
-		return kAllDecoded;
+		out.Write(vestrel::cli::VersionText());
+		return finish(kAllDecoded);
 	}
 	if (!args.error.empty()) {
-		WriteLine(stderr, "vestrel-cli: " + args.error);
+		// It may quote an argument, such as a file name a glob made that starts with '-'.
+		const vestrel::cli::Escaping escaping{.terminal = isatty(STDERR_FILENO) == 1};
+		WriteLine(stderr, "vestrel-cli: " + vestrel::cli::EscapeName(args.error, escaping));
 		Write(stderr, vestrel::cli::UsageText());
 		return kTrouble;
 	}
@@ -133,19 +157,35 @@ int main(int argc, char** argv)
 	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
+	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.
+	const bool outTerminal = isatty(STDOUT_FILENO) == 1, errTerminal = isatty(STDERR_FILENO) == 1;
+	const OutputEscaping escaping{{.terminal = outTerminal && !args.raw, .lineBreaks = named},
+								  {.terminal = outTerminal, .lineBreaks = named},
+								  {.terminal = errTerminal, .lineBreaks = named}};
 	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.
 	const unsigned jobs = plugin ? 1 : args.jobs ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
 	vestrel::cli::MemoryBudget budget(args.memory ? args.memory : vestrel::cli::DefaultMemoryBudget());
 	std::vector<FileReport> reports(args.files.size());
 	ExitStatus status = kAllDecoded;
+	// Once standard output has failed, the files not yet begun are left alone: their results could not go out.
+	std::atomic<bool> stopped{false};
 	vestrel::cli::RunInOrder(
 		args.files.size(), jobs,
-		[&](std::size_t i) { reports[i] = ProcessFile(args.files[i], args, search, named, budget); },
 		[&](std::size_t i) {
-			for (const auto& [stream, text] : reports[i].lines)
-				WriteLine(stream, text);
+			if (!stopped)
+				reports[i] = ProcessFile(args.files[i], args, search, named, escaping, budget);
+		},
+		[&](std::size_t i) {
+			for (const auto& [stream, text] : reports[i].lines) {
+				if (stopped)
+					break;
+				if (stream != stdout)
+					WriteLine(stream, text);
+				else if (!out.WriteLine(text))
+					stopped = true;
+			}
 			status = std::max(status, reports[i].status);
 			reports[i] = FileReport(); // a long batch's texts go as soon as they are written
 		});
-	return status;
+	return finish(status);
 }

@@ -9,7 +9,6 @@
 #include "pdf417/Pdf417Reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <optional>
@@ -24,14 +23,18 @@ void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 	outcome.reason = reason;
 	outcome.detail = std::move(detail);
 	outcome.text.clear();
+	outcome.wholeText.clear();
+	outcome.bytes.clear();
 	outcome.format.clear();
 }
 
-void Succeed(DecodeOutcome& outcome, std::u16string text)
+void Succeed(DecodeOutcome& outcome, std::u16string text, std::u16string wholeText, std::string bytes)
 {
 	outcome.success = true;
 	outcome.reason = FailureReason::None;
 	outcome.text = std::move(text);
+	outcome.wholeText = std::move(wholeText);
+	outcome.bytes = std::move(bytes);
 }
 
 void DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
@@ -46,16 +49,25 @@ void DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeOu
 	const unsigned char* result = plugin(copy.empty() ? &none : copy.data(), grey.width, grey.height, length);
 	if (!result)
 		return Fail(outcome, FailureReason::PluginFailed);
-	// The text ends at the first zero byte, so nothing past it is read from the plug-in's buffer.
-	const auto* bytes = reinterpret_cast<const char*>(result);
-	const void* zero = std::memchr(bytes, 0, length);
-	const std::string text(bytes, zero ? std::size_t(static_cast<const char*>(zero) - bytes) : length);
-	Succeed(outcome, DecodedBytesToText(text, mode));
+	// The plug-in's length counts its bytes, zeros included; the window's text ends at the first zero.
+	std::string bytes(reinterpret_cast<const char*>(result), length);
+	// Both texts are made before the bytes move on: the order of a call's arguments is not fixed.
+	std::u16string text = DecodedBytesToText(bytes, mode);
+	std::u16string whole = DecodedBytesToWholeText(bytes, mode);
+	Succeed(outcome, std::move(text), std::move(whole), std::move(bytes));
 }
 
 bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
 {
 	return std::any_of(segments.begin(), segments.end(), [](const auto& segment) { return !segment.bytes.empty(); });
+}
+
+std::string SegmentBytes(const std::vector<pdf417::TextSegment>& segments)
+{
+	std::string bytes;
+	for (const auto& segment : segments)
+		bytes += segment.bytes;
+	return bytes;
 }
 
 void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
@@ -67,7 +79,8 @@ void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, Decod
 		return Fail(outcome, FailureReason::NoSymbol, "too little contrast");
 	if (HasBytes(pdf417.segments)) {
 		outcome.format = "PDF417";
-		return Succeed(outcome, SegmentsToText(pdf417.segments, mode));
+		return Succeed(outcome, SegmentsToText(pdf417.segments, mode), SegmentsToWholeText(pdf417.segments, mode),
+					   SegmentBytes(pdf417.segments));
 	}
 	buffers.ReleaseLargeImage();
 	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points);
@@ -79,9 +92,13 @@ void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, Decod
 	outcome.format = symbol->format;
 	// The library already read a declared character set; in Auto mode its per-symbology reading
 	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
-	if (symbol->declared || mode == TextMode::Auto)
-		return Succeed(outcome, Utf8ToWide(symbol->utf8));
-	Succeed(outcome, DecodedBytesToText(symbol->bytes, mode));
+	if (symbol->declared || mode == TextMode::Auto) {
+		std::u16string whole;
+		DecodeUtf8(symbol->utf8, &whole);
+		return Succeed(outcome, Utf8ToWide(symbol->utf8), std::move(whole), symbol->bytes);
+	}
+	Succeed(outcome, DecodedBytesToText(symbol->bytes, mode), DecodedBytesToWholeText(symbol->bytes, mode),
+			symbol->bytes);
 }
 
 } // namespace

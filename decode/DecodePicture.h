@@ -33,7 +33,12 @@ struct DecodeOutcome
 	bool success = false;
 	FailureReason reason = FailureReason::NoSymbol; ///< None exactly when successful
 	std::string detail;                             ///< what a decoder said about its failure, if anything
-	std::u16string text;
+	std::u16string text;                            ///< the window's text: it ends at the first zero byte
+	/// Every character of the content, zeros included, for output that must keep all of it (the command line).
+	std::u16string wholeText;
+	/// The symbol's content bytes, all of them: the reader library's without ECI markers, the PDF417 stage's
+	/// decoded bytes, or the plug-in's whole buffer. A text from a character-set conversion is of these bytes.
+	std::string bytes;
 	std::vector<MarkedPoint> points; ///< every point marked, in marking order
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
 	/// stage; empty from the plug-in, which does not say.

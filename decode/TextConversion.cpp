@@ -145,6 +145,11 @@ std::u16string DecodedBytesToText(std::string_view bytes, TextMode mode)
 	return UndeclaredToWide(UpToZero(bytes), mode);
 }
 
+std::u16string DecodedBytesToWholeText(std::string_view bytes, TextMode mode)
+{
+	return UndeclaredToWide(bytes, mode);
+}
+
 std::string_view EciCharset(int eci)
 {
 	const auto* found = std::find_if(std::begin(kEciCharsets), std::end(kEciCharsets),
@@ -153,6 +158,14 @@ std::string_view EciCharset(int eci)
 }
 
 std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode)
+{
+	// A zero ends the text where it stands, not just its run.
+	std::u16string text = SegmentsToWholeText(segments, mode);
+	text.resize(std::min(text.find(u'\0'), text.size()));
+	return text;
+}
+
+std::u16string SegmentsToWholeText(const std::vector<pdf417::TextSegment>& segments, TextMode mode)
 {
 	std::u16string text;
 	for (const pdf417::TextSegment& segment : segments) {
@@ -163,11 +176,6 @@ std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, 
 			DecodeUtf8(segment.bytes, &text);
 		else
 			text += CharsetToWide(segment.bytes, std::string(charset));
-		// A zero ends the text here, not just this run.
-		if (const auto zero = text.find(u'\0'); zero != std::u16string::npos) {
-			text.resize(zero);
-			break;
-		}
 	}
 	return text;
 }

@@ -28,6 +28,8 @@ constexpr TextMode BoxTextMode(bool utf8Ticked)
 /// The display text of undeclared bytes up to the first zero byte, by the mode. Throws when the
 /// locale's legacy code page cannot be used (Ansi).
 std::u16string DecodedBytesToText(std::string_view bytes, TextMode mode);
+/// The same for all the bytes, zero bytes and what follows them included: output that keeps every character.
+std::u16string DecodedBytesToWholeText(std::string_view bytes, TextMode mode);
 
 /// The iconv name of the character set an ECI assignment number declares; empty when it declares
 /// none (no ECI, binary data, a reserved or unknown number), so that the mode's rule applies.
@@ -36,6 +38,8 @@ std::string_view EciCharset(int eci);
 /// Runs of bytes, each under the ECI in force (-1 none), joined into one text: a declared character
 /// set wins over the mode. The text ends at the first U+0000, whichever run holds it.
 std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode);
+/// The same text not cut at a U+0000: every run whole.
+std::u16string SegmentsToWholeText(const std::vector<pdf417::TextSegment>& segments, TextMode mode);
 
 /// Bytes up to the first zero byte in the locale's legacy code page (LegacyCodePage()).
 std::u16string AnsiToWide(std::string_view bytes);

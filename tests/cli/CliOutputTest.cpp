@@ -1,5 +1,6 @@
 // What vestrel-cli reports: the version, JSON lines read back by a JSON parser, every symbol of a
-// picture with --all, and upright 1-D codes with --try-rotate.
+// picture with --all, upright 1-D codes with --try-rotate, and every byte of a symbol on its way out to a
+// pipe, a terminal or a failing standard output.
 
 #include "RunCli.h"
 #include "support/Fixtures.h"
@@ -9,8 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace testing_support;
 using namespace cli_test;
@@ -19,6 +23,27 @@ using nlohmann::json;
 namespace {
 
 const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
+
+/// The bytes a base64 member of the output stands for.
+std::string Base64Decoded(const json& member)
+{
+	static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	std::string bytes;
+	uint32_t bits = 0;
+	int count = 0;
+	for (const char c : member.get<std::string>()) {
+		if (c == '=')
+			break;
+		const auto value = digits.find(c);
+		EXPECT_NE(value, std::string::npos) << member;
+		bits = (bits << 6) | uint32_t(value & 63);
+		if ((count += 6) >= 8) {
+			count -= 8;
+			bytes += char((bits >> count) & 0xFF);
+		}
+	}
+	return bytes;
+}
 
 std::vector<json> JsonLines(const std::string& out)
 {
@@ -204,19 +229,170 @@ TEST(CliOutput, SymbologyNamedBeforeTheTextAndInJson)
 
 TEST(CliOutput, ControlCharactersCannotReachTheTerminalUnlessRaw)
 {
-	// An escape sequence that would retitle the terminal, a bell, a carriage return; tab stays.
-	const std::string picture = Symbol("58", "A\\e]0;pwned\\a\\rB\\tC", {"--esc"}).string();
-	const std::string decoded = "A\x1b]0;pwned\a\rB\tC";
+	// An escape sequence that would retitle the terminal, a bell, a carriage return, a right-to-left override
+	// and a line separator; tab stays.
+	const std::string picture = Symbol("58",
+									   "A\\e]0;pwned\\a\\rB\\tC\xe2\x80\xae"
+									   "D\xe2\x80\xa8"
+									   "E",
+									   {"--esc"})
+									.string();
+	const std::string decoded = "A\x1b]0;pwned\a\rB\tC\xe2\x80\xae"
+								"D\xe2\x80\xa8"
+								"E";
 
-	const Outcome plain = RunCli({picture});
-	ASSERT_EQ(plain.status, 0) << plain.err;
-	EXPECT_EQ(plain.out, "A\\x1b]0;pwned\\x07\\x0dB\tC\n");
+	const Outcome terminal = RunCliInTerminal({picture});
+	ASSERT_EQ(terminal.status, 0) << terminal.out;
+	EXPECT_EQ(terminal.out, "A\\x1b]0;pwned\\x07\\x0dB\tC\\u202eD\\u2028E\n");
+	EXPECT_EQ(RunCliInTerminal({"--raw", picture}).out, decoded + "\n");
 
+	// A pipe gets the text as it is, with or without --raw.
+	EXPECT_EQ(RunCli({picture}).out, decoded + "\n");
 	EXPECT_EQ(RunCli({"--raw", picture}).out, decoded + "\n");
 
 	const std::vector<json> lines = JsonLines(RunCli({"--json", picture}).out);
 	ASSERT_EQ(lines.size(), 1u);
 	EXPECT_EQ(lines[0]["text"], decoded);
+	// Inert on a terminal too: the controls are \u escapes, which a parser reads back as they were.
+	const Outcome json = RunCliInTerminal({"--json", picture});
+	EXPECT_EQ(json.out.find_first_of("\x1b\a\r"), std::string::npos) << json.out;
+	EXPECT_EQ(json.out.find("\xe2\x80"), std::string::npos) << json.out;
+	EXPECT_EQ(JsonLines(json.out).at(0)["text"], decoded);
+}
+
+TEST(CliOutput, EveryByteOfTheSymbolReachesAPipeRawAndJson)
+{
+	const struct
+	{
+		std::filesystem::path picture;
+		std::string bytes;
+	} cases[] = {
+		// Byte mode with a NUL in the middle; then a carriage return and a GS1 group separator.
+		{Symbol("58", "before\\0after", {"--binary", "--esc"}), std::string("before\0after", 12)},
+		{Symbol("58", "a\\rb\\Gc", {"--esc"}), "a\rb\x1d"
+											   "c"},
+		{Symbol("71", "x\\0y\\Gz", {"--binary", "--esc"}), std::string("x\0y\x1dz", 5)},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(testing::PrintToString(c.bytes));
+		const Outcome plain = RunCli({c.picture.string()});
+		ASSERT_EQ(plain.status, 0) << plain.err;
+		EXPECT_EQ(plain.out, c.bytes + "\n");
+		EXPECT_EQ(RunCli({"--raw", c.picture.string()}).out, c.bytes + "\n");
+		const std::vector<json> lines = JsonLines(RunCli({"--json", c.picture.string()}).out);
+		ASSERT_EQ(lines.size(), 1u);
+		EXPECT_EQ(lines[0]["text"], c.bytes);
+		EXPECT_EQ(Base64Decoded(lines[0]["bytes"]), c.bytes);
+		const std::vector<json> all = JsonLines(RunCli({"--json", "--all", c.picture.string()}).out);
+		ASSERT_EQ(all.size(), 1u);
+		EXPECT_EQ(Base64Decoded(all[0]["symbols"].at(0)["bytes"]), c.bytes);
+	}
+}
+
+TEST(CliOutput, JsonBytesAreTheSymbolsNotTheText)
+{
+	// ISO-8859-1 bytes read as text in Auto mode: the text is the conversion, the bytes stay the symbol's.
+	const std::string picture = Symbol("20", "caf\\xE9", {"--esc", "--binary"}).string();
+	const std::vector<json> lines = JsonLines(RunCli({"--json", picture}).out);
+	ASSERT_EQ(lines.size(), 1u);
+	EXPECT_EQ(lines[0]["text"], "caf\xc3\xa9");
+	EXPECT_EQ(Base64Decoded(lines[0]["bytes"]), "caf\xe9");
+}
+
+TEST(CliOutput, ATextsNewlineNeverStartsAnotherFilesLine)
+{
+	const std::string spoof = Symbol("58", "a\\nother.png: spoofed\\rx", {"--esc"}).string();
+	const std::string other = kQrSample;
+	const std::string expected = spoof + ": a\\x0aother.png: spoofed\\x0dx\n" + other +
+								 ": Vestrel reads QR Codes: https://example.com/vestrel\n";
+	EXPECT_EQ(RunCli({spoof, other}).out, expected);
+	EXPECT_EQ(RunCli({"--raw", spoof, other}).out, expected);
+	// One file, or --json: the text is the symbol's.
+	EXPECT_EQ(RunCli({spoof}).out, "a\nother.png: spoofed\rx\n");
+	EXPECT_EQ(JsonLines(RunCli({"--json", spoof, other}).out).at(0)["text"], "a\nother.png: spoofed\rx");
+}
+
+TEST(CliOutput, FileNamesAreEscapedOnATerminalOnly)
+{
+	const auto folder = TempDir() / "names";
+	std::filesystem::create_directories(folder);
+	const std::string found = (folder / "q\x1b]0;x\a\xff.png").string();
+	const std::string blank = (folder / "b\x1b[2J\xe2\x80\xae.png").string();
+	std::filesystem::copy_file(Symbol("58", "hi"), found);
+	std::filesystem::copy_file(BlankCanvas(), blank);
+	const std::string shownFound = (folder / "q\\x1b]0;x\\x07\\xff.png").string();
+	const std::string shownBlank = (folder / "b\\x1b[2J\\u202e.png").string();
+
+	const Outcome terminal = RunCliInTerminal({found, blank});
+	EXPECT_EQ(terminal.status, 1);
+	EXPECT_EQ(terminal.out, shownFound + ": hi\n" + shownBlank + ": 未找到二维码/条形码\n");
+	// Standard error on a terminal too: a file that cannot be read, and the attempts of --verbose.
+	const Outcome unreadable = RunCliInTerminal({"-v", blank + ".missing", blank});
+	EXPECT_EQ(unreadable.out.find('\x1b'), std::string::npos) << unreadable.out;
+	EXPECT_NE(unreadable.out.find("vestrel-cli: " + shownBlank + ".missing: "), std::string::npos) << unreadable.out;
+	EXPECT_NE(unreadable.out.find("vestrel-cli: " + shownBlank + ": attempt 1 "), std::string::npos) << unreadable.out;
+
+	// A name a glob made that looks like an option is quoted in the usage error.
+	const Outcome option = RunCliInTerminal({"-\x1b[2J.png"});
+	EXPECT_EQ(option.status, 2);
+	EXPECT_EQ(option.out.rfind("vestrel-cli: unknown option -\\x1b[2J.png\n", 0), 0u) << option.out;
+
+	// Through a pipe the names stay as given, so that a script can open the files.
+	const Outcome piped = RunCli({found, blank});
+	EXPECT_EQ(piped.out, found + ": hi\n");
+	EXPECT_EQ(piped.err, blank + ": 未找到二维码/条形码\n");
+}
+
+TEST(CliOutput, JsonFileNameThatIsNotUtf8KeepsItsBytes)
+{
+	const std::string latin1 = (TempDir() / "caf\xe9.png").string();
+	std::filesystem::copy_file(Symbol("58", "hi"), latin1);
+	const Outcome o = RunCli({"--json", latin1, kQrSample});
+	EXPECT_EQ(o.status, 0);
+	const std::vector<json> lines = JsonLines(o.out);
+	ASSERT_EQ(lines.size(), 2u);
+	EXPECT_EQ(lines[0]["file"], (TempDir() / "caf\xef\xbf\xbd.png").string());
+	EXPECT_EQ(Base64Decoded(lines[0]["file_bytes"]), latin1);
+	// A UTF-8 name needs no bytes beside it.
+	EXPECT_EQ(lines[1]["file"], kQrSample);
+	EXPECT_FALSE(lines[1].contains("file_bytes"));
+	// A file that cannot be read keeps its bytes as well.
+	const std::vector<json> missing = JsonLines(RunCli({"--json", latin1 + ".missing"}).out);
+	ASSERT_EQ(missing.size(), 1u);
+	EXPECT_EQ(Base64Decoded(missing[0]["file_bytes"]), latin1 + ".missing");
+}
+
+TEST(CliOutput, AFailedStandardOutputIsAnError)
+{
+	const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+	ASSERT_GE(full, 0);
+	const std::vector<std::string> runs[] = {{kQrSample}, {"--json", kQrSample}, {"--json", "/dev/null"}, {"--help"}};
+	for (const auto& args : runs) {
+		const Outcome o = RunCliWritingTo(args, full);
+		EXPECT_EQ(o.status, 2) << args.front();
+		EXPECT_EQ(o.err, "vestrel-cli: standard output: No space left on device\n");
+	}
+	close(full);
+	const Outcome closed = RunCliWritingTo({kQrSample}, -1);
+	EXPECT_EQ(closed.status, 2);
+	EXPECT_EQ(closed.err, "vestrel-cli: standard output: Bad file descriptor\n");
+}
+
+TEST(CliOutput, ABrokenPipeEndsQuietly)
+{
+	for (const bool ignored : {false, true}) {
+		int ends[2];
+		ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+		close(ends[0]); // the reader has gone
+		const Outcome o = RunCliWritingTo({kQrSample, kQrSample}, ends[1], ignored);
+		close(ends[1]);
+		EXPECT_EQ(o.err, "") << ignored;
+		// By the signal, as cat or ls; a parent that ignores it still sees a failed run.
+		if (ignored)
+			EXPECT_EQ(o.status, 2);
+		else
+			EXPECT_EQ(o.signal, SIGPIPE);
+	}
 }
 
 TEST(CliOutput, VerboseTellsHowEveryAttemptEnded)

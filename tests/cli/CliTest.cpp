@@ -96,7 +96,8 @@ TEST(Cli, SeveralFilesOneLineEach)
 	const std::string twoLines = QrWith("first line\\nsecond line");
 	const Outcome all = RunCli({kQrSample, twoLines, kEanSample});
 	EXPECT_EQ(all.status, 0);
-	EXPECT_EQ(all.out, kQrSample + ": " + kQrText + "\n" + twoLines + ": first line\nsecond line\n" + kEanSample +
+	// A text's newline is escaped, so that it cannot start a line of its own.
+	EXPECT_EQ(all.out, kQrSample + ": " + kQrText + "\n" + twoLines + ": first line\\x0asecond line\n" + kEanSample +
 						   ": 5901234123457\n");
 	EXPECT_EQ(all.err, "");
 
@@ -165,16 +166,19 @@ TEST(Cli, JsonLines)
 
 	const std::string head = "{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"reason\":null,\"format\":\"";
 	EXPECT_EQ(first.substr(0, head.size()), head) << first;
-	const std::string middle = "\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\",\"attempt\":0,\"scale\":2,"
+	const std::string middle = "\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\","
+							   "\"bytes\":\"c2F5ICJoaSIgXCAKCXRhYiABIOS9oA==\",\"attempt\":0,\"scale\":2,"
 							   "\"rotation\":0,\"points\":[[";
 	EXPECT_NE(first.find(middle), std::string::npos) << first;
 	EXPECT_EQ(first.substr(first.size() - 3), "]]}");
 	EXPECT_EQ(std::count(first.begin(), first.end(), '['), 5); // four points
 
-	EXPECT_EQ(second, "{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
-						  "\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"attempt\":null,\"scale\":null,"
-						  "\"rotation\":null,"
-						  "\"points\":[]}");
+	EXPECT_EQ(
+		second,
+		"{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
+			"\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"bytes\":\"\",\"attempt\":null,\"scale\":null,"
+			"\"rotation\":null,"
+			"\"points\":[]}");
 }
 
 TEST(Cli, JsonFileNamesAreWellFormedUtf8)

@@ -15,6 +15,7 @@ struct Outcome
 	int status = -1;
 	std::string out;
 	std::string err;
+	int signal = 0; ///< the signal that ended it, when one did (then status is -1); only RunCliWritingTo tells
 };
 
 /// How to run it; the defaults are the built program with no input.
@@ -29,5 +30,13 @@ struct Options
 
 /// Runs vestrel-cli with the arguments; a failure to start or a run past the timeout fails the test.
 Outcome RunCli(const std::vector<std::string>& args, const Options& options = {});
+
+/// Runs vestrel-cli on a pseudo-terminal, as at a user's terminal: standard output and standard error both go
+/// to it, and `out` is all the terminal received, byte for byte (no line-ending translation); `err` stays empty.
+Outcome RunCliInTerminal(const std::vector<std::string>& args);
+
+/// Runs vestrel-cli with standard output on `stdoutFd` (a full device, a pipe nobody reads), or closed when it
+/// is -1, so `out` stays empty; with `ignorePipeSignal` it starts with SIGPIPE ignored, as some parents leave it.
+Outcome RunCliWritingTo(const std::vector<std::string>& args, int stdoutFd, bool ignorePipeSignal = false);
 
 } // namespace cli_test

@@ -209,6 +209,21 @@ TEST(SegmentsToText, DeclaredSetsWinAndTheRestFollowsTheMode)
 	}
 }
 
+// The command line's text: the window's text, but a zero does not end it.
+TEST(WholeText, KeepsZerosAndWhatFollowsThem)
+{
+	const LocaleEnvironment western("de_DE.UTF-8");
+	for (const TextMode mode : {TextMode::Utf8, TextMode::Ansi, TextMode::Auto}) {
+		EXPECT_EQ(vestrel::DecodedBytesToWholeText("a\0b\0"s, mode), u"a\0b\0"s) << int(mode);
+		EXPECT_EQ(vestrel::DecodedBytesToWholeText("", mode), u"") << int(mode);
+	}
+	// Auto judges all the bytes: UTF-8 before the zero but not after it reads as ISO-8859-1 throughout.
+	EXPECT_EQ(vestrel::DecodedBytesToWholeText("\xC3\xA9\0\xFF"s, TextMode::Auto), u"\u00C3\u00A9\0\u00FF"s);
+	const std::vector<pdf417::TextSegment> segments{{25, "\0A\0\0\0B"s}, {26, "C"}, {-1, "d\0e"s}};
+	EXPECT_EQ(vestrel::SegmentsToWholeText(segments, TextMode::Utf8), u"A\0BCd\0e"s);
+	EXPECT_EQ(vestrel::SegmentsToText(segments, TextMode::Utf8), u"A");
+}
+
 TEST(CodePageForLocale, Languages)
 {
 	struct Case

@@ -63,5 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 	const std::u16string declared = vestrel::SegmentsToText(segments, vestrel::TextMode::Auto);
 	CheckWellFormed(declared);
 	Check(declared.find(u'\0') == std::u16string::npos);
+
+	// The command line's whole texts: the same characters, not cut at a zero.
+	const std::u16string whole = vestrel::SegmentsToWholeText(segments, vestrel::TextMode::Auto);
+	Check(whole.compare(0, declared.size(), declared) == 0);
+	Check(whole.size() == declared.size() || whole[declared.size()] == u'\0');
+	const std::u16string allBytes = vestrel::DecodedBytesToWholeText(bytes, vestrel::TextMode::Auto);
+	std::u16string utf8;
+	if (vestrel::DecodeUtf8(bytes, &utf8))
+		Check(allBytes == utf8);
+	else
+		Check(allBytes.size() == bytes.size());
 	return 0;
 }
