@@ -2,7 +2,7 @@
 
 #include "AppIcon.h"
 #include "PictureArea.h"
-#include "QtText.h"
+#include "Translate.h"
 #include "ReadOnlyTextBox.h"
 
 #include <QCheckBox>
@@ -27,7 +27,7 @@ bool Has(const ControlTemplate& control, uint32_t style)
 
 QString Caption(const ControlTemplate& control)
 {
-	return ToQString(control.caption);
+	return Tr(control.caption);
 }
 
 QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent)
