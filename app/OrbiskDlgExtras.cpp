@@ -92,7 +92,8 @@ QUrl COrbiskDlg::ResultLink() const
 	const QString text = m_strResult.trimmed();
 	const bool web = text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
 					 text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
-	if (!web || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }))
+	if (!web || std::any_of(text.begin(), text.end(),
+							[](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }))
 		return {};
 	const QUrl url(text, QUrl::StrictMode);
 	return url.isValid() && !url.host().isEmpty() ? url : QUrl();
@@ -154,7 +155,8 @@ void COrbiskDlg::dropEvent(QDropEvent* event)
 	event->acceptProposedAction();
 	// The drop's data lives only as long as the event; the decode may serve events meanwhile.
 	const QString file = OneLocalFile(*event->mimeData());
-	const QImage image = event->mimeData()->hasImage() ? qvariant_cast<QImage>(event->mimeData()->imageData()) : QImage();
+	const QImage image =
+		event->mimeData()->hasImage() ? qvariant_cast<QImage>(event->mimeData()->imageData()) : QImage();
 	// Decoded once the drop is over, so the dragging program is not held meanwhile.
 	QTimer::singleShot(0, this, [this, file, image] {
 		if (!StopLiveForStill())

@@ -161,8 +161,7 @@ void COrbiskDlg::ShowMessage(const std::u16string& text)
 		// A dialog that is ending answers for the user rather than open a box nobody asked for.
 		if (m_closing)
 			return;
-		QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), Tr(text),
-						QMessageBox::Ok, this);
+		QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), Tr(text), QMessageBox::Ok, this);
 		m_runModal(box);
 	});
 }

@@ -3,9 +3,9 @@
 #include "PortalRequest.h"
 
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -53,12 +53,12 @@ ScreenShot PortalScreenshot(const QDBusConnection& connection)
 	QString path = RequestPath(bus, token);
 	Subscribe(bus, path, request);
 
-	QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-													   QStringLiteral("org.freedesktop.portal.Screenshot"),
-													   QStringLiteral("Screenshot"));
-	call << QString() << QVariantMap{{QStringLiteral("handle_token"), token},
-									 {QStringLiteral("interactive"), true},
-									 {QStringLiteral("modal"), true}};
+	QDBusMessage call = QDBusMessage::createMethodCall(
+		kPortalService, kPortalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
+	call << QString()
+		 << QVariantMap{{QStringLiteral("handle_token"), token},
+						{QStringLiteral("interactive"), true},
+						{QStringLiteral("modal"), true}};
 	QDBusPendingCallWatcher watcher(bus.asyncCall(call, kCallTimeoutMs));
 	QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &request.loop, [&] {
 		if (watcher.isError()) {

@@ -2,8 +2,8 @@
 
 #include "AppIcon.h"
 #include "PictureArea.h"
-#include "Translate.h"
 #include "ReadOnlyTextBox.h"
+#include "Translate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "TemplateDialog.h"
 
 #include "DialogFont.h"
-#include "Translate.h"
 #include "TemplateControls.h"
+#include "Translate.h"
 
 #include <QKeyEvent>
 

@@ -109,11 +109,11 @@
     </message>
     <message>
         <source>外部视频DLL：camera_dll.so</source>
-        <translation>Camera plug-in camera_dll.so</translation>
+        <translation>Use camera_dll.so</translation>
     </message>
     <message>
         <source>外部解码DLL：doDecode.so</source>
-        <translation>Decoder plug-in doDecode.so</translation>
+        <translation>Use doDecode.so</translation>
     </message>
     <message>
         <source>大部分乱码问题是编码方式造成的，二维码编码时可能采用UTF8编码，可勾选【UTF8】</source>
