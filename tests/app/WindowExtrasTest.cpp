@@ -5,6 +5,7 @@
 #include "FakePortal.h"
 #include "GuiTest.h"
 
+#include "app/OrbiskApp.h"
 #include "app/PictureArea.h"
 #include "app/PictureImage.h"
 #include "app/PictureInput.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -381,4 +383,20 @@ TEST(WindowFocus, StartingALiveRunLeavesTheFocusOnTheStopButton)
 	dialog.DisableLiveControls();
 	EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_BUTTON_USAGE));
 	dialog.OnBnClickedCloseCamera();
+}
+
+TEST(WindowStart, APictureNamedAtStartIsDecodedOnceTheWindowShows)
+{
+	app_test::GuiApp();
+	const auto file = QrPicture(".webp");
+	QString shownResult;
+	QTimer::singleShot(0, [&] {
+		auto* dialog = qobject_cast<vestrel::COrbiskDlg*>(QApplication::activeModalWidget());
+		ASSERT_NE(dialog, nullptr);
+		app_test::WaitUntil([&] { return !TextOf(*dialog, IDC_EDIT_RESULT).isEmpty(); }, 20000);
+		shownResult = TextOf(*dialog, IDC_EDIT_RESULT);
+		dialog->close();
+	});
+	EXPECT_EQ(vestrel::COrbiskApp().InitInstance(Path(file)), 0);
+	EXPECT_EQ(shownResult, QString::fromStdString(kText));
 }
