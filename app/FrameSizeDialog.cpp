@@ -1,6 +1,6 @@
 #include "FrameSizeDialog.h"
 
-#include "QtText.h"
+#include "Translate.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
@@ -24,8 +24,8 @@ FrameSizeDialog::FrameSizeDialog(const std::vector<std::pair<int, int>>& sizes, 
 	layout->addWidget(m_list);
 
 	auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-	buttons->button(QDialogButtonBox::Ok)->setText(ToQString(res::kButtonOk));
-	buttons->button(QDialogButtonBox::Cancel)->setText(ToQString(res::kButtonCancel));
+	buttons->button(QDialogButtonBox::Ok)->setText(Tr(res::kButtonOk));
+	buttons->button(QDialogButtonBox::Cancel)->setText(Tr(res::kButtonCancel));
 	layout->addWidget(buttons);
 	connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 	connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace vestrel {
 
@@ -14,7 +15,7 @@ QString ApplicationNameFromPath(const QString& executablePath)
 	return QFileInfo(executablePath).completeBaseName();
 }
 
-int COrbiskApp::InitInstance()
+int COrbiskApp::InitInstance(const QString& picture)
 {
 	QString path = QCoreApplication::applicationFilePath();
 	if (path.isEmpty() && !QCoreApplication::arguments().isEmpty())
@@ -24,6 +25,8 @@ int COrbiskApp::InitInstance()
 	QApplication::setWindowIcon(AppIcon());
 
 	COrbiskDlg dialog;
+	if (!picture.isEmpty())
+		QTimer::singleShot(0, &dialog, [&dialog, picture] { dialog.DecodePictureFile(picture); });
 	dialog.exec();
 	return 0;
 }

@@ -5,6 +5,7 @@
 #include "DataExchange.h"
 #include "PictureArea.h"
 #include "QtText.h"
+#include "Translate.h"
 #include "UpdateDataEvent.h"
 #include "camera/CameraDS.h"
 #include "live/LiveWorkers.h"
@@ -33,8 +34,10 @@ constexpr unsigned SC_RESTORE = 0xF120;
 
 QString ChooseFileToOpen(QWidget* parent)
 {
-	// "*.*" only matches names with a dot here, so the filter shows that text but matches everything.
-	return QFileDialog::getOpenFileName(parent, QString(), QString(), ToQString(kFileFilterAll), nullptr,
+	// Pictures first. "*.*" only matches names with a dot here, so the all-files filter shows that
+	// text but matches everything.
+	const QString filters = Tr(kFileFilterPictures) + QStringLiteral(";;") + Tr(kFileFilterAll);
+	return QFileDialog::getOpenFileName(parent, QString(), QString(), filters, nullptr,
 										QFileDialog::HideNameFilterDetails);
 }
 
@@ -52,6 +55,7 @@ COrbiskDlg::COrbiskDlg(QWidget* parent)
 	  m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); })
 {
 	ConnectMessageMap();
+	CreateExtensions();
 }
 
 COrbiskDlg::~COrbiskDlg()
@@ -84,6 +88,8 @@ void COrbiskDlg::DoDataExchange(bool save)
 	DDX_CBString(save, GetDlgItem(IDC_COMBO_CAMERA), m_strCameraName);
 	DDX_Control(GetDlgItem(IDC_COMBO_CAMERA), m_cameraList);
 	DDX_Check(save, GetDlgItem(IDC_CHECK_EXT_VIDEO_DLL), m_bExtVideoDll);
+	if (!save)
+		UpdateResultActions();
 }
 
 bool COrbiskDlg::OnInitDialog()
@@ -92,7 +98,10 @@ bool COrbiskDlg::OnInitDialog()
 
 	if (!m_systemMenu) {
 		m_systemMenu = new QMenu(this);
-		const QString about = ToQString(kStringAboutBox);
+		// The Linux window's entries come first, so the about entry keeps its place at the end.
+		m_systemMenu->addAction(m_pasteAction);
+		m_systemMenu->addAction(m_scanAction);
+		const QString about = Tr(kStringAboutBox);
 		if (!about.isEmpty()) {
 			m_systemMenu->addSeparator();
 			connect(m_systemMenu->addAction(about), &QAction::triggered, this,
@@ -101,7 +110,7 @@ bool COrbiskDlg::OnInitDialog()
 	}
 
 	setWindowIcon(m_hIcon);
-	m_strContact = ToQString(kContactPrefix) + ToQString(kMakerEmail);
+	m_strContact = Tr(kContactPrefix) + ToQString(kMakerEmail);
 	m_bCameraProperty = true;
 	UpdateData(false);
 	OnBnClickedRefreshCamera();

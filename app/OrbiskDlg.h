@@ -17,8 +17,11 @@
 #include <thread>
 #include <utility>
 
+class QAction;
 class QComboBox;
 class QMenu;
+class QMimeData;
+class QUrl;
 
 namespace kit {
 class Picture;
@@ -28,6 +31,8 @@ namespace vestrel {
 
 class PictureArea;
 class UpdateDataEvent;
+struct PictureInput;
+struct ScreenShot;
 
 /// Template 102. Handlers run on the UI thread; the worker reaches the dialog only through the
 /// LiveDialog interface, whose blocking calls are served on the UI thread.
@@ -41,6 +46,10 @@ public:
 	using FileChooser = std::function<QString(QWidget* parent)>;
 	/// A live-decoding worker procedure.
 	using WorkerProc = std::function<void(LiveDialog&)>;
+	/// Opens a web address in the desktop's browser; false when nothing could open it.
+	using UrlOpener = std::function<bool(const QUrl&)>;
+	/// Takes a screenshot while the window is hidden: the portal, else Qt's grab of the screens.
+	using ScreenTaker = std::function<ScreenShot()>;
 
 	explicit COrbiskDlg(QWidget* parent = nullptr);
 	~COrbiskDlg() override;
@@ -67,6 +76,8 @@ public:
 	FileChooser m_chooseFile;      ///< the open-file dialog of the still decode
 	WorkerProc m_directShowWorker; ///< the camera-device worker
 	WorkerProc m_cameraDllWorker;  ///< the camera plug-in worker
+	UrlOpener m_openUrl;           ///< the "Open link" button's browser
+	ScreenTaker m_takeScreen;      ///< the screen scan's screenshot
 
 	// Handlers (the message map).
 	/// A window command; 16 to 31 open the about box.
@@ -87,6 +98,24 @@ public:
 	void OnBnClickedUsage();
 	/// Button 1012: fills the camera list anew and selects the first entry.
 	void OnBnClickedRefreshCamera();
+
+	// Linux extensions beyond the design: more ways to a picture, and acting on the result. Each
+	// stops a live run first and then runs the still procedure, as button 1000 does.
+	/// Decodes a picture file given at start or dropped on the window.
+	void DecodePictureFile(const QString& path);
+	/// Ctrl+V and the window menu: a picture on the clipboard, or a copied picture file.
+	void OnPastePicture();
+	/// A picture, or one picture file, from a clipboard or a drop; false when it holds neither.
+	bool DecodeMimeData(const QMimeData& data);
+	/// Button and menu entry "屏幕识别": hides the window, takes the screen and decodes it.
+	void OnBnClickedScanScreen();
+	/// Button "复制": the result text onto the clipboard.
+	void OnBnClickedCopy();
+	/// Button "打开链接": the result, a web address, in the desktop's browser.
+	void OnBnClickedOpenLink();
+	/// The result as a web address (http or https, nothing else in the box); empty when it is none.
+	QUrl ResultLink() const;
+
 	/// Sees every WM_UPDATEDATA before the handler and exchanges it too; false lets it go on.
 	bool PreTranslateMessage(QEvent* msg);
 
@@ -124,9 +153,21 @@ protected:
 	bool event(QEvent* event) override;
 	void closeEvent(QCloseEvent* event) override;
 	void contextMenuEvent(QContextMenuEvent* event) override;
+	void dragEnterEvent(QDragEnterEvent* event) override;
+	void dropEvent(QDropEvent* event) override;
 
 private:
 	void ConnectMessageMap();
+	/// The controls, menu entries and shortcut the Linux window adds.
+	void CreateExtensions();
+	/// Copy and Open link follow the result box.
+	void UpdateResultActions();
+	/// The still button's start: stops a live run and waits for its end; false when the dialog is ending.
+	bool StopLiveForStill();
+	/// Reads a file and runs the still procedure on it (after the live run is stopped).
+	void DecodeStillFileAt(const QString& path);
+	/// Runs the five attempts on a picture had, or says why there is none.
+	void DecodeStillInput(const PictureInput& input);
 	/// Draws one still attempt's picture at the area's outer height, width in proportion.
 	void PaintStillPicture(const kit::Picture& picture);
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.
@@ -141,6 +182,8 @@ private:
 	auto OnUiThread(Call&& call);
 
 	QMenu* m_systemMenu = nullptr;
+	QAction* m_pasteAction = nullptr; ///< Ctrl+V and the window menu's paste entry
+	QAction* m_scanAction = nullptr;  ///< the window menu's screen scan entry
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
 	std::atomic<bool> m_closing{false};
 	bool m_ending = false;

@@ -6,6 +6,7 @@
 #include "PictureArea.h"
 #include "PictureImage.h"
 #include "QtText.h"
+#include "Translate.h"
 #include "UpdateDataEvent.h"
 #include "res/Resource.h"
 #include "res/Strings.h"
@@ -16,6 +17,8 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -24,8 +27,6 @@ namespace vestrel {
 using namespace res;
 
 namespace {
-
-const QString kRestartingCamera = ToQString(kStatusRestartingCamera);
 
 /// The controls a worker disables once its camera is open, in the order they change.
 constexpr int kLiveControls[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8,
@@ -52,7 +53,7 @@ auto COrbiskDlg::OnUiThread(Call&& call)
 void COrbiskDlg::OnBnClickedCameraDecode()
 {
 	UpdateData(true);
-	m_strStatus = kRestartingCamera;
+	m_strStatus = Tr(kStatusRestartingCamera);
 	UpdateData(false);
 	if (m_pCameraThread) {
 		RequestStop();
@@ -116,6 +117,12 @@ void COrbiskDlg::WaitForWorkerEnd()
 
 void COrbiskDlg::EnableLiveControls(bool enable)
 {
+	// A disabled control hands the focus on down the tab order, which ends on the contact line with
+	// its whole text selected for the run; the stop button is where a user goes next.
+	if (QWidget* focused = focusWidget(); !enable && focused)
+		if (std::find(std::begin(kLiveControls), std::end(kLiveControls), IdOf(focused)) != std::end(kLiveControls))
+			if (QWidget* stop = GetDlgItem(IDC_BUTTON_CLOSE_CAMERA); stop && stop->isEnabled())
+				stop->setFocus(Qt::OtherFocusReason);
 	for (int id : kLiveControls)
 		if (QWidget* control = GetDlgItem(id))
 			control->setEnabled(enable);
@@ -143,7 +150,7 @@ int COrbiskDlg::CameraSelection()
 void COrbiskDlg::ShowStatus(const std::u16string& status)
 {
 	OnUiThread([this, &status] {
-		m_strStatus = QString::fromStdU16String(status);
+		m_strStatus = Tr(status);
 		OnUpdateDataMessage(false);
 	});
 }
@@ -154,8 +161,7 @@ void COrbiskDlg::ShowMessage(const std::u16string& text)
 		// A dialog that is ending answers for the user rather than open a box nobody asked for.
 		if (m_closing)
 			return;
-		QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), QString::fromStdU16String(text),
-						QMessageBox::Ok, this);
+		QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), Tr(text), QMessageBox::Ok, this);
 		m_runModal(box);
 	});
 }
@@ -187,7 +193,7 @@ bool COrbiskDlg::TakeLiveReport()
 		return false;
 	if (report->result)
 		m_strResult = QString::fromStdU16String(*report->result);
-	m_strStatus = QString::fromStdU16String(report->status);
+	m_strStatus = Tr(report->status);
 	if (PictureArea* area = pictureArea();
 		area && !report->picture.empty() && report->drawnWidth > 0 && report->drawnHeight > 0)
 		area->ShowPicture(ToQImage(report->picture), report->drawnWidth, report->drawnHeight);

@@ -1,16 +1,17 @@
-// The still-picture procedure of the main dialog (button 1000).
+// The still-picture procedure of the main dialog (button 1000), and the same procedure on pictures
+// that come from elsewhere (a drop, the clipboard, the screen, the command line).
 
 #include "OrbiskDlg.h"
 
 #include "PictureArea.h"
 #include "PictureImage.h"
-#include "QtText.h"
+#include "PictureInput.h"
+#include "Translate.h"
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -21,11 +22,6 @@ namespace vestrel {
 using namespace res;
 
 namespace {
-
-const QString kStoppingLive = ToQString(kStatusStoppingLive);
-const QString kNoFileChosen = ToQString(kStatusNoFileChosen);
-const QString kDecoded = ToQString(kStatusDecoded);
-const QString kNothingFound = ToQString(kStatusNothingFound);
 
 /// Shows the busy cursor for as long as it lives, however the decode ends.
 class BusyCursor
@@ -39,45 +35,67 @@ public:
 
 } // namespace
 
-void COrbiskDlg::OnBnClickedDecodeImage()
+bool COrbiskDlg::StopLiveForStill()
 {
 	UpdateData(true);
-	m_strStatus = kStoppingLive;
+	m_strStatus = Tr(kStatusStoppingLive);
 	UpdateData(false);
 	OnBnClickedCloseCamera();
 	// No worker may post a frame over this decode's result, so the old one must have ended.
 	WaitForWorkerEnd();
 	if (m_closing)
-		return;
+		return false;
 	m_strStatus.clear();
 	UpdateData(false);
+	return true;
+}
 
+void COrbiskDlg::OnBnClickedDecodeImage()
+{
+	if (!StopLiveForStill())
+		return;
 	const QString path = m_chooseFile(this);
 	if (path.isEmpty()) {
-		m_strStatus = kNoFileChosen;
+		m_strStatus = Tr(kStatusNoFileChosen);
 		UpdateData(false);
 		return;
 	}
+	DecodeStillFileAt(path);
+}
 
+void COrbiskDlg::DecodeStillFileAt(const QString& path)
+{
 	const BusyCursor busy;
 	// The decode holds this thread: first let the window repaint where the file dialog was.
 	QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 	if (m_closing)
 		return;
+	DecodeStillInput(ReadPictureFile(path));
+}
 
+void COrbiskDlg::DecodeStillInput(const PictureInput& input)
+{
+	const BusyCursor busy;
+	if (input.picture.empty()) {
+		// The picture could not be had: say why, rather than that it held no code.
+		m_strResult.clear();
+		m_strStatus = Tr(ReasonStatus(input.reason));
+		UpdateData(false);
+		return;
+	}
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
-	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),
-					[this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
-						if (outcome.success) {
-							m_strResult = QString::fromStdU16String(outcome.text);
-							m_strStatus = kDecoded;
-						} else {
-							m_strResult.clear();
-							m_strStatus = kNothingFound;
-						}
-						UpdateData(false);
-						PaintStillPicture(picture);
-					});
+	DecodeStillPicture(input.picture, plugin.entry(), BoxTextMode(m_bUtf8),
+					   [this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
+						   if (outcome.success) {
+							   m_strResult = QString::fromStdU16String(outcome.text);
+							   m_strStatus = Tr(kStatusDecoded);
+						   } else {
+							   m_strResult.clear();
+							   m_strStatus = Tr(kStatusNothingFound);
+						   }
+						   UpdateData(false);
+						   PaintStillPicture(picture);
+					   });
 }
 
 void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)

@@ -1,8 +1,10 @@
-// vestrel-screenshot PICTURE OUTPUT: decodes a picture in the main dialog, rendered off screen,
-// and saves the window as PNG. A documentation tool, built with the project and installed nowhere.
+// vestrel-screenshot PICTURE OUTPUT: decodes a picture in the main dialog, in the language and at the
+// scale the environment asks for (LANG, QT_SCALE_FACTOR), and saves the window as PNG. A documentation
+// tool, built with the project and installed nowhere.
 
 #include "AppIcon.h"
 #include "OrbiskDlg.h"
+#include "Translate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
 	}
 	QCoreApplication::setApplicationName(QStringLiteral("vestrel"));
 	QApplication::setWindowIcon(vestrel::AppIcon());
+	vestrel::InstallTranslations();
 
 	vestrel::COrbiskDlg dialog;
 	const QString picture = QFileInfo(arguments[1]).absoluteFilePath();

@@ -2,8 +2,8 @@
 
 #include "AppIcon.h"
 #include "PictureArea.h"
-#include "QtText.h"
 #include "ReadOnlyTextBox.h"
+#include "Translate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +27,7 @@ bool Has(const ControlTemplate& control, uint32_t style)
 
 QString Caption(const ControlTemplate& control)
 {
-	return ToQString(control.caption);
+	return Tr(control.caption);
 }
 
 QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent)

@@ -1,8 +1,8 @@
 #include "TemplateDialog.h"
 
 #include "DialogFont.h"
-#include "QtText.h"
 #include "TemplateControls.h"
+#include "Translate.h"
 
 #include <QKeyEvent>
 
@@ -21,7 +21,7 @@ TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidge
 	if (style & WS_MINIMIZEBOX)
 		flags |= Qt::WindowMinimizeButtonHint;
 	setWindowFlags(flags);
-	setWindowTitle(ToQString(dialogTemplate.caption));
+	setWindowTitle(Tr(dialogTemplate.caption));
 
 	setFont(DialogFont(dialogTemplate.fontFace, dialogTemplate.pointSize));
 	m_units = BaseUnitsOf(font());
@@ -52,6 +52,21 @@ QWidget* TemplateDialog::GetDlgItem(int id) const
 {
 	const auto it = m_controls.find(id);
 	return it == m_controls.end() ? nullptr : it->second;
+}
+
+int TemplateDialog::IdOf(const QWidget* control) const
+{
+	for (const auto& [id, widget] : m_controls)
+		if (widget == control)
+			return id;
+	return res::IDC_STATIC;
+}
+
+QWidget* TemplateDialog::AddControl(const res::ControlTemplate& control)
+{
+	QWidget* widget = CreateControl(control, m_units, this);
+	m_controls.emplace(control.id, widget);
+	return widget;
 }
 
 bool TemplateDialog::UpdateData(bool saveAndValidate)

@@ -21,12 +21,16 @@ public:
 
 	/// The control with this number; null when there is none (IDC_STATIC is never looked up).
 	QWidget* GetDlgItem(int id) const;
+	/// The number of a control of this dialog; IDC_STATIC for any other widget.
+	int IdOf(const QWidget* control) const;
 	/// Runs DoDataExchange: true copies the controls into the members, false the members into the controls.
 	bool UpdateData(bool saveAndValidate = true);
 	/// The dialog font's base units, which scaled the template.
 	const BaseUnits& baseUnits() const { return m_units; }
 
 protected:
+	/// Adds a control after the template's, in the tab order after them.
+	QWidget* AddControl(const res::ControlTemplate& control);
 	/// Exchanges the members with the controls in one direction; nothing by default.
 	virtual void DoDataExchange(bool saveAndValidate);
 	/// Runs before the dialog first shows: a loading exchange. True gives the focus to the first

@@ -1,6 +1,6 @@
 #include "UsageText.h"
 
-#include "QtText.h"
+#include "Translate.h"
 #include "res/Strings.h"
 
 #include <string_view>
@@ -88,12 +88,20 @@ QString BuildUsageText()
 	for (int i = 0; i < kUsageLineCount; ++i) {
 		const UsageLine& line = kUsageLines[i];
 		text += QString(line.indent, QLatin1Char(' '));
-		text += ToQString(line.text);
+		text += Tr(line.text);
 		if (i == kWebAddressLine)
-			text += ToQString(res::kMakerWebAddress);
+			text += QString::fromUtf16(res::kMakerWebAddress.data(), qsizetype(res::kMakerWebAddress.size()));
 		text += QStringLiteral("\r\n");
 	}
 	return text;
+}
+
+std::vector<std::u16string_view> UsageLineTexts()
+{
+	std::vector<std::u16string_view> texts;
+	for (const UsageLine& line : kUsageLines)
+		texts.push_back(line.text);
+	return texts;
 }
 
 } // namespace vestrel

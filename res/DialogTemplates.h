@@ -88,6 +88,14 @@ inline constexpr ControlTemplate kMainDialogControls[] = {
 	{IDC_CHECK_EXT_VIDEO_DLL, ControlKind::CheckBox, u"外部视频DLL：camera_dll.so", 272, 46, 105, 9, WS_TABSTOP},
 };
 
+/// Controls the Linux window adds to template 102, after the design's (so its tab order stays): a row
+/// right of the status line, above the picture area, where the template leaves room.
+inline constexpr ControlTemplate kMainDialogExtraControls[] = {
+	{IDC_BUTTON_COPY, ControlKind::PushButton, kButtonCopy, 299, 73, 50, 12, WS_TABSTOP},
+	{IDC_BUTTON_OPEN_LINK, ControlKind::PushButton, kButtonOpenLink, 357, 73, 50, 12, WS_TABSTOP},
+	{IDC_BUTTON_SCAN_SCREEN, ControlKind::PushButton, kMenuScanScreen, 473, 73, 50, 12, WS_TABSTOP},
+};
+
 /// Template 102, the main dialog.
 inline constexpr DialogTemplate kMainDialog{
 	IDD_ORBISK_DIALOG,

@@ -29,6 +29,10 @@ inline constexpr int IDC_BUTTON_USAGE = 1010;
 inline constexpr int IDC_COMBO_CAMERA = 1011;
 inline constexpr int IDC_BUTTON_REFRESH_CAMERA = 1012;
 inline constexpr int IDC_CHECK_EXT_VIDEO_DLL = 1013;
+/// Controls added on Linux beyond the design's template: act on the result, read the screen.
+inline constexpr int IDC_BUTTON_COPY = 1014;
+inline constexpr int IDC_BUTTON_OPEN_LINK = 1015;
+inline constexpr int IDC_BUTTON_SCAN_SCREEN = 1016;
 
 /// System command of the about entry.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;

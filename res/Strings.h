@@ -35,6 +35,24 @@ inline constexpr std::u16string_view kMessageChooseCamera = u"请从下拉列表
 inline constexpr std::u16string_view kMessageRefreshCameraList = u"摄像头打开失败，请尝试刷新摄像头列表";
 /// The file dialog's one filter: its shown text matches every file.
 inline constexpr std::u16string_view kFileFilterAll = u"所有文件(*.*) (*)";
+/// The file dialog's first filter, before the all-files one (an extension beyond the design).
+inline constexpr std::u16string_view kFileFilterPictures =
+	u"图片 (*.bmp *.dib *.png *.jpg *.jpeg *.jpe *.gif *.pbm *.pgm *.ppm *.pnm *.tif *.tiff *.webp *.BMP *.PNG *.JPG "
+	u"*.JPEG *.GIF *.TIF *.TIFF *.WEBP)";
+/// Status line: why a file gave no picture (extensions beyond the design, which said nothing was found).
+inline constexpr std::u16string_view kStatusFileUnreadable = u"无法读取文件";
+inline constexpr std::u16string_view kStatusNotAPicture = u"不是图片，或图片已损坏";
+inline constexpr std::u16string_view kStatusPictureTooLarge = u"图片太大";
+/// Status line: a paste found no picture on the clipboard.
+inline constexpr std::u16string_view kStatusNoPictureOnClipboard = u"剪贴板中没有图片";
+/// Status line: a screen scan got no screenshot, and was cancelled by the user.
+inline constexpr std::u16string_view kStatusScreenFailed = u"无法获取屏幕截图";
+inline constexpr std::u16string_view kStatusScreenCancelled = u"已取消屏幕识别";
+/// Window menu entries and buttons beside the result (extensions beyond the design).
+inline constexpr std::u16string_view kMenuPastePicture = u"粘贴图片";
+inline constexpr std::u16string_view kMenuScanScreen = u"屏幕识别";
+inline constexpr std::u16string_view kButtonCopy = u"复制";
+inline constexpr std::u16string_view kButtonOpenLink = u"打开链接";
 /// The frame-size dialog's buttons.
 inline constexpr std::u16string_view kButtonOk = u"确定";
 inline constexpr std::u16string_view kButtonCancel = u"取消";

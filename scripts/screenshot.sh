@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Renders docs/screenshot.png: the main dialog after decoding samples/qrcode.bmp, drawn off screen
-# by the vestrel-screenshot tool (built with the project, installed nowhere).
+# Renders the window's pictures in docs/: docs/screenshot.png (the main dialog after decoding
+# samples/qrcode.bmp, off screen, as designed) and, on an X server (Xvfb), the window after decoding a
+# web address in English and in Chinese at 100 % and 200 % scale (docs/window-en.png, window-zh.png,
+# window-en@2x.png, window-zh@2x.png). Drawn by the vestrel-screenshot tool (built with the project,
+# installed nowhere).
 # scripts/screenshot.sh [BUILD_DIR] [PICTURE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,5 +12,18 @@ picture=${2:-samples/qrcode.bmp}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" --target vestrel-screenshot
 mkdir -p docs
-QT_QPA_PLATFORM=offscreen "$dir/app/vestrel-screenshot" "$picture" docs/screenshot.png
+QT_QPA_PLATFORM=offscreen LANG=zh_CN.UTF-8 "$dir/app/vestrel-screenshot" "$picture" docs/screenshot.png
 echo "wrote docs/screenshot.png"
+
+link=$(mktemp --suffix=.png)
+trap 'rm -f "$link"' EXIT
+zint -b 58 --scale=4 -d "https://vestrel.example.com/" -o "$link" >/dev/null
+for lang in en zh; do
+  if [ "$lang" = en ]; then locale=en_US.UTF-8; else locale=zh_CN.UTF-8; fi
+  for scale in 1 2; do
+    if [ "$scale" = 2 ]; then out=docs/window-$lang@2x.png; else out=docs/window-$lang.png; fi
+    LANG=$locale LANGUAGE= LC_ALL= LC_MESSAGES= QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
+      xvfb-run -a -s "-screen 0 2400x1600x24" "$dir/app/vestrel-screenshot" "$link" "$out"
+    echo "wrote $out"
+  done
+done

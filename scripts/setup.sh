@@ -10,6 +10,8 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   # libraries
   libzxing-dev qt6-base-dev libv4l-dev
+  # the window's translations (Qt Linguist's lrelease and its CMake functions)
+  qt6-l10n-tools qt6-tools-dev
   # picture formats of vestrel-cli
   libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libwebp-dev
   # the manual page of vestrel-cli
@@ -24,6 +26,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   # test inputs and the offscreen window
   zint imagemagick xauth xvfb
+  # the window's screen scan against a stand-in desktop portal on a private session bus
+  dbus
   # the package and desktop metadata checks
   dpkg-dev file desktop-file-utils appstream man-db
   # rendering the icon's PNGs from its SVG (res/icons/render.sh)

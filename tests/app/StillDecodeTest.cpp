@@ -159,26 +159,36 @@ TEST(StillDecode, CancellingTheChooserKeepsResultAndPicture)
 	EXPECT_EQ(dialog.shownStatuses, (QStringList{kStopping, QString(), kNoFile}));
 }
 
-TEST(StillDecode, FilesThatAreNoBitmapEndWithNothingFoundAndPaintNothing)
+TEST(StillDecode, FilesThatAreNoPictureSayWhyAndPaintNothing)
 {
-	const auto png = testing_support::Zint({"-b", "58", "-d", "not a bitmap"}, testing_support::TempPath(".png"));
+	// Once every one of these ended with "nothing found" after five attempts; a PNG is now read (the
+	// window tests cover every format), and a file that gives no picture says why without an attempt.
 	const auto empty = testing_support::TempPath(".bmp");
 	testing_support::WriteFile(empty, {});
 	const auto missing = testing_support::TempPath(".bmp");
-	for (const auto& file : {png, empty, missing}) {
+	const struct
+	{
+		std::filesystem::path file;
+		QString status;
+	} cases[] = {{empty, QStringLiteral("不是图片，或图片已损坏")}, {missing, QStringLiteral("无法读取文件")}};
+	for (const auto& c : cases) {
 		StillDialog dialog(Sample("qrcode.bmp"));
 		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 		const QImage previous = dialog.pictureArea()->picture();
-		dialog.m_chooseFile = [&](QWidget*) { return QString::fromStdString(file.string()); };
+		dialog.m_chooseFile = [&](QWidget*) { return QString::fromStdString(c.file.string()); };
 		dialog.shownStatuses.clear();
 		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
-		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNotFound) << file;
-		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString()) << file;
-		EXPECT_EQ(dialog.shownStatuses,
-				  (QStringList{kStopping, QString(), kNotFound, kNotFound, kNotFound, kNotFound, kNotFound}));
+		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), c.status) << c.file;
+		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString()) << c.file;
+		EXPECT_EQ(dialog.shownStatuses, (QStringList{kStopping, QString(), c.status}));
 		// Nothing was painted, so the area still shows what it showed.
-		EXPECT_EQ(dialog.pictureArea()->picture(), previous) << file;
+		EXPECT_EQ(dialog.pictureArea()->picture(), previous) << c.file;
 	}
+	const auto png = testing_support::Zint({"-b", "58", "-d", "not a bitmap"}, testing_support::TempPath(".png"));
+	StillDialog dialog(QString::fromStdString(png.string()));
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("not a bitmap"));
 }
 
 TEST(StillDecode, PictureWhoseWidthTruncatesToZeroIsNotPainted)
