@@ -3,8 +3,8 @@
 #include "Arguments.h"
 #include "AttemptLog.h"
 #include "FileJobs.h"
-#include "FindSymbols.h"
-#include "InputFile.h"
+#include "search/FindSymbols.h"
+#include "search/InputFile.h"
 #include "Json.h"
 #include "TerminalText.h"
 
@@ -50,8 +50,9 @@ struct FileReport
 
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
-					   const vestrel::cli::SearchOptions& search, bool named)
+					   const vestrel::SearchOptions& search, bool named)
 {
+	using namespace vestrel;
 	using namespace vestrel::cli;
 	FileReport report;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
@@ -63,7 +64,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		if (input.error.empty()) {
 			loaded = kit::LoadPicture(input.bytes);
 			if (!loaded.error.empty())
-				loadReason = vestrel::cli::LoadReason(loaded.failure);
+				loadReason = vestrel::LoadReason(loaded.failure);
 		} else {
 			loaded.error = input.error;
 			loadReason = input.reason;
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
+	const vestrel::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 namespace {
 
@@ -144,4 +144,4 @@ InputBytes ReadInput(const std::string& path)
 	return input;
 }
 
-} // namespace vestrel::cli
+} // namespace vestrel

@@ -1,5 +1,5 @@
 #pragma once
-// Reading one command-line input whole into memory, without ever blocking on what is not a file.
+// Reading one input (a file, or standard input) whole into memory, without ever blocking on what is not a file.
 
 #include "decode/FailureReason.h"
 #include "kit/formats/PictureFile.h"
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 /// The bytes of one input, or why it cannot be read.
 struct InputBytes
@@ -27,4 +27,4 @@ FailureReason LoadReason(kit::LoadFailure failure);
 /// shows it is no picture, or too large a bitmap, is refused before the rest is read.
 InputBytes ReadInput(const std::string& path);
 
-} // namespace vestrel::cli
+} // namespace vestrel
