@@ -3,10 +3,10 @@
 #include "Arguments.h"
 #include "AttemptLog.h"
 #include "FileJobs.h"
-#include "search/FindSymbols.h"
-#include "search/InputFile.h"
 #include "Json.h"
 #include "TerminalText.h"
+#include "search/FindSymbols.h"
+#include "search/InputFile.h"
 
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"

@@ -27,7 +27,8 @@ namespace {
 using vestrel::api::Outcome;
 
 /// Runs `work` and hands its outcome over as a new result; no exception leaves.
-template <typename Work> vestrel_status Deliver(vestrel_result** result, Work&& work)
+template <typename Work>
+vestrel_status Deliver(vestrel_result** result, Work&& work)
 {
 	if (!result)
 		return VESTREL_ERROR_ARGUMENT;

@@ -22,7 +22,7 @@ struct Plugin
 namespace {
 
 /// The names the reader library and the own PDF417 stage give the symbologies the chain reads.
-constexpr std::array<std::string_view, 10> kFormats = {"QRCode", "DataMatrix", "PDF417", "UPC-A", "UPC-E",
+constexpr std::array<std::string_view, 10> kFormats = {"QRCode", "DataMatrix", "PDF417", "UPC-A",   "UPC-E",
 													   "EAN-8",  "EAN-13",     "Code39", "Code128", "ITF"};
 
 /// A plug-in may keep its result in one static buffer: it is asked from one thread at a time.
@@ -157,8 +157,8 @@ std::shared_ptr<Plugin> LoadPlugin()
 Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request)
 {
 	if (bytes.size() > kit::kMaxPictureFileBytes)
-		return Refusal(FailureReason::PictureTooLarge, "file too large (the limit is " +
-														   std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)");
+		return Refusal(FailureReason::PictureTooLarge,
+					   "file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)");
 	kit::LoadedPicture loaded = kit::LoadPicture(bytes);
 	if (!loaded.error.empty())
 		return Refusal(LoadReason(loaded.failure), loaded.error);
@@ -186,8 +186,8 @@ Outcome DecodePixels(const uint8_t* pixels, uint32_t width, uint32_t height, std
 {
 	const int bits = format == VESTREL_PIXELS_GREY8 ? 8 : 24;
 	if (!kit::Picture::CanCreate(width, height, bits, false))
-		return Refusal(FailureReason::PictureTooLarge, "picture too large (" + std::to_string(width) + "x" +
-														   std::to_string(height) + " pixels)");
+		return Refusal(FailureReason::PictureTooLarge,
+					   "picture too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
 	kit::Picture picture;
 	switch (format) {
 	case VESTREL_PIXELS_GREY8:
