@@ -3,7 +3,7 @@
 # pkg-config, a CMake project with find_package(Vestrel), and the Python module, each decoding a sample.
 # install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$1 source=$2
+build=$1 source=$(cd "$2" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -11,7 +11,11 @@ prefix=$scratch/prefix
 sample=$source/samples/qrcode.bmp
 expected="QRCode: Vestrel reads QR Codes: https://example.com/vestrel"
 
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "install"; }
+# The library's parts only: the programs' are checked by package_test.sh.
+for component in lib dev python; do
+  cmake --install "$build" --prefix "$prefix" --component $component >>"$scratch/install.log" ||
+    { cat "$scratch/install.log"; fail "install $component"; }
+done
 lib=$(dirname "$(find "$prefix" -name libvestrel.so.1 | head -n 1)")
 [ -n "$lib" ] || fail "libvestrel.so.1 not installed"
 [ "$(objdump -p "$lib/libvestrel.so.1" | awk '/SONAME/ {print $2}')" = libvestrel.so.1 ] || fail "soname"
