@@ -40,7 +40,7 @@ twelve=$(picture 4000x3000)
 
 echo "== C API on raw pixels against the search on a loaded picture (median of $runs)"
 "$build/bench/lib/lib_bench" "$one" "$twelve" --benchmark_repetitions="$runs" \
-	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|found' | awk '{print $1, $2, $3}'
+	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median'
 
 echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median ms"
 /usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'

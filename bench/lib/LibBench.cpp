@@ -72,10 +72,10 @@ int main(int argc, char** argv)
 	for (int i = 1; i < argc; ++i) {
 		const std::string path = argv[i];
 		const std::string name = path.substr(path.find_last_of('/') + 1);
-		benchmark::RegisterBenchmark(("still search/" + name).c_str(), StillSearch, path)
+		benchmark::RegisterBenchmark(("still_search/" + name).c_str(), StillSearch, path)
 			->Unit(benchmark::kMillisecond)
 			->UseRealTime();
-		benchmark::RegisterBenchmark(("C API pixels/" + name).c_str(), CApiPixels, path)
+		benchmark::RegisterBenchmark(("c_api_pixels/" + name).c_str(), CApiPixels, path)
 			->Unit(benchmark::kMillisecond)
 			->UseRealTime();
 	}
