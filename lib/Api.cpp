@@ -68,7 +68,7 @@ const vestrel::api::Symbol* SymbolAt(const vestrel_result* result, size_t index)
 	return result && index < result->outcome.symbols.size() ? &result->outcome.symbols[index] : nullptr;
 }
 
-int PixelSize(vestrel_pixel_format format)
+int PixelSize(int format)
 {
 	switch (format) {
 	case VESTREL_PIXELS_GREY8:
@@ -91,7 +91,7 @@ const char* vestrel_version(void)
 	return VESTREL_VERSION_TEXT;
 }
 
-const char* vestrel_status_name(vestrel_status status)
+const char* vestrel_status_name(int status)
 {
 	switch (status) {
 	case VESTREL_OK:
@@ -122,11 +122,11 @@ void vestrel_options_free(vestrel_options* options)
 	delete options;
 }
 
-vestrel_status vestrel_options_set_text_mode(vestrel_options* options, vestrel_text_mode mode)
+vestrel_status vestrel_options_set_text_mode(vestrel_options* options, int mode)
 {
 	if (!options || (mode != VESTREL_TEXT_AUTO && mode != VESTREL_TEXT_UTF8 && mode != VESTREL_TEXT_ANSI))
 		return VESTREL_ERROR_ARGUMENT;
-	options->request.mode = mode;
+	options->request.mode = static_cast<vestrel_text_mode>(mode);
 	return VESTREL_OK;
 }
 
@@ -204,8 +204,7 @@ vestrel_status vestrel_decode_file(const vestrel_options* options, const char* p
 }
 
 vestrel_status vestrel_decode_pixels(const vestrel_options* options, const void* pixels, uint32_t width,
-									 uint32_t height, size_t stride, vestrel_pixel_format format,
-									 vestrel_result** result)
+									 uint32_t height, size_t stride, int format, vestrel_result** result)
 {
 	return Deliver(result, [&] {
 		const int size = PixelSize(format);
@@ -219,8 +218,8 @@ vestrel_status vestrel_decode_pixels(const vestrel_options* options, const void*
 			return Invalid("stride shorter than a row");
 		if (stride > std::numeric_limits<size_t>::max() / height)
 			return Invalid("stride too large");
-		return vestrel::api::DecodePixels(static_cast<const uint8_t*>(pixels), width, height, stride, format,
-										  RequestOf(options));
+		return vestrel::api::DecodePixels(static_cast<const uint8_t*>(pixels), width, height, stride,
+										  static_cast<vestrel_pixel_format>(format), RequestOf(options));
 	});
 }
 

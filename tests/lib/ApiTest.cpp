@@ -231,9 +231,7 @@ TEST(Api, MisuseGivesAStatusNeverACrash)
 			 return vestrel_decode_pixels(nullptr, pixels, 4, 4, SIZE_MAX / 2, VESTREL_PIXELS_GREY8, r);
 		 }},
 		{"unknown pixel format",
-		 [&](vestrel_result** r) {
-			 return vestrel_decode_pixels(nullptr, pixels, 4, 4, 16, static_cast<vestrel_pixel_format>(9), r);
-		 }},
+		 [&](vestrel_result** r) { return vestrel_decode_pixels(nullptr, pixels, 4, 4, 16, 9, r); }},
 	};
 	for (const Misuse& misuse : misuses) {
 		const Decoded decoded = Call(misuse.call);
@@ -293,7 +291,7 @@ TEST(Api, VersionAndStatusNames)
 	EXPECT_STREQ(vestrel_version(), VESTREL_VERSION_TEXT);
 	EXPECT_STREQ(vestrel_status_name(VESTREL_OK), "ok");
 	EXPECT_STREQ(vestrel_status_name(VESTREL_ERROR_PICTURE_TOO_LARGE), "picture-too-large");
-	EXPECT_EQ(vestrel_status_name(static_cast<vestrel_status>(99)), nullptr);
+	EXPECT_EQ(vestrel_status_name(99), nullptr);
 }
 
 /// A picture holding a QR Code on the left and an EAN-13 on the right.
@@ -335,7 +333,7 @@ TEST(Api, OptionsChooseWhatIsReported)
 	Options options;
 	EXPECT_EQ(vestrel_options_set_formats(options.get(), "QRCode,Aztec"), VESTREL_ERROR_ARGUMENT);
 	EXPECT_EQ(vestrel_options_set_formats(options.get(), "qrcode"), VESTREL_ERROR_ARGUMENT);
-	EXPECT_EQ(vestrel_options_set_text_mode(options.get(), static_cast<vestrel_text_mode>(7)), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_text_mode(options.get(), 7), VESTREL_ERROR_ARGUMENT);
 }
 
 TEST(Api, TryRotateFindsAnUprightBarcode)

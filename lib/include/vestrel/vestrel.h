@@ -52,15 +52,17 @@ typedef struct vestrel_result vestrel_result;
 
 /** The library's version, "1.0.0.4": programs linked long ago can tell what they run on. */
 VESTREL_API const char* vestrel_version(void);
-/** A status's stable name: "ok", "invalid-argument", "file-unreadable", ...; NULL for no status. */
-VESTREL_API const char* vestrel_status_name(vestrel_status status);
+/** A status's stable name: "ok", "invalid-argument", "file-unreadable", ...; NULL for no status. The enumerations
+ *  are passed as int, so that any value a caller or a foreign-function layer hands in is well defined. */
+VESTREL_API const char* vestrel_status_name(int status);
 
 /** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol, upright only,
  *  no plug-in. NULL when memory ran out. */
 VESTREL_API vestrel_options* vestrel_options_new(void);
 /** Frees options; NULL is ignored. */
 VESTREL_API void vestrel_options_free(vestrel_options* options);
-VESTREL_API vestrel_status vestrel_options_set_text_mode(vestrel_options* options, vestrel_text_mode mode);
+/** A vestrel_text_mode. */
+VESTREL_API vestrel_status vestrel_options_set_text_mode(vestrel_options* options, int mode);
 /** The symbologies reported, comma-separated as vestrel-cli names them ("QRCode,PDF417,EAN-13"); NULL or ""
  *  for all. Symbols of other symbologies are painted over and looked past. */
 VESTREL_API vestrel_status vestrel_options_set_formats(vestrel_options* options, const char* formats);
@@ -81,10 +83,10 @@ VESTREL_API vestrel_status vestrel_decode_memory(const vestrel_options* options,
 VESTREL_API vestrel_status vestrel_decode_file(const vestrel_options* options, const char* path,
 											   vestrel_result** result);
 /** The same on raw pixels, such as a camera frame: `stride` bytes from one row's start to the next's,
- *  at least width times the pixel size. Points come back in these pixels' coordinates. */
+ *  at least width times the pixel size; `format` is a vestrel_pixel_format. Points come back in these pixels'
+ * coordinates. */
 VESTREL_API vestrel_status vestrel_decode_pixels(const vestrel_options* options, const void* pixels, uint32_t width,
-												 uint32_t height, size_t stride, vestrel_pixel_format format,
-												 vestrel_result** result);
+												 uint32_t height, size_t stride, int format, vestrel_result** result);
 
 /** Frees a result; NULL is ignored. Every string and array it handed out goes with it. */
 VESTREL_API void vestrel_result_free(vestrel_result* result);
