@@ -42,7 +42,7 @@ echo "== C API on raw pixels against the search on a loaded picture (median of $
 "$build/bench/lib/lib_bench" "$one" "$twelve" --benchmark_repetitions="$runs" \
 	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median'
 
-echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median ms"
+echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
 /usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
 import ctypes, statistics, sys, time
 import numpy
@@ -64,9 +64,9 @@ for path in sys.argv[2:]:
     for name, call in (("C API", c_call), ("Python", python_call)):
         samples = []
         for _ in range(runs):
-            start = time.perf_counter()
+            start = time.process_time()
             call()
-            samples.append(time.perf_counter() - start)
+            samples.append(time.process_time() - start)
         times[name] = statistics.median(samples) * 1000
     print(f"{path.rsplit('/', 1)[-1]}: C API {times['C API']:.1f} ms, Python {times['Python']:.1f} ms, "
           f"ratio {times['Python'] / times['C API']:.3f}")
