@@ -1,7 +1,7 @@
 #pragma once
 // The lines --verbose writes: every attempt of a search and how it ended.
 
-#include "FindSymbols.h"
+#include "search/FindSymbols.h"
 
 #include <string>
 #include <string_view>

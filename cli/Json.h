@@ -1,7 +1,7 @@
 #pragma once
 // The JSON line that --json writes for each file.
 
-#include "FindSymbols.h"
+#include "search/FindSymbols.h"
 
 #include <string>
 #include <string_view>

@@ -3,13 +3,13 @@
 #include "Arguments.h"
 #include "AttemptLog.h"
 #include "FileJobs.h"
-#include "FindSymbols.h"
-#include "InputFile.h"
 #include "JobCost.h"
 #include "Json.h"
 #include "MemoryBudget.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
+#include "search/FindSymbols.h"
+#include "search/InputFile.h"
 
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"
@@ -64,9 +64,10 @@ struct FileReport
 
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
-					   const vestrel::cli::SearchOptions& search, bool named, const OutputEscaping& escaping,
+					   const vestrel::SearchOptions& search, bool named, const OutputEscaping& escaping,
 					   vestrel::cli::MemoryBudget& budget)
 {
+	using namespace vestrel;
 	using namespace vestrel::cli;
 	FileReport report;
 	// Held until the search ends: the picture and the search's copies of it are what the budget is for.
@@ -82,7 +83,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		if (input.error.empty()) {
 			loaded = kit::LoadPicture(input.bytes);
 			if (!loaded.error.empty())
-				loadReason = vestrel::cli::LoadReason(loaded.failure);
+				loadReason = vestrel::LoadReason(loaded.failure);
 		} else {
 			loaded.error = input.error;
 			loadReason = input.reason;
@@ -154,7 +155,7 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
+	const vestrel::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.

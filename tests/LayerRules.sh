@@ -12,8 +12,10 @@ declare -A below=(
 	[decode]="platform kit pdf417"
 	[camera]="platform kit"
 	[live]="platform kit pdf417 decode camera res"
+	[search]="platform kit pdf417 decode"
+	[lib]="platform kit pdf417 decode search"
 )
-folders="platform kit pdf417 decode camera live app cli res"
+folders="platform kit pdf417 decode camera live search lib app cli res"
 
 status=0
 for layer in "${!below[@]}"; do

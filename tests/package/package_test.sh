@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the .deb from a build tree, unpacks it into a scratch root (dpkg -x, nothing is installed
-# on the machine) and runs and checks what it holds.
+# Builds the .debs from a build tree, unpacks the programs' into a scratch root (dpkg -x, nothing is installed
+# on the machine) and runs and checks what it holds; the library's packages are checked by their contents.
 # package_test.sh BUILD_DIR SOURCE_DIR VERSION WITH_WINDOW(ON|OFF)
 set -euo pipefail
 build=$1 source=$2 version=$3 window=$4
@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"; fail "cpack"
 fi
-deb=$(ls "$scratch"/out/*.deb)
+deb=$(ls "$scratch"/out/vestrel_*.deb)
 echo "built $(basename "$deb")"
 dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
@@ -42,4 +42,28 @@ if [ "$window" = ON ]; then
   desktop-file-validate "$root/usr/share/applications/vestrel.desktop" || fail "desktop entry"
   appstreamcli validate --no-net "$root/usr/share/metainfo/org.vestrel.Vestrel.metainfo.xml" || fail "metainfo"
 fi
+
+# The library's three packages: the run-time library alone, then what building against it needs, then Python.
+for package in libvestrel1 libvestrel-dev python3-vestrel; do
+  [ -f "$(ls "$scratch"/out/${package}_*.deb 2>/dev/null)" ] || fail "$package not built"
+done
+contents() { dpkg -c "$(ls "$scratch"/out/$1_*.deb)" | awk '{print $6}' | sed 's|^\./|/|'; }
+has() { contents "$1" | grep -qE "$2" || fail "$1 lacks $2"; }
+lacks() { ! contents "$1" | grep -qE "$2" || fail "$1 holds $2"; }
+has libvestrel1 '^/usr/lib/(.*/)?libvestrel\.so\.1(\.0\.0)?$'
+lacks libvestrel1 '\.h$|\.pc$|libvestrel\.so$|/bin/'
+has libvestrel-dev '^/usr/include/vestrel/vestrel\.h$'
+has libvestrel-dev '/pkgconfig/vestrel\.pc$'
+has libvestrel-dev '/cmake/Vestrel/VestrelConfig\.cmake$'
+has libvestrel-dev '/libvestrel\.so$'
+lacks libvestrel-dev 'libvestrel\.so\.1'
+has python3-vestrel '^/usr/lib/python3/dist-packages/vestrel/__init__\.py$'
+lacks vestrel 'libvestrel|/include/|dist-packages'
+for package in libvestrel1 libvestrel-dev python3-vestrel; do
+  has $package "/usr/share/doc/$package/copyright"
+done
+dev_depends=$(dpkg-deb -f "$(ls "$scratch"/out/libvestrel-dev_*.deb)" Depends)
+[[ $dev_depends == *"libvestrel1 (= $version)"* ]] || fail "libvestrel-dev does not depend on libvestrel1 $version: $dev_depends"
+lib_depends=$(dpkg-deb -f "$(ls "$scratch"/out/libvestrel1_*.deb)" Depends)
+[[ $lib_depends == *libzxing2* ]] || fail "libvestrel1 Depends lacks libzxing2: $lib_depends"
 echo "package checks passed"

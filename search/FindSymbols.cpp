@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 namespace {
 
@@ -124,4 +124,4 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 	return result;
 }
 
-} // namespace vestrel::cli
+} // namespace vestrel

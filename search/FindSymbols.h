@@ -1,6 +1,6 @@
 #pragma once
-// The still-picture procedure as the command line runs it: optionally also on the picture turned
-// by a quarter, and optionally again and again with each symbol found painted over.
+// The still-picture procedure as the command line and the library run it: optionally also on the picture
+// turned by a quarter, and optionally again and again with each symbol found painted over.
 
 #include "decode/DecodePicture.h"
 #include "decode/StillDecode.h"
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 /// Most symbols --all reports in one picture.
 inline constexpr std::size_t kMaxSymbols = 16;
@@ -58,4 +58,4 @@ struct SearchResult
 /// possible: none, one, or with `all` up to kMaxSymbols.
 SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options);
 
-} // namespace vestrel::cli
+} // namespace vestrel

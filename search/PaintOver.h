@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 /// A rectangle of the picture seen from the top: columns [left, right), rows [top, bottom).
 struct Area
@@ -26,4 +26,4 @@ Area SymbolArea(const kit::Picture& picture, const std::vector<MarkedPoint>& poi
 /// Fills the area with the background around it: the per-channel median of a thin ring outside it.
 void PaintOver(kit::Picture& picture, const Area& area);
 
-} // namespace vestrel::cli
+} // namespace vestrel

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 kit::Picture TurnedClockwise(const kit::Picture& picture)
 {
@@ -33,4 +33,4 @@ MarkedPoint UnturnedPoint(MarkedPoint turned, uint32_t originalHeight)
 	return {turned.y, float(originalHeight) - turned.x};
 }
 
-} // namespace vestrel::cli
+} // namespace vestrel

@@ -1,5 +1,5 @@
 #pragma once
-// Reading one command-line input whole into memory, without ever blocking on what is not a file.
+// Reading one input (a file, or standard input) whole into memory, without ever blocking on what is not a file.
 
 #include "decode/FailureReason.h"
 #include "kit/formats/PictureFile.h"
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 /// The bytes of one input, or why it cannot be read.
 struct InputBytes
@@ -34,4 +34,4 @@ using BeforeTheRest = std::function<void(std::span<const uint8_t> head, std::siz
 /// shows it is no picture, or too large a bitmap, is refused before the rest is read.
 InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest = {});
 
-} // namespace vestrel::cli
+} // namespace vestrel

@@ -4,7 +4,7 @@
 #include "decode/DecodePicture.h"
 #include "kit/Picture.h"
 
-namespace vestrel::cli {
+namespace vestrel {
 
 /// The picture turned 90° clockwise, same pixel format and palette; empty when it cannot be made.
 kit::Picture TurnedClockwise(const kit::Picture& picture);
@@ -12,4 +12,4 @@ kit::Picture TurnedClockwise(const kit::Picture& picture);
 /// A point of the turned picture in the original's coordinates (row 0 at the top, like the chain's points).
 MarkedPoint UnturnedPoint(MarkedPoint turned, uint32_t originalHeight);
 
-} // namespace vestrel::cli
+} // namespace vestrel

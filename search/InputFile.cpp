@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 namespace {
 
@@ -156,4 +156,4 @@ InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest
 	return input;
 }
 
-} // namespace vestrel::cli
+} // namespace vestrel

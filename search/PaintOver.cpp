@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 namespace {
 
@@ -119,4 +119,4 @@ void PaintOver(kit::Picture& picture, const Area& area)
 		}
 }
 
-} // namespace vestrel::cli
+} // namespace vestrel

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# bench/library.sh [-n RUNS] [-d PICTURE_DIR]
+#
+# The library beside the command line: the C API on raw RGB pixels against the same search on a loaded
+# picture (lib_bench) at 1 and 12 megapixels; vestrel.read on a NumPy array against the C API; and
+# examples/batch_dask.py on two local workers against vestrel-cli -j 2 over 200 pictures. Prints the
+# medians and their ratios. The pictures are made once with ImageMagick and zint and kept in PICTURE_DIR.
+set -euo pipefail
+
+runs=5
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$here/build
+dir=${TMPDIR:-/tmp}/vestrel-library-bench
+while getopts "n:d:" opt; do
+	case $opt in
+	n) runs=$OPTARG ;;
+	d) dir=$OPTARG ;;
+	*) sed -n '2,8p' "$0" >&2; exit 2 ;;
+	esac
+done
+for need in "$build/bench/lib/lib_bench" "$build/lib/libvestrel.so.1" "$build/cli/vestrel-cli"; do
+	[ -e "$need" ] || { echo "library.sh: $need is missing (build first)" >&2; exit 2; }
+done
+mkdir -p "$dir"
+export VESTREL_LIBRARY=$build/lib/libvestrel.so.1 PYTHONPATH=$here/python
+
+# A photo-like scene with a QR Code a third of its height printed on it.
+picture() {
+	local size=$1 w=${1%x*} h=${1#*x} out=$dir/$1.png
+	if [ ! -s "$out" ]; then
+		zint -b 58 --quietzones -d "https://example.com/vestrel/library-bench" --output="$dir/qr.png" >/dev/null
+		convert -seed 7 -size "$((w / 8))x$((h / 8))" plasma:fractal -blur 0x1 -resize "${w}x${h}!" \
+			\( "$dir/qr.png" -filter point -resize "$((h / 3))x$((h / 3))" \) -gravity center -composite \
+			-seed 3 -attenuate 0.3 +noise Gaussian "$out"
+	fi
+	echo "$out"
+}
+one=$(picture 1152x864)
+twelve=$(picture 4000x3000)
+
+echo "== C API on raw pixels against the search on a loaded picture (median of $runs)"
+"$build/bench/lib/lib_bench" "$one" "$twelve" --benchmark_repetitions="$runs" \
+	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median'
+
+echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
+/usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
+import ctypes, statistics, sys, time
+import numpy
+from PIL import Image
+import vestrel
+from vestrel import _decode_pixels, _result_free
+
+runs = int(sys.argv[1])
+for path in sys.argv[2:]:
+    array = numpy.asarray(Image.open(path).convert("RGB"))
+    height, width = array.shape[:2]
+    def python_call():
+        vestrel.read(array)
+    def c_call():
+        result = ctypes.c_void_p()
+        _decode_pixels(None, array.ctypes.data_as(ctypes.c_void_p), width, height, width * 3, 1, ctypes.byref(result))
+        _result_free(result)
+    times = {}
+    for name, call in (("C API", c_call), ("Python", python_call)):
+        samples = []
+        for _ in range(runs):
+            start = time.process_time()
+            call()
+            samples.append(time.process_time() - start)
+        times[name] = statistics.median(samples) * 1000
+    print(f"{path.rsplit('/', 1)[-1]}: C API {times['C API']:.1f} ms, Python {times['Python']:.1f} ms, "
+          f"ratio {times['Python'] / times['C API']:.3f}")
+PY
+
+echo "== Dask batch on two local workers against vestrel-cli -j 2 (200 pictures, seconds)"
+batch=$dir/batch
+if [ ! -d "$batch" ]; then
+	mkdir -p "$batch"
+	for i in $(seq 0 199); do
+		zint -b 58 --quietzones --scale=4 -d "batch picture $i" --output="$batch/$(printf %04d "$i").png" >/dev/null
+	done
+fi
+files=("$batch"/*.png)
+start=$(date +%s.%N)
+"$build/cli/vestrel-cli" -j 2 --json "${files[@]}" >"$dir/cli.jsonl" || true
+cli=$(echo "$(date +%s.%N) - $start" | bc)
+start=$(date +%s.%N)
+/usr/bin/python3 "$here/examples/batch_dask.py" --workers 2 "$batch" >"$dir/dask.jsonl" 2>/dev/null || true
+dask=$(echo "$(date +%s.%N) - $start" | bc)
+echo "vestrel-cli -j 2: ${cli} s, batch_dask.py --workers 2: ${dask} s (cluster start included), ratio $(echo "scale=3; $dask / $cli" | bc)"

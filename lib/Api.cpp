@@ -1,0 +1,294 @@
+// The C functions: arguments checked, every exception turned into a status, nothing else.
+
+#include "StillAdapter.h"
+
+#include "vestrel/vestrel.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct vestrel_options
+{
+	vestrel::api::Request request;
+};
+
+struct vestrel_result
+{
+	vestrel::api::Outcome outcome;
+};
+
+namespace {
+
+using vestrel::api::Outcome;
+
+/// Runs `work` and hands its outcome over as a new result; no exception leaves.
+template <typename Work>
+vestrel_status Deliver(vestrel_result** result, Work&& work)
+{
+	if (!result)
+		return VESTREL_ERROR_ARGUMENT;
+	*result = nullptr;
+	Outcome outcome;
+	try {
+		outcome = std::forward<Work>(work)();
+	} catch (const std::bad_alloc&) {
+		outcome = {VESTREL_ERROR_NO_MEMORY, "no-memory", "memory ran out", {}};
+	} catch (const std::exception& error) {
+		outcome = {VESTREL_ERROR_INTERNAL, "internal-error", error.what(), {}};
+	} catch (...) {
+		outcome = {VESTREL_ERROR_INTERNAL, "internal-error", "unknown failure", {}};
+	}
+	const vestrel_status status = outcome.status;
+	try {
+		*result = new vestrel_result{std::move(outcome)};
+	} catch (...) {
+		return VESTREL_ERROR_NO_MEMORY;
+	}
+	return status;
+}
+
+Outcome Invalid(std::string message)
+{
+	return {VESTREL_ERROR_ARGUMENT, "invalid-argument", std::move(message), {}};
+}
+
+const vestrel::api::Request& RequestOf(const vestrel_options* options)
+{
+	static const vestrel::api::Request defaults;
+	return options ? options->request : defaults;
+}
+
+const vestrel::api::Symbol* SymbolAt(const vestrel_result* result, size_t index)
+{
+	return result && index < result->outcome.symbols.size() ? &result->outcome.symbols[index] : nullptr;
+}
+
+int PixelSize(int format)
+{
+	switch (format) {
+	case VESTREL_PIXELS_GREY8:
+		return 1;
+	case VESTREL_PIXELS_RGB24:
+		return 3;
+	case VESTREL_PIXELS_BGRA32:
+	case VESTREL_PIXELS_RGBA32:
+		return 4;
+	}
+	return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+const char* vestrel_version(void)
+{
+	return VESTREL_VERSION_TEXT;
+}
+
+const char* vestrel_status_name(int status)
+{
+	switch (status) {
+	case VESTREL_OK:
+		return "ok";
+	case VESTREL_ERROR_ARGUMENT:
+		return "invalid-argument";
+	case VESTREL_ERROR_FILE_UNREADABLE:
+		return "file-unreadable";
+	case VESTREL_ERROR_NOT_A_PICTURE:
+		return "not-a-picture";
+	case VESTREL_ERROR_PICTURE_TOO_LARGE:
+		return "picture-too-large";
+	case VESTREL_ERROR_NO_MEMORY:
+		return "no-memory";
+	case VESTREL_ERROR_INTERNAL:
+		return "internal-error";
+	}
+	return nullptr;
+}
+
+vestrel_options* vestrel_options_new(void)
+{
+	return new (std::nothrow) vestrel_options;
+}
+
+void vestrel_options_free(vestrel_options* options)
+{
+	delete options;
+}
+
+vestrel_status vestrel_options_set_text_mode(vestrel_options* options, int mode)
+{
+	if (!options || (mode != VESTREL_TEXT_AUTO && mode != VESTREL_TEXT_UTF8 && mode != VESTREL_TEXT_ANSI))
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.mode = static_cast<vestrel_text_mode>(mode);
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_formats(vestrel_options* options, const char* formats)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	try {
+		std::vector<std::string> names;
+		const std::string list = formats ? formats : "";
+		for (std::size_t start = 0; start < list.size();) {
+			const std::size_t end = std::min(list.find(',', start), list.size());
+			std::string name = list.substr(start, end - start);
+			if (!vestrel::api::KnownFormat(name))
+				return VESTREL_ERROR_ARGUMENT;
+			names.push_back(std::move(name));
+			start = end + 1;
+		}
+		options->request.formats = std::move(names);
+		return VESTREL_OK;
+	} catch (...) {
+		return VESTREL_ERROR_NO_MEMORY;
+	}
+}
+
+vestrel_status vestrel_options_set_all(vestrel_options* options, int all)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.all = all != 0;
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_try_rotate(vestrel_options* options, int try_rotate)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.tryRotate = try_rotate != 0;
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_plugin(vestrel_options* options, int use_plugin)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	if (!use_plugin) {
+		options->request.plugin.reset();
+		return VESTREL_OK;
+	}
+	try {
+		options->request.plugin = vestrel::api::LoadPlugin();
+	} catch (...) {
+		return VESTREL_ERROR_NO_MEMORY;
+	}
+	return options->request.plugin ? VESTREL_OK : VESTREL_ERROR_FILE_UNREADABLE;
+}
+
+vestrel_status vestrel_decode_memory(const vestrel_options* options, const void* data, size_t size,
+									 vestrel_result** result)
+{
+	return Deliver(result, [&] {
+		if (!data && size)
+			return Invalid("no data");
+		return vestrel::api::DecodeBytes({static_cast<const uint8_t*>(data), size}, RequestOf(options));
+	});
+}
+
+vestrel_status vestrel_decode_file(const vestrel_options* options, const char* path, vestrel_result** result)
+{
+	return Deliver(result, [&] {
+		if (!path || !*path)
+			return Invalid("no path");
+		return vestrel::api::DecodeFile(path, RequestOf(options));
+	});
+}
+
+vestrel_status vestrel_decode_pixels(const vestrel_options* options, const void* pixels, uint32_t width,
+									 uint32_t height, size_t stride, int format, vestrel_result** result)
+{
+	return Deliver(result, [&] {
+		const int size = PixelSize(format);
+		if (!size)
+			return Invalid("unknown pixel format");
+		if (!pixels)
+			return Invalid("no pixels");
+		if (width == 0 || height == 0)
+			return Invalid("empty picture");
+		if (stride / std::size_t(size) < width)
+			return Invalid("stride shorter than a row");
+		if (stride > std::numeric_limits<size_t>::max() / height)
+			return Invalid("stride too large");
+		return vestrel::api::DecodePixels(static_cast<const uint8_t*>(pixels), width, height, stride,
+										  static_cast<vestrel_pixel_format>(format), RequestOf(options));
+	});
+}
+
+void vestrel_result_free(vestrel_result* result)
+{
+	delete result;
+}
+
+size_t vestrel_result_count(const vestrel_result* result)
+{
+	return result ? result->outcome.symbols.size() : 0;
+}
+
+const char* vestrel_result_reason(const vestrel_result* result)
+{
+	return result && !result->outcome.reason.empty() ? result->outcome.reason.c_str() : nullptr;
+}
+
+const char* vestrel_result_detail(const vestrel_result* result)
+{
+	return result && !result->outcome.reason.empty() ? result->outcome.detail.c_str() : nullptr;
+}
+
+const char* vestrel_result_format(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->format.c_str() : nullptr;
+}
+
+const char* vestrel_result_text(const vestrel_result* result, size_t index, size_t* size)
+{
+	const auto* symbol = SymbolAt(result, index);
+	if (size)
+		*size = symbol ? symbol->text.size() : 0;
+	return symbol ? symbol->text.c_str() : nullptr;
+}
+
+const uint8_t* vestrel_result_bytes(const vestrel_result* result, size_t index, size_t* size)
+{
+	const auto* symbol = SymbolAt(result, index);
+	if (size)
+		*size = symbol ? symbol->bytes.size() : 0;
+	return symbol ? reinterpret_cast<const uint8_t*>(symbol->bytes.data()) : nullptr;
+}
+
+const float* vestrel_result_points(const vestrel_result* result, size_t index, size_t* count)
+{
+	const auto* symbol = SymbolAt(result, index);
+	if (count)
+		*count = symbol ? symbol->points.size() / 2 : 0;
+	return symbol ? symbol->points.data() : nullptr;
+}
+
+int vestrel_result_attempt(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->attempt : -1;
+}
+
+double vestrel_result_scale(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->scale : 0;
+}
+
+int vestrel_result_rotation(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->rotation : -1;
+}
+
+} // extern "C"

@@ -1,0 +1,211 @@
+#include "StillAdapter.h"
+
+#include "decode/DecoderPlugin.h"
+#include "decode/FailureReason.h"
+#include "kit/Picture.h"
+#include "kit/formats/PictureFile.h"
+#include "platform/Utf8.h"
+#include "search/FindSymbols.h"
+#include "search/InputFile.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace vestrel::api {
+
+struct Plugin
+{
+	DecoderPlugin loaded;
+};
+
+namespace {
+
+/// The names the reader library and the own PDF417 stage give the symbologies the chain reads.
+constexpr std::array<std::string_view, 10> kFormats = {"QRCode", "DataMatrix", "PDF417", "UPC-A",   "UPC-E",
+													   "EAN-8",  "EAN-13",     "Code39", "Code128", "ITF"};
+
+/// A plug-in may keep its result in one static buffer: it is asked from one thread at a time.
+std::mutex g_pluginLock;
+
+vestrel_status StatusOf(FailureReason reason)
+{
+	switch (reason) {
+	case FailureReason::FileUnreadable:
+		return VESTREL_ERROR_FILE_UNREADABLE;
+	case FailureReason::NotAPicture:
+		return VESTREL_ERROR_NOT_A_PICTURE;
+	case FailureReason::PictureTooLarge:
+		return VESTREL_ERROR_PICTURE_TOO_LARGE;
+	default:
+		return VESTREL_OK;
+	}
+}
+
+Outcome Refusal(FailureReason reason, std::string message)
+{
+	return {StatusOf(reason), std::string(ReasonName(reason)), std::move(message), {}};
+}
+
+TextMode ModeOf(vestrel_text_mode mode)
+{
+	switch (mode) {
+	case VESTREL_TEXT_UTF8:
+		return TextMode::Utf8;
+	case VESTREL_TEXT_ANSI:
+		return TextMode::Ansi;
+	case VESTREL_TEXT_AUTO:
+		break;
+	}
+	return TextMode::Auto;
+}
+
+Symbol SymbolOf(const FoundSymbol& found)
+{
+	Symbol symbol;
+	symbol.format = found.format;
+	symbol.text = WideToUtf8(found.text);
+	// The outcome carries no content bytes yet: the text's UTF-8 stands in for them.
+	symbol.bytes = symbol.text;
+	for (const MarkedPoint& p : found.points) {
+		symbol.points.push_back(p.x);
+		symbol.points.push_back(p.y);
+	}
+	symbol.attempt = found.attempt;
+	symbol.scale = found.scale;
+	symbol.rotation = found.rotation;
+	return symbol;
+}
+
+/// The search on a loaded picture (stored rows bottom-up), through the same entry point as vestrel-cli.
+Outcome Search(kit::Picture&& picture, const Request& request)
+{
+	const bool filtered = !request.formats.empty();
+	// Symbols of other symbologies are painted over like reported ones, so that the search looks past them.
+	SearchOptions options{nullptr, ModeOf(request.mode), request.all || filtered, request.tryRotate};
+	std::unique_lock<std::mutex> pluginTurn;
+	if (request.plugin) {
+		options.plugin = request.plugin->loaded.entry();
+		pluginTurn = std::unique_lock<std::mutex>(g_pluginLock);
+	}
+	SearchResult found = FindSymbols(std::move(picture), options);
+	pluginTurn = {};
+
+	Outcome outcome;
+	for (const FoundSymbol& symbol : found.symbols) {
+		const bool wanted = !filtered || std::find(request.formats.begin(), request.formats.end(), symbol.format) !=
+											 request.formats.end();
+		if (wanted && (request.all || outcome.symbols.empty()))
+			outcome.symbols.push_back(SymbolOf(symbol));
+	}
+	if (outcome.symbols.empty()) {
+		const FailureReason reason = found.symbols.empty() ? found.reason : FailureReason::NoSymbol;
+		outcome.reason = ReasonName(reason);
+		outcome.detail = ReasonText(reason);
+		if (!found.symbols.empty())
+			outcome.detail += " (only symbols of other symbologies)";
+		else if (!found.detail.empty())
+			outcome.detail += " (" + found.detail + ")";
+	}
+	return outcome;
+}
+
+kit::Picture Grey8Picture(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride)
+{
+	std::vector<kit::Rgb> palette(256);
+	for (int i = 0; i < 256; ++i)
+		palette[std::size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i)};
+	kit::Picture picture = kit::Picture::CreatePalette(width, height, 8, std::move(palette));
+	if (!picture.empty())
+		for (uint32_t y = 0; y < height; ++y)
+			std::copy_n(pixels + y * stride, width, picture.storedRow(height - 1 - y));
+	return picture;
+}
+
+/// Colour pixels of `size` bytes with red, green and blue at the given offsets, into the kit's B, G, R.
+kit::Picture ColourPicture(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride, int size,
+						   int red, int green, int blue)
+{
+	kit::Picture picture = kit::Picture::CreateForOverwrite(width, height);
+	if (picture.empty())
+		return picture;
+	for (uint32_t y = 0; y < height; ++y) {
+		const uint8_t* from = pixels + y * stride;
+		uint8_t* to = picture.storedRow(height - 1 - y);
+		for (uint32_t x = 0; x < width; ++x, from += size, to += 3) {
+			to[0] = from[blue];
+			to[1] = from[green];
+			to[2] = from[red];
+		}
+	}
+	return picture;
+}
+
+} // namespace
+
+bool KnownFormat(const std::string& name)
+{
+	return std::find(kFormats.begin(), kFormats.end(), name) != kFormats.end();
+}
+
+std::shared_ptr<Plugin> LoadPlugin()
+{
+	auto plugin = std::make_shared<Plugin>(Plugin{DecoderPlugin::Load()});
+	return plugin->loaded ? plugin : nullptr;
+}
+
+Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request)
+{
+	if (bytes.size() > kit::kMaxPictureFileBytes)
+		return Refusal(FailureReason::PictureTooLarge,
+					   "file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)");
+	kit::LoadedPicture loaded = kit::LoadPicture(bytes);
+	if (!loaded.error.empty())
+		return Refusal(LoadReason(loaded.failure), loaded.error);
+	return Search(std::move(loaded.picture), request);
+}
+
+Outcome DecodeFile(const std::string& path, const Request& request)
+{
+	kit::LoadedPicture loaded;
+	{
+		// "-" is a file here, not standard input. The bytes go as soon as the picture is made.
+		const InputBytes input = ReadInput(path == "-" ? "./-" : path);
+		if (!input.error.empty())
+			return Refusal(input.reason == FailureReason::None ? FailureReason::FileUnreadable : input.reason,
+						   input.error);
+		loaded = kit::LoadPicture(input.bytes);
+	}
+	if (!loaded.error.empty())
+		return Refusal(LoadReason(loaded.failure), loaded.error);
+	return Search(std::move(loaded.picture), request);
+}
+
+Outcome DecodePixels(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride,
+					 vestrel_pixel_format format, const Request& request)
+{
+	const int bits = format == VESTREL_PIXELS_GREY8 ? 8 : 24;
+	if (!kit::Picture::CanCreate(width, height, bits, false))
+		return Refusal(FailureReason::PictureTooLarge,
+					   "picture too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
+	kit::Picture picture;
+	switch (format) {
+	case VESTREL_PIXELS_GREY8:
+		picture = Grey8Picture(pixels, width, height, stride);
+		break;
+	case VESTREL_PIXELS_RGB24:
+		picture = ColourPicture(pixels, width, height, stride, 3, 0, 1, 2);
+		break;
+	case VESTREL_PIXELS_BGRA32:
+		picture = ColourPicture(pixels, width, height, stride, 4, 2, 1, 0);
+		break;
+	case VESTREL_PIXELS_RGBA32:
+		picture = ColourPicture(pixels, width, height, stride, 4, 0, 1, 2);
+		break;
+	}
+	if (picture.empty())
+		return Refusal(FailureReason::PictureTooLarge, "not enough memory for the picture");
+	return Search(std::move(picture), request);
+}
+
+} // namespace vestrel::api

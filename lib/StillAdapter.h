@@ -1,0 +1,60 @@
+#pragma once
+// The one place the library meets the decoding internals: the C API above it sees only these plain types.
+
+#include "vestrel/vestrel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vestrel::api {
+
+/// A loaded decoder plug-in, shared by the options that asked for it; defined beside the internals.
+struct Plugin;
+
+/// What the options object holds.
+struct Request
+{
+	vestrel_text_mode mode = VESTREL_TEXT_AUTO;
+	std::vector<std::string> formats; ///< empty: every symbology
+	bool all = false;
+	bool tryRotate = false;
+	std::shared_ptr<Plugin> plugin;
+};
+
+/// One symbol as the result hands it out.
+struct Symbol
+{
+	std::string format;
+	std::string text; ///< UTF-8
+	std::string bytes;
+	std::vector<float> points; ///< x0, y0, x1, y1, ...
+	int attempt = 0;
+	double scale = 1;
+	int rotation = 0;
+};
+
+/// A decode call's outcome: symbols, or the status, the reason's name and the words for it.
+struct Outcome
+{
+	vestrel_status status = VESTREL_OK;
+	std::string reason; ///< empty when a symbol was found
+	std::string detail;
+	std::vector<Symbol> symbols;
+};
+
+/// Whether a symbology name is one the decoders report.
+bool KnownFormat(const std::string& name);
+
+/// The plug-in beside the running program; null when it or its entry point is missing.
+std::shared_ptr<Plugin> LoadPlugin();
+
+Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request);
+Outcome DecodeFile(const std::string& path, const Request& request);
+Outcome DecodePixels(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride,
+					 vestrel_pixel_format format, const Request& request);
+
+} // namespace vestrel::api

@@ -1,0 +1,120 @@
+/* Vestrel's still-picture decoding for programs in any language: C99, no exceptions, every object
+ * freed by its own function. Calls on separate options and results may run on several threads at once. */
+#ifndef VESTREL_VESTREL_H
+#define VESTREL_VESTREL_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define VESTREL_API __attribute__((visibility("default")))
+#else
+#define VESTREL_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** The library's interface version this header describes; vestrel_version() tells the one loaded. */
+#define VESTREL_VERSION_MAJOR 1
+
+/** How a call ended. Finding no symbol is not an error: the call succeeds with an empty result. */
+typedef enum vestrel_status {
+	VESTREL_OK = 0,
+	VESTREL_ERROR_ARGUMENT = 1,          /**< a null pointer, a zero size, a stride too short, an unknown name */
+	VESTREL_ERROR_FILE_UNREADABLE = 2,   /**< the file could not be opened or read */
+	VESTREL_ERROR_NOT_A_PICTURE = 3,     /**< no picture in a format read, or a damaged one */
+	VESTREL_ERROR_PICTURE_TOO_LARGE = 4, /**< beyond the limits of vestrel-cli, or of the memory there is */
+	VESTREL_ERROR_NO_MEMORY = 5,         /**< memory ran out outside the picture */
+	VESTREL_ERROR_INTERNAL = 6           /**< anything else: a fault of the library */
+} vestrel_status;
+
+/** How bytes whose symbol declares no character set become text (a declared one always wins). */
+typedef enum vestrel_text_mode {
+	VESTREL_TEXT_AUTO = 0, /**< the reader's reading, else UTF-8 when valid, else ISO-8859-1 */
+	VESTREL_TEXT_UTF8 = 1,
+	VESTREL_TEXT_ANSI = 2 /**< the legacy code page of the locale (LANG=zh_CN.UTF-8 reads GB18030) */
+} vestrel_text_mode;
+
+/** Raw pixel layouts: rows top-down, each `stride` bytes apart. Alpha is ignored. */
+typedef enum vestrel_pixel_format {
+	VESTREL_PIXELS_GREY8 = 0,
+	VESTREL_PIXELS_RGB24 = 1,
+	VESTREL_PIXELS_BGRA32 = 2,
+	VESTREL_PIXELS_RGBA32 = 3
+} vestrel_pixel_format;
+
+/** What to look for and how; NULL options in a decode call mean the defaults. */
+typedef struct vestrel_options vestrel_options;
+/** What one decode call found, or why it found nothing. */
+typedef struct vestrel_result vestrel_result;
+
+/** The library's version, "1.0.0.4": programs linked long ago can tell what they run on. */
+VESTREL_API const char* vestrel_version(void);
+/** A status's stable name: "ok", "invalid-argument", "file-unreadable", ...; NULL for no status. The enumerations
+ *  are passed as int, so that any value a caller or a foreign-function layer hands in is well defined. */
+VESTREL_API const char* vestrel_status_name(int status);
+
+/** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol, upright only,
+ *  no plug-in. NULL when memory ran out. */
+VESTREL_API vestrel_options* vestrel_options_new(void);
+/** Frees options; NULL is ignored. */
+VESTREL_API void vestrel_options_free(vestrel_options* options);
+/** A vestrel_text_mode. */
+VESTREL_API vestrel_status vestrel_options_set_text_mode(vestrel_options* options, int mode);
+/** The symbologies reported, comma-separated as vestrel-cli names them ("QRCode,PDF417,EAN-13"); NULL or ""
+ *  for all. Symbols of other symbologies are painted over and looked past. */
+VESTREL_API vestrel_status vestrel_options_set_formats(vestrel_options* options, const char* formats);
+/** Nonzero: every symbol of a picture (up to 16), as vestrel-cli --all. */
+VESTREL_API vestrel_status vestrel_options_set_all(vestrel_options* options, int all);
+/** Nonzero: also the picture turned by 90 degrees when the upright one has no symbol (--try-rotate). */
+VESTREL_API vestrel_status vestrel_options_set_try_rotate(vestrel_options* options, int try_rotate);
+/** Nonzero: the decoder plug-in doDecode.so beside the running program decodes instead of Vestrel; calls
+ *  using it run one at a time. VESTREL_ERROR_FILE_UNREADABLE when it is missing or has no entry point. */
+VESTREL_API vestrel_status vestrel_options_set_plugin(vestrel_options* options, int use_plugin);
+
+/** Decodes a whole picture file held in memory, in any format vestrel-cli reads and within its limits.
+ *  On every status but VESTREL_ERROR_ARGUMENT for a NULL `result` (and memory running out for the result
+ *  itself), *result receives a new result, which holds the error's reason and message when there is one. */
+VESTREL_API vestrel_status vestrel_decode_memory(const vestrel_options* options, const void* data, size_t size,
+												 vestrel_result** result);
+/** The same on a file read from its path (never waiting on FIFOs or devices). */
+VESTREL_API vestrel_status vestrel_decode_file(const vestrel_options* options, const char* path,
+											   vestrel_result** result);
+/** The same on raw pixels, such as a camera frame: `stride` bytes from one row's start to the next's,
+ *  at least width times the pixel size; `format` is a vestrel_pixel_format. Points come back in these pixels'
+ * coordinates. */
+VESTREL_API vestrel_status vestrel_decode_pixels(const vestrel_options* options, const void* pixels, uint32_t width,
+												 uint32_t height, size_t stride, int format, vestrel_result** result);
+
+/** Frees a result; NULL is ignored. Every string and array it handed out goes with it. */
+VESTREL_API void vestrel_result_free(vestrel_result* result);
+/** The symbols found: 0 when none was (or on an error). */
+VESTREL_API size_t vestrel_result_count(const vestrel_result* result);
+/** Why there is no symbol: "no-symbol", "symbol-not-verified", "not-a-picture", ... as vestrel-cli --json
+ *  names it, or "invalid-argument"; NULL when a symbol was found. */
+VESTREL_API const char* vestrel_result_reason(const vestrel_result* result);
+/** The reason in words with what the decoder or loader said; NULL when a symbol was found. */
+VESTREL_API const char* vestrel_result_detail(const vestrel_result* result);
+/** The symbology of symbol `index` ("QRCode", "PDF417", ...; "" from the plug-in); NULL past the end. */
+VESTREL_API const char* vestrel_result_format(const vestrel_result* result, size_t index);
+/** The decoded text in UTF-8, zero-terminated; its length in bytes goes to `size` when not NULL. */
+VESTREL_API const char* vestrel_result_text(const vestrel_result* result, size_t index, size_t* size);
+/** The symbol's content bytes; their number goes to `size` when not NULL. */
+VESTREL_API const uint8_t* vestrel_result_bytes(const vestrel_result* result, size_t index, size_t* size);
+/** The points marked, as x0, y0, x1, y1, ... in the input's pixels (row 0 at the top); `count` gets the number
+ *  of points. */
+VESTREL_API const float* vestrel_result_points(const vestrel_result* result, size_t index, size_t* count);
+/** The attempt that found the symbol, 0 to 4; -1 past the end. */
+VESTREL_API int vestrel_result_attempt(const vestrel_result* result, size_t index);
+/** That attempt's scale factor (2, 1, 0.8, 0.3, 0.08); 0 past the end. */
+VESTREL_API double vestrel_result_scale(const vestrel_result* result, size_t index);
+/** 0, or 90 when the symbol was found on the turned picture; -1 past the end. */
+VESTREL_API int vestrel_result_rotation(const vestrel_result* result, size_t index);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,240 @@
+"""Vestrel's barcode decoding for Python: ``vestrel.read(source, **options)``.
+
+A thin ctypes wrapper of libvestrel's C API: one decode path for every language, no build against a
+particular Python, and ctypes lets go of the GIL for every call, so threads decode on all cores.
+"""
+
+import ctypes
+import os
+
+__all__ = ["read", "Result", "Symbol", "Error", "version"]
+
+_TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
+_GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
+
+
+def _load():
+    """The library: $VESTREL_LIBRARY, else the installed one, else whatever the loader finds by soname."""
+    names = [os.environ.get("VESTREL_LIBRARY")]
+    try:
+        from ._library import LIBRARY
+
+        names.append(LIBRARY)
+    except ImportError:
+        pass
+    names.append("libvestrel.so.1")
+    failure = None
+    for name in filter(None, names):
+        try:
+            return ctypes.CDLL(name)
+        except OSError as error:
+            failure = error
+    raise ImportError(f"libvestrel.so.1 not found: {failure}")
+
+
+_lib = _load()
+_c_size_p = ctypes.POINTER(ctypes.c_size_t)
+
+
+def _declare(name, restype, *argtypes):
+    function = getattr(_lib, name)
+    function.restype = restype
+    function.argtypes = argtypes
+    return function
+
+
+_version = _declare("vestrel_version", ctypes.c_char_p)
+_options_new = _declare("vestrel_options_new", ctypes.c_void_p)
+_options_free = _declare("vestrel_options_free", None, ctypes.c_void_p)
+_set_text_mode = _declare("vestrel_options_set_text_mode", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_formats = _declare("vestrel_options_set_formats", ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p)
+_set_all = _declare("vestrel_options_set_all", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_try_rotate = _declare("vestrel_options_set_try_rotate", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_plugin = _declare("vestrel_options_set_plugin", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_result_p = ctypes.POINTER(ctypes.c_void_p)
+_decode_memory = _declare(
+    "vestrel_decode_memory", ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t, _result_p
+)
+_decode_file = _declare("vestrel_decode_file", ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p, _result_p)
+_decode_pixels = _declare(
+    "vestrel_decode_pixels",
+    ctypes.c_int,
+    ctypes.c_void_p,
+    ctypes.c_void_p,
+    ctypes.c_uint32,
+    ctypes.c_uint32,
+    ctypes.c_size_t,
+    ctypes.c_int,
+    _result_p,
+)
+_result_free = _declare("vestrel_result_free", None, ctypes.c_void_p)
+_result_count = _declare("vestrel_result_count", ctypes.c_size_t, ctypes.c_void_p)
+_result_reason = _declare("vestrel_result_reason", ctypes.c_char_p, ctypes.c_void_p)
+_result_detail = _declare("vestrel_result_detail", ctypes.c_char_p, ctypes.c_void_p)
+_result_format = _declare("vestrel_result_format", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
+_result_text = _declare("vestrel_result_text", ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t, _c_size_p)
+_result_bytes = _declare("vestrel_result_bytes", ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t, _c_size_p)
+_result_points = _declare(
+    "vestrel_result_points", ctypes.POINTER(ctypes.c_float), ctypes.c_void_p, ctypes.c_size_t, _c_size_p
+)
+_result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
+_result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
+_result_rotation = _declare("vestrel_result_rotation", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
+
+
+def version():
+    """The loaded library's version, "1.0.0.4"."""
+    return _version().decode()
+
+
+class Error(Exception):
+    """A picture that could not be decoded at all; ``reason`` is the name vestrel-cli --json gives
+    ("file-unreadable", "not-a-picture", "picture-too-large", "invalid-argument", ...), ``detail`` the words."""
+
+    def __init__(self, reason, detail):
+        super().__init__(f"{reason}: {detail}")
+        self.reason = reason
+        self.detail = detail
+
+
+class Symbol:
+    """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
+    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4) and its ``scale``, and the
+    ``rotation`` (0, or 90 when found on the turned picture)."""
+
+    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation")
+
+    def __init__(self, format, text, bytes, points, attempt, scale, rotation):
+        self.format, self.text, self.bytes, self.points = format, text, bytes, points
+        self.attempt, self.scale, self.rotation = attempt, scale, rotation
+
+    def __repr__(self):
+        return f"Symbol(format={self.format!r}, text={self.text!r}, attempt={self.attempt})"
+
+
+class Result:
+    """What one picture gave: ``symbols`` (empty when none was found), and then why in ``reason`` and
+    ``detail`` (None when a symbol was found)."""
+
+    __slots__ = ("symbols", "reason", "detail")
+
+    def __init__(self, symbols, reason, detail):
+        self.symbols, self.reason, self.detail = symbols, reason, detail
+
+    def __bool__(self):
+        return bool(self.symbols)
+
+    def __repr__(self):
+        return f"Result(symbols={self.symbols!r}, reason={self.reason!r})"
+
+
+def _string(pointer_function, result, index):
+    size = ctypes.c_size_t()
+    pointer = pointer_function(result, index, ctypes.byref(size))
+    return ctypes.string_at(pointer, size.value) if pointer else b""
+
+
+def _symbol(result, index):
+    count = ctypes.c_size_t()
+    values = _result_points(result, index, ctypes.byref(count))
+    points = [(values[2 * i], values[2 * i + 1]) for i in range(count.value)]
+    return Symbol(
+        _result_format(result, index).decode(),
+        _string(_result_text, result, index).decode("utf-8", "replace"),
+        _string(_result_bytes, result, index),
+        points,
+        _result_attempt(result, index),
+        _result_scale(result, index),
+        _result_rotation(result, index),
+    )
+
+
+def _options(text_mode, formats, all, try_rotate, plugin):
+    options = _options_new()
+    if not options:
+        raise MemoryError()
+    try:
+        if text_mode not in _TEXT_MODES:
+            raise ValueError(f"text_mode must be one of {', '.join(_TEXT_MODES)}")
+        _set_text_mode(options, _TEXT_MODES[text_mode])
+        if formats:
+            names = formats if isinstance(formats, str) else ",".join(formats)
+            if _set_formats(options, names.encode()) != 0:
+                raise ValueError(f"unknown symbology in {names!r}")
+        _set_all(options, bool(all))
+        _set_try_rotate(options, bool(try_rotate))
+        if plugin and _set_plugin(options, 1) != 0:
+            raise Error("plugin-failed", "doDecode.so beside the program is missing or has no entry point")
+        return options
+    except BaseException:
+        _options_free(options)
+        raise
+
+
+def _pixel_layout(shape):
+    if len(shape) == 2:
+        return _GREY8, 1
+    if len(shape) == 3 and shape[2] in (3, 4):
+        return (_RGB24, 3) if shape[2] == 3 else (_RGBA32, 4)
+    raise ValueError(f"an array of H x W, H x W x 3 or H x W x 4 uint8 is needed, not {tuple(shape)}")
+
+
+def _decode_array(options, array, out):
+    import numpy
+
+    array = numpy.asarray(array)
+    if array.dtype != numpy.uint8:
+        raise ValueError(f"a uint8 array is needed, not {array.dtype}")
+    layout, size = _pixel_layout(array.shape)
+    # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed.
+    if array.strides[0] <= 0 or array.strides[1] != size or (array.ndim == 3 and array.strides[2] != 1):
+        array = numpy.ascontiguousarray(array)
+    height, width = array.shape[:2]
+    pointer = array.ctypes.data_as(ctypes.c_void_p)
+    return _decode_pixels(options, pointer, width, height, array.strides[0], layout, out), array
+
+
+def _decode_image(options, image, out):
+    if image.mode not in ("L", "RGB", "RGBA"):
+        image = image.convert("RGBA" if "A" in image.getbands() else "RGB")
+    layout, size = {"L": (_GREY8, 1), "RGB": (_RGB24, 3), "RGBA": (_RGBA32, 4)}[image.mode]
+    pixels = image.tobytes()
+    width, height = image.size
+    return _decode_pixels(options, pixels, width, height, width * size, layout, out), pixels
+
+
+def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False, plugin=False):
+    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
+    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``text_mode``
+    ("auto", "utf8", "ansi"), ``formats`` (names such as "QRCode" to report, all when None), ``all`` (every
+    symbol), ``try_rotate`` (also the picture turned by 90 degrees) and ``plugin`` (doDecode.so).
+
+    Returns a Result; raises vestrel.Error when the source is no picture that can be read."""
+    options = _options(text_mode, formats, all, try_rotate, plugin)
+    result = ctypes.c_void_p()
+    out = ctypes.byref(result)
+    keep = None  # what the call reads must live until it returns
+    try:
+        if isinstance(source, (str, os.PathLike)):
+            status = _decode_file(options, os.fsencode(source), out)
+        elif isinstance(source, (bytes, bytearray, memoryview)):
+            keep = (ctypes.c_char * len(source)).from_buffer_copy(source) if not isinstance(source, bytes) else source
+            status = _decode_memory(options, keep, len(source), out)
+        elif type(source).__module__.startswith("PIL.") and hasattr(source, "tobytes"):
+            status, keep = _decode_image(options, source, out)
+        elif hasattr(source, "__array_interface__"):
+            status, keep = _decode_array(options, source, out)
+        else:
+            raise TypeError(f"cannot read a picture from {type(source).__name__}")
+        if not result:
+            raise MemoryError()
+        if status != 0:
+            raise Error(_result_reason(result).decode(), _result_detail(result).decode("utf-8", "replace"))
+        symbols = [_symbol(result, i) for i in range(_result_count(result))]
+        reason = _result_reason(result)
+        detail = _result_detail(result)
+        return Result(symbols, reason and reason.decode(), detail and detail.decode("utf-8", "replace"))
+    finally:
+        del keep
+        _result_free(result)
+        _options_free(options)

@@ -1,0 +1,362 @@
+// The C API as a program in another language sees it: every input kind with good, damaged and oversized
+// input, misuse that must give a status rather than a crash, and the options.
+
+#include "ApiCall.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+using namespace testing_support;
+using namespace api_test;
+
+namespace {
+
+const std::string kQrText = "Vestrel reads QR Codes: https://example.com/vestrel";
+const std::filesystem::path kQrSample = SourceDir() / "samples/qrcode.bmp";
+
+/// The QR sample converted by ImageMagick into `format` (its prefix: "png", "jpg", "gif", "pgm", "tiff", "webp").
+std::filesystem::path QrAs(const std::string& format)
+{
+	const auto out = TempPath("." + format);
+	Convert({kQrSample.string(), format + ":" + out.string()});
+	return out;
+}
+
+/// A PNM header announcing a 30000 × 30000 grey picture: far beyond the pixel limit, refused before any pixel.
+std::vector<unsigned char> OversizedPnm()
+{
+	const std::string head = "P5\n30000 30000\n255\n";
+	std::vector<unsigned char> bytes(head.begin(), head.end());
+	bytes.resize(bytes.size() + 4096, 0x80);
+	return bytes;
+}
+
+std::vector<unsigned char> Truncated(std::vector<unsigned char> bytes)
+{
+	bytes.resize(bytes.size() / 3);
+	return bytes;
+}
+
+struct FileCase
+{
+	const char* name;
+	std::function<std::vector<unsigned char>()> bytes;
+	vestrel_status status;
+	const char* reason; ///< null when a symbol is expected
+};
+
+const std::vector<FileCase>& FileCases()
+{
+	static const std::vector<FileCase> cases = {
+		{"bmp", [] { return ReadFile(kQrSample); }, VESTREL_OK, nullptr},
+		{"png", [] { return ReadFile(QrAs("png")); }, VESTREL_OK, nullptr},
+		{"jpeg", [] { return ReadFile(QrAs("jpg")); }, VESTREL_OK, nullptr},
+		{"gif", [] { return ReadFile(QrAs("gif")); }, VESTREL_OK, nullptr},
+		{"pnm", [] { return ReadFile(QrAs("pgm")); }, VESTREL_OK, nullptr},
+		{"tiff", [] { return ReadFile(QrAs("tiff")); }, VESTREL_OK, nullptr},
+		{"webp", [] { return ReadFile(QrAs("webp")); }, VESTREL_OK, nullptr},
+		{"damaged png", [] { return Truncated(ReadFile(QrAs("png"))); }, VESTREL_ERROR_NOT_A_PICTURE, "not-a-picture"},
+		{"no picture",
+		 [] {
+			 return std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o'};
+		 },
+		 VESTREL_ERROR_NOT_A_PICTURE, "not-a-picture"},
+		{"empty", [] { return std::vector<unsigned char>{}; }, VESTREL_ERROR_NOT_A_PICTURE, "not-a-picture"},
+		{"unverified pdf417", [] { return ReadFile(DamagedPdf417()); }, VESTREL_OK, "symbol-not-verified"},
+		{"oversized", OversizedPnm, VESTREL_ERROR_PICTURE_TOO_LARGE, "picture-too-large"},
+	};
+	return cases;
+}
+
+void ExpectCase(const FileCase& c, const Decoded& decoded)
+{
+	SCOPED_TRACE(c.name);
+	ASSERT_EQ(decoded.status, c.status) << Describe(decoded);
+	ASSERT_NE(decoded.result, nullptr);
+	if (!c.reason) {
+		ASSERT_EQ(vestrel_result_count(decoded.get()), 1u) << Describe(decoded);
+		EXPECT_EQ(Text(decoded, 0), kQrText);
+		EXPECT_STREQ(vestrel_result_format(decoded.get(), 0), "QRCode");
+		EXPECT_EQ(vestrel_result_reason(decoded.get()), nullptr);
+		EXPECT_EQ(vestrel_result_detail(decoded.get()), nullptr);
+	} else {
+		EXPECT_EQ(vestrel_result_count(decoded.get()), 0u);
+		EXPECT_STREQ(vestrel_result_reason(decoded.get()), c.reason);
+		ASSERT_NE(vestrel_result_detail(decoded.get()), nullptr);
+		EXPECT_GT(std::strlen(vestrel_result_detail(decoded.get())), 0u);
+	}
+}
+
+TEST(Api, MemoryInputs)
+{
+	for (const FileCase& c : FileCases()) {
+		const std::vector<unsigned char> bytes = c.bytes();
+		ExpectCase(
+			c, Call([&](vestrel_result** r) { return vestrel_decode_memory(nullptr, bytes.data(), bytes.size(), r); }));
+	}
+}
+
+TEST(Api, FileInputs)
+{
+	for (const FileCase& c : FileCases()) {
+		const auto path = TempPath(".input");
+		WriteFile(path, c.bytes());
+		ExpectCase(c, Call([&](vestrel_result** r) { return vestrel_decode_file(nullptr, path.c_str(), r); }));
+	}
+}
+
+TEST(Api, FilesThatCannotBeRead)
+{
+	const auto fifo = TempPath(".fifo");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	// "-" is a file name like any other, never standard input.
+	for (const std::string& path :
+		 {std::string("/nonexistent/qr.png"), TempDir().string(), fifo.string(), std::string("-")}) {
+		const Decoded decoded = Call([&](vestrel_result** r) { return vestrel_decode_file(nullptr, path.c_str(), r); });
+		EXPECT_EQ(decoded.status, VESTREL_ERROR_FILE_UNREADABLE) << path;
+		EXPECT_STREQ(vestrel_result_reason(decoded.get()), "file-unreadable") << path;
+	}
+}
+
+/// The QR sample's pixels, in the layout asked for, each row padded to `stride` bytes with garbage.
+struct Pixels
+{
+	std::vector<unsigned char> bytes;
+	uint32_t width = 0, height = 0;
+	std::size_t stride = 0;
+};
+
+Pixels QrPixels(const std::string& magickFormat, int size, std::size_t padding)
+{
+	const auto raw = TempPath(".raw");
+	Convert({kQrSample.string(), "-depth", "8", magickFormat + ":" + raw.string()});
+	std::string geometry;
+	RunCapture({"identify", "-format", "%w %h", kQrSample.string()}, geometry);
+	Pixels pixels;
+	std::istringstream(geometry) >> pixels.width >> pixels.height;
+	const std::vector<unsigned char> packed = ReadFile(raw);
+	const std::size_t row = std::size_t{pixels.width} * std::size_t(size);
+	EXPECT_EQ(packed.size(), row * pixels.height);
+	pixels.stride = row + padding;
+	pixels.bytes.assign(pixels.stride * pixels.height, 0x5A);
+	for (uint32_t y = 0; y < pixels.height; ++y)
+		std::memcpy(pixels.bytes.data() + y * pixels.stride, packed.data() + y * row, row);
+	return pixels;
+}
+
+TEST(Api, PixelInputsAgreeWithTheFile)
+{
+	const Decoded file = Call([&](vestrel_result** r) { return vestrel_decode_file(nullptr, kQrSample.c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(file.get()), 1u);
+	struct Layout
+	{
+		vestrel_pixel_format format;
+		const char* magick;
+		int size;
+	};
+	for (const Layout layout : {Layout{VESTREL_PIXELS_GREY8, "gray", 1}, Layout{VESTREL_PIXELS_RGB24, "rgb", 3},
+								Layout{VESTREL_PIXELS_BGRA32, "bgra", 4}, Layout{VESTREL_PIXELS_RGBA32, "rgba", 4}}) {
+		for (const std::size_t padding : {std::size_t{0}, std::size_t{13}}) {
+			SCOPED_TRACE(std::string(layout.magick) + " padding " + std::to_string(padding));
+			const Pixels pixels = QrPixels(layout.magick, layout.size, padding);
+			const Decoded decoded = Call([&](vestrel_result** r) {
+				return vestrel_decode_pixels(nullptr, pixels.bytes.data(), pixels.width, pixels.height, pixels.stride,
+											 layout.format, r);
+			});
+			ASSERT_EQ(decoded.status, VESTREL_OK);
+			ASSERT_EQ(vestrel_result_count(decoded.get()), 1u) << Describe(decoded);
+			EXPECT_EQ(Text(decoded, 0), kQrText);
+			// The same picture, so the same attempt and the same points in the same pixels.
+			EXPECT_EQ(vestrel_result_attempt(decoded.get(), 0), vestrel_result_attempt(file.get(), 0));
+			EXPECT_EQ(Points(decoded, 0), Points(file, 0));
+		}
+	}
+}
+
+TEST(Api, PixelInputsWithoutSymbolOrTooLarge)
+{
+	const std::vector<unsigned char> blank(64 * 48 * 4, 0xFF);
+	const Decoded none = Call([&](vestrel_result** r) {
+		return vestrel_decode_pixels(nullptr, blank.data(), 64, 48, 64 * 4, VESTREL_PIXELS_RGBA32, r);
+	});
+	EXPECT_EQ(none.status, VESTREL_OK);
+	EXPECT_EQ(vestrel_result_count(none.get()), 0u);
+	EXPECT_STREQ(vestrel_result_reason(none.get()), "no-symbol");
+
+	// Refused from the size alone: the pixels are never read.
+	const Decoded large = Call([&](vestrel_result** r) {
+		return vestrel_decode_pixels(nullptr, blank.data(), 20000, 20000, 20000, VESTREL_PIXELS_GREY8, r);
+	});
+	EXPECT_EQ(large.status, VESTREL_ERROR_PICTURE_TOO_LARGE);
+	EXPECT_STREQ(vestrel_result_reason(large.get()), "picture-too-large");
+}
+
+TEST(Api, MisuseGivesAStatusNeverACrash)
+{
+	const unsigned char pixels[16 * 4] = {};
+	const char* path = kQrSample.c_str();
+	struct Misuse
+	{
+		const char* name;
+		std::function<vestrel_status(vestrel_result**)> call;
+	};
+	const std::vector<Misuse> misuses = {
+		{"null data", [](vestrel_result** r) { return vestrel_decode_memory(nullptr, nullptr, 10, r); }},
+		{"null path", [](vestrel_result** r) { return vestrel_decode_file(nullptr, nullptr, r); }},
+		{"empty path", [](vestrel_result** r) { return vestrel_decode_file(nullptr, "", r); }},
+		{"null pixels",
+		 [](vestrel_result** r) { return vestrel_decode_pixels(nullptr, nullptr, 4, 4, 4, VESTREL_PIXELS_GREY8, r); }},
+		{"stride short of a grey row",
+		 [&](vestrel_result** r) { return vestrel_decode_pixels(nullptr, pixels, 4, 4, 3, VESTREL_PIXELS_GREY8, r); }},
+		{"stride short of an RGB row",
+		 [&](vestrel_result** r) { return vestrel_decode_pixels(nullptr, pixels, 4, 4, 11, VESTREL_PIXELS_RGB24, r); }},
+		{"stride short of a BGRA row",
+		 [&](vestrel_result** r) {
+			 return vestrel_decode_pixels(nullptr, pixels, 4, 4, 15, VESTREL_PIXELS_BGRA32, r);
+		 }},
+		{"zero width",
+		 [&](vestrel_result** r) { return vestrel_decode_pixels(nullptr, pixels, 0, 4, 4, VESTREL_PIXELS_GREY8, r); }},
+		{"zero height",
+		 [&](vestrel_result** r) { return vestrel_decode_pixels(nullptr, pixels, 4, 0, 4, VESTREL_PIXELS_GREY8, r); }},
+		{"stride times height beyond memory",
+		 [&](vestrel_result** r) {
+			 return vestrel_decode_pixels(nullptr, pixels, 4, 4, SIZE_MAX / 2, VESTREL_PIXELS_GREY8, r);
+		 }},
+		{"unknown pixel format",
+		 [&](vestrel_result** r) { return vestrel_decode_pixels(nullptr, pixels, 4, 4, 16, 9, r); }},
+	};
+	for (const Misuse& misuse : misuses) {
+		const Decoded decoded = Call(misuse.call);
+		EXPECT_EQ(decoded.status, VESTREL_ERROR_ARGUMENT) << misuse.name;
+		EXPECT_STREQ(vestrel_result_reason(decoded.get()), "invalid-argument") << misuse.name;
+		EXPECT_EQ(vestrel_result_count(decoded.get()), 0u) << misuse.name;
+	}
+	// Nowhere to put a result.
+	EXPECT_EQ(vestrel_decode_file(nullptr, path, nullptr), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_decode_memory(nullptr, pixels, 4, nullptr), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_decode_pixels(nullptr, pixels, 4, 4, 4, VESTREL_PIXELS_GREY8, nullptr), VESTREL_ERROR_ARGUMENT);
+	// Null objects and indices past the end read as nothing.
+	EXPECT_EQ(vestrel_options_set_all(nullptr, 1), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_formats(nullptr, "QRCode"), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_result_count(nullptr), 0u);
+	EXPECT_EQ(vestrel_result_reason(nullptr), nullptr);
+	size_t size = 7;
+	EXPECT_EQ(vestrel_result_text(nullptr, 0, &size), nullptr);
+	EXPECT_EQ(size, 0u);
+	const Decoded found = Call([&](vestrel_result** r) { return vestrel_decode_file(nullptr, path, r); });
+	EXPECT_EQ(vestrel_result_format(found.get(), 1), nullptr);
+	EXPECT_EQ(vestrel_result_points(found.get(), 1, &size), nullptr);
+	EXPECT_EQ(vestrel_result_attempt(found.get(), 1), -1);
+	vestrel_result_free(nullptr);
+	vestrel_options_free(nullptr);
+}
+
+TEST(Api, ResultFields)
+{
+	const Decoded decoded =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(nullptr, kQrSample.c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(decoded.get()), 1u);
+	size_t size = 0;
+	const uint8_t* bytes = vestrel_result_bytes(decoded.get(), 0, &size);
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), kQrText);
+	EXPECT_EQ(vestrel_result_rotation(decoded.get(), 0), 0);
+	const int attempt = vestrel_result_attempt(decoded.get(), 0);
+	EXPECT_GE(attempt, 0);
+	EXPECT_LE(attempt, 4);
+	const std::vector<float> points = Points(decoded, 0);
+	ASSERT_GE(points.size(), 8u); // a QR Code's corners
+	std::string geometry;
+	RunCapture({"identify", "-format", "%w %h", kQrSample.string()}, geometry);
+	float width = 0, height = 0;
+	std::istringstream(geometry) >> width >> height;
+	// Corners lie on the symbol's edge, which may be half a pixel of the doubled attempt beyond the last row.
+	for (std::size_t i = 0; i < points.size(); i += 2) {
+		EXPECT_GE(points[i], -1);
+		EXPECT_LE(points[i], width + 1);
+		EXPECT_GE(points[i + 1], -1);
+		EXPECT_LE(points[i + 1], height + 1);
+	}
+}
+
+TEST(Api, VersionAndStatusNames)
+{
+	EXPECT_STREQ(vestrel_version(), VESTREL_VERSION_TEXT);
+	EXPECT_STREQ(vestrel_status_name(VESTREL_OK), "ok");
+	EXPECT_STREQ(vestrel_status_name(VESTREL_ERROR_PICTURE_TOO_LARGE), "picture-too-large");
+	EXPECT_EQ(vestrel_status_name(99), nullptr);
+}
+
+/// A picture holding a QR Code on the left and an EAN-13 on the right.
+std::filesystem::path QrBesideEan()
+{
+	const auto out = TempPath(".png");
+	Convert({kQrSample.string(), (SourceDir() / "samples/ean13.bmp").string(), "-background", "white", "-gravity",
+			 "center", "+append", "-bordercolor", "white", "-border", "20", out.string()});
+	return out;
+}
+
+TEST(Api, OptionsChooseWhatIsReported)
+{
+	const auto both = QrBesideEan();
+	struct Case
+	{
+		const char* formats;
+		int all;
+		std::vector<std::string> found;
+	};
+	for (const Case& c : {Case{nullptr, 1, {"QRCode", "EAN-13"}}, Case{"EAN-13", 0, {"EAN-13"}},
+						  Case{"QRCode,EAN-13", 1, {"QRCode", "EAN-13"}}, Case{"DataMatrix", 1, {}}}) {
+		SCOPED_TRACE(std::string(c.formats ? c.formats : "all") + (c.all ? " --all" : ""));
+		Options options;
+		ASSERT_EQ(vestrel_options_set_formats(options.get(), c.formats), VESTREL_OK);
+		ASSERT_EQ(vestrel_options_set_all(options.get(), c.all), VESTREL_OK);
+		const Decoded decoded =
+			Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), both.c_str(), r); });
+		ASSERT_EQ(decoded.status, VESTREL_OK);
+		std::vector<std::string> found;
+		for (std::size_t i = 0; i < vestrel_result_count(decoded.get()); ++i)
+			found.push_back(vestrel_result_format(decoded.get(), i));
+		std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return a > b; });
+		EXPECT_EQ(found, c.found);
+		if (c.found.empty()) {
+			EXPECT_STREQ(vestrel_result_reason(decoded.get()), "no-symbol");
+		}
+	}
+	Options options;
+	EXPECT_EQ(vestrel_options_set_formats(options.get(), "QRCode,Aztec"), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_formats(options.get(), "qrcode"), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_text_mode(options.get(), 7), VESTREL_ERROR_ARGUMENT);
+}
+
+TEST(Api, TryRotateFindsAnUprightBarcode)
+{
+	const auto turned = TempPath(".png");
+	Convert({(SourceDir() / "samples/ean13.bmp").string(), "-rotate", "90", turned.string()});
+	Options options;
+	const Decoded upright =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), turned.c_str(), r); });
+	EXPECT_EQ(vestrel_result_count(upright.get()), 0u);
+	ASSERT_EQ(vestrel_options_set_try_rotate(options.get(), 1), VESTREL_OK);
+	const Decoded rotated =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), turned.c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(rotated.get()), 1u);
+	EXPECT_EQ(vestrel_result_rotation(rotated.get(), 0), 90);
+}
+
+TEST(Api, MissingPluginIsRefused)
+{
+	// The test program's folder holds no doDecode.so.
+	Options options;
+	EXPECT_EQ(vestrel_options_set_plugin(options.get(), 1), VESTREL_ERROR_FILE_UNREADABLE);
+	EXPECT_EQ(vestrel_options_set_plugin(options.get(), 0), VESTREL_OK);
+}
+
+} // namespace

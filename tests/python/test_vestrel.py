@@ -1,0 +1,220 @@
+"""The Python module vestrel: every source kind, the failure reasons, threads, and the fields against
+vestrel-cli --json on the same pictures."""
+
+import json
+import os
+import subprocess
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+import numpy
+import pytest
+from PIL import Image
+
+import vestrel
+
+SOURCE = Path(os.environ["VESTREL_SOURCE_DIR"])
+CLI = os.environ["VESTREL_CLI"]
+QR = SOURCE / "samples/qrcode.bmp"
+QR_TEXT = "Vestrel reads QR Codes: https://example.com/vestrel"
+
+
+def zint(tmp_path, name, *args):
+    out = tmp_path / name
+    subprocess.run(["zint", "-o", str(out), *args], check=True, capture_output=True)
+    return out
+
+
+def convert(*args):
+    subprocess.run(["convert", *map(str, args)], check=True, capture_output=True)
+
+
+def cli_json(*args):
+    done = subprocess.run([CLI, "--json", *map(str, args)], capture_output=True, text=True)
+    return [json.loads(line) for line in done.stdout.splitlines()]
+
+
+def qr_pixels(channels):
+    image = Image.open(QR).convert({1: "L", 3: "RGB", 4: "RGBA"}[channels])
+    array = numpy.asarray(image)
+    return array if channels > 1 else array.reshape(image.size[1], image.size[0])
+
+
+SOURCES = {
+    "str path": lambda: str(QR),
+    "pathlib path": lambda: QR,
+    "bytes": lambda: QR.read_bytes(),
+    "bytearray": lambda: bytearray(QR.read_bytes()),
+    "memoryview": lambda: memoryview(QR.read_bytes()),
+    "grey array": lambda: qr_pixels(1),
+    "RGB array": lambda: qr_pixels(3),
+    "RGBA array": lambda: qr_pixels(4),
+    # A crop out of a larger frame: its rows lie apart in memory.
+    "cropped array": lambda: numpy.pad(qr_pixels(3), ((5, 5), (7, 9), (0, 0)), constant_values=255)[5:-5, 7:-9],
+    "Fortran-ordered array": lambda: numpy.asfortranarray(qr_pixels(1)),
+    "PIL image": lambda: Image.open(QR),
+    "PIL palette image": lambda: Image.open(QR).convert("P"),
+    "PIL grey image": lambda: Image.open(QR).convert("L"),
+}
+
+
+@pytest.mark.parametrize("kind", SOURCES)
+def test_every_source_kind_reads_the_same_symbol(kind):
+    reference = vestrel.read(str(QR)).symbols[0]
+    result = vestrel.read(SOURCES[kind]())
+    assert result.reason is None and result.detail is None
+    assert len(result.symbols) == 1
+    symbol = result.symbols[0]
+    assert (symbol.format, symbol.text, symbol.bytes) == ("QRCode", QR_TEXT, QR_TEXT.encode())
+    assert (symbol.attempt, symbol.points) == (reference.attempt, reference.points)
+
+
+def damaged_pdf417(tmp_path):
+    png = zint(tmp_path, "pdf.png", "-b", "55", "--secure=0", "--scale=2", "-d",
+               "Vestrel damaged PDF417 test text 0123456789 abcdefghij")
+    out = tmp_path / "damaged.bmp"
+    convert(png, "-fill", "white", "-draw", "rectangle 100,30 200,60", "-type", "TrueColor", "BMP3:" + str(out))
+    return out
+
+
+def test_found_nothing_says_why(tmp_path):
+    blank = numpy.full((60, 80), 255, numpy.uint8)
+    result = vestrel.read(blank)
+    assert (result.symbols, result.reason) == ([], "no-symbol")
+    assert result.detail.startswith("no symbol found")
+    assert not result
+
+    result = vestrel.read(damaged_pdf417(tmp_path))
+    assert (result.symbols, result.reason) == ([], "symbol-not-verified")
+
+
+@pytest.mark.parametrize(
+    "source, reason",
+    [
+        ("/nonexistent/qr.png", "file-unreadable"),
+        (b"hello", "not-a-picture"),
+        (QR.read_bytes()[:600], "not-a-picture"),
+        (b"P5\n30000 30000\n255\n" + bytes(4096), "picture-too-large"),
+    ],
+)
+def test_unreadable_sources_raise_with_the_reason(source, reason):
+    with pytest.raises(vestrel.Error) as raised:
+        vestrel.read(source)
+    assert raised.value.reason == reason
+    assert raised.value.detail
+
+
+def test_a_folder_is_unreadable(tmp_path):
+    with pytest.raises(vestrel.Error) as raised:
+        vestrel.read(tmp_path)
+    assert raised.value.reason == "file-unreadable"
+
+
+@pytest.mark.parametrize(
+    "source, error",
+    [
+        (numpy.zeros((4, 4, 2), numpy.uint8), ValueError),
+        (numpy.zeros((4, 4), numpy.float32), ValueError),
+        (numpy.zeros((0, 4), numpy.uint8), vestrel.Error),
+        (42, TypeError),
+    ],
+)
+def test_sources_that_are_no_picture_are_refused(source, error):
+    with pytest.raises(error):
+        vestrel.read(source)
+
+
+def test_options_are_checked():
+    with pytest.raises(ValueError):
+        vestrel.read(QR, formats=["QRCode", "Aztec"])
+    with pytest.raises(ValueError):
+        vestrel.read(QR, text_mode="latin1")
+    assert vestrel.read(QR, formats="EAN-13").reason == "no-symbol"
+    assert vestrel.read(QR, formats=["QRCode"]).symbols[0].text == QR_TEXT
+
+
+def two_symbols(tmp_path):
+    out = tmp_path / "two.png"
+    convert(QR, SOURCE / "samples/ean13.bmp", "-background", "white", "-gravity", "center", "+append",
+            "-bordercolor", "white", "-border", "20", out)
+    return out
+
+
+def turned_ean(tmp_path):
+    out = tmp_path / "turned.png"
+    convert(SOURCE / "samples/ean13.bmp", "-rotate", "90", out)
+    return out
+
+
+def symbol_fields(symbol):
+    return {
+        "format": symbol.format,
+        "text": symbol.text,
+        "attempt": symbol.attempt,
+        "scale": float(numpy.float32(symbol.scale)),
+        "rotation": symbol.rotation,
+        "points": [[float(numpy.float32(x)), float(numpy.float32(y))] for x, y in symbol.points],
+    }
+
+
+def cli_fields(member):
+    # The command line writes single-precision numbers in their shortest form.
+    fields = {key: member[key] for key in ("format", "text", "attempt", "scale", "rotation", "points")}
+    fields["scale"] = float(numpy.float32(fields["scale"]))
+    fields["points"] = [[float(numpy.float32(x)), float(numpy.float32(y))] for x, y in fields["points"]]
+    return fields
+
+
+def test_fields_match_the_command_line(tmp_path):
+    pictures = [QR, SOURCE / "samples/ean13.bmp", SOURCE / "samples/pdf417.bmp", damaged_pdf417(tmp_path)]
+    for picture, line in zip(pictures, cli_json(*pictures)):
+        result = vestrel.read(picture)
+        assert result.reason == line["reason"], picture
+        if result.symbols:
+            assert symbol_fields(result.symbols[0]) == cli_fields(line), picture
+
+    turned = turned_ean(tmp_path)
+    [line] = cli_json("--try-rotate", turned)
+    assert symbol_fields(vestrel.read(turned, try_rotate=True).symbols[0]) == cli_fields(line)
+
+    both = two_symbols(tmp_path)
+    [line] = cli_json("--all", both)
+    result = vestrel.read(both, all=True)
+    assert [symbol_fields(s) for s in result.symbols] == [cli_fields(s) for s in line["symbols"]]
+    assert len(result.symbols) == 2
+
+
+def test_threads_decode_their_own_pictures(tmp_path):
+    texts = [f"picture {i} of eight" for i in range(8)]
+    pictures = [zint(tmp_path, f"{i}.png", "-b", "58" if i % 2 else "71", "--quietzones", "--scale=3", "-d", text)
+                for i, text in enumerate(texts)]
+    with ThreadPoolExecutor(8) as pool:
+        found = list(pool.map(lambda p: vestrel.read(p).symbols[0].text, pictures * 3))
+    assert found == texts * 3
+
+
+def test_the_gil_is_free_while_decoding(tmp_path):
+    # A large picture without a symbol runs all five attempts. While it does, this thread must keep running:
+    # were the GIL held, the longest pause between two of its steps would be about the whole decode.
+    big = numpy.random.default_rng(1).integers(0, 256, (2000, 3000), numpy.uint8)
+    took = []
+
+    def decode():
+        start = time.perf_counter()
+        vestrel.read(big)
+        took.append(time.perf_counter() - start)
+
+    worker = threading.Thread(target=decode)
+    longest, last = 0.0, time.perf_counter()
+    worker.start()
+    while worker.is_alive():
+        now = time.perf_counter()
+        longest, last = max(longest, now - last), now
+    worker.join()
+    assert longest < took[0] / 2, (longest, took[0])
+
+
+def test_version():
+    assert vestrel.version().startswith("1.")
