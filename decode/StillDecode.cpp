@@ -32,26 +32,23 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 	StillResult result;
 	AttemptGreys greys(std::move(loaded), bool(observer));
 	DecodeBuffers buffers;
+	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const GreyImage grey = greys.For(attempt);
 		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({grey.width, grey.height, outcome.reason, outcome.detail});
-		if (MoreTelling(result.reason, outcome.reason) != result.reason) {
-			result.reason = outcome.reason;
-			result.detail = outcome.detail;
-		}
+		result.attempts.push_back({grey.width, grey.height, outcome.failure});
+		failures.Add(outcome.failure);
 		if (observer)
 			ShowAttempt(observer, attempt, outcome, greys);
-		if (outcome.success) {
+		if (outcome.success()) {
 			result.attempt = attempt;
-			result.reason = FailureReason::None;
-			result.detail.clear();
 			for (const MarkedPoint& point : outcome.points)
 				result.points.push_back(greys.ToLoaded(point));
 			break;
 		}
 	}
+	result.failure = failures.Result(result.attempt >= 0);
 	return result;
 }
 

@@ -20,8 +20,7 @@ struct AttemptReport
 {
 	uint32_t width = 0; ///< size of the grey image the attempt decoded
 	uint32_t height = 0;
-	FailureReason reason = FailureReason::NoSymbol; ///< None for the attempt that succeeded
-	std::string detail;
+	Failure failure{FailureReason::NoSymbol, {}}; ///< none for the attempt that succeeded
 };
 
 /// Result of the whole procedure: the last attempt's outcome and the attempt that succeeded (-1 if none).
@@ -33,9 +32,8 @@ struct StillResult
 	/// keeps them in the attempt's picture, where the observer sees them.
 	std::vector<MarkedPoint> points;
 	std::vector<AttemptReport> attempts; ///< every attempt run, in order
-	/// Why no text came: the most telling of the attempts' reasons (None on success), with its detail.
-	FailureReason reason = FailureReason::None;
-	std::string detail;
+	/// Why no text came: the most telling of the attempts' failures; none on success.
+	Failure failure;
 };
 
 /// Runs the five attempts on a picture as loaded, stopping at the first success. Each attempt decodes a grey
