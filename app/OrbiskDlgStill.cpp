@@ -66,7 +66,7 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 		return;
 
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
-	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),
+	DecodeStillFile(QFile::encodeName(path).toStdString(), {plugin.entry(), BoxTextMode(m_bUtf8)},
 					[this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
 						if (outcome.success()) {
 							m_strResult = QString::fromStdU16String(outcome.text);

@@ -17,10 +17,9 @@ inline constexpr std::size_t kMaxSymbols = 16;
 /// How the symbols are looked for.
 struct SearchOptions
 {
-	DoDecodeFn plugin = nullptr;
-	TextMode mode = TextMode::Auto; ///< how undeclared bytes become text
-	bool all = false;               ///< every symbol, not just the first
-	bool tryRotate = false;         ///< also the picture turned by 90° when the upright one has no symbol
+	DecodeOptions decode;   ///< the plug-in or the built-in engines, and how undeclared bytes become text
+	bool all = false;       ///< every symbol, not just the first
+	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).

@@ -27,7 +27,7 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 
 } // namespace
 
-StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode mode, const AttemptObserver& observer)
+StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer)
 {
 	StillResult result;
 	AttemptGreys greys(std::move(loaded), bool(observer));
@@ -35,10 +35,10 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const GreyImage grey = greys.For(attempt);
-		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers);
+		result.outcome = DecodeGrey(grey, options, &buffers);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({grey.width, grey.height, outcome.failure});
-		failures.Add(outcome.failure);
+		failures.Consider(outcome.failure);
 		if (observer)
 			ShowAttempt(observer, attempt, outcome, greys);
 		if (outcome.success()) {
@@ -52,11 +52,11 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 	return result;
 }
 
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
+StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
 							const AttemptObserver& observer)
 {
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer);
+	return DecodeStillPicture(kit::LoadBmp(path), options, observer);
 }
 
 } // namespace vestrel
