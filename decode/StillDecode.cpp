@@ -1,6 +1,6 @@
 #include "StillDecode.h"
 
-#include "AttemptGreys.h"
+#include "AttemptGrays.h"
 
 #include "kit/BmpReader.h"
 #include "kit/Resample.h"
@@ -10,7 +10,7 @@ namespace vestrel {
 namespace {
 
 /// The attempt's picture as it is painted, marks drawn, handed to the observer.
-void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutcome& outcome, const AttemptGreys& greys)
+void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutcome& outcome, const AttemptGrays& greys)
 {
 	const kit::Picture& loaded = greys.Loaded();
 	const AttemptTarget& target = greys.Target(attempt);
@@ -30,12 +30,12 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer)
 {
 	StillResult result;
-	AttemptGreys greys(std::move(loaded), bool(observer));
+	AttemptGrays greys(std::move(loaded), bool(observer));
 	DecodeBuffers buffers;
 	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
-		const GreyImage grey = greys.For(attempt);
-		result.outcome = DecodeGrey(grey, options, &buffers);
+		const GrayImage grey = greys.For(attempt);
+		result.outcome = DecodeGray(grey, options, &buffers);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({grey.width, grey.height, outcome.failure});
 		failures.Consider(outcome.failure);
