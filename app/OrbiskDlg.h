@@ -167,7 +167,7 @@ private:
 	/// Reads a file and runs the still procedure on it (after the live run is stopped).
 	void DecodeStillFileAt(const QString& path);
 	/// Runs the five attempts on a picture had, or says why there is none.
-	void DecodeStillInput(const PictureInput& input);
+	void DecodeStillInput(PictureInput input);
 	/// Draws one still attempt's picture at the area's outer height, width in proportion.
 	void PaintStillPicture(const kit::Picture& picture);
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.

@@ -73,7 +73,7 @@ void COrbiskDlg::DecodeStillFileAt(const QString& path)
 	DecodeStillInput(ReadPictureFile(path));
 }
 
-void COrbiskDlg::DecodeStillInput(const PictureInput& input)
+void COrbiskDlg::DecodeStillInput(PictureInput input)
 {
 	const BusyCursor busy;
 	if (input.picture.empty()) {
@@ -84,9 +84,9 @@ void COrbiskDlg::DecodeStillInput(const PictureInput& input)
 		return;
 	}
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
-	DecodeStillPicture(input.picture, plugin.entry(), BoxTextMode(m_bUtf8),
+	DecodeStillPicture(std::move(input.picture), {plugin.entry(), BoxTextMode(m_bUtf8)},
 					   [this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
-						   if (outcome.success) {
+						   if (outcome.success()) {
 							   m_strResult = QString::fromStdU16String(outcome.text);
 							   m_strStatus = Tr(kStatusDecoded);
 						   } else {

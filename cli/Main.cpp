@@ -74,26 +74,25 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	MemoryBudget::Ticket ticket;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
 	kit::LoadedPicture loaded;
-	vestrel::FailureReason loadReason = vestrel::FailureReason::None;
+	vestrel::Failure unread;
 	{
 		// The file's bytes go as soon as the picture is made: they are as large as it is.
 		const InputBytes input = ReadInput(file, [&](std::span<const uint8_t> head, std::size_t size) {
 			ticket = budget.Admit(JobCost(kit::PeekSize(head, size), size));
 		});
-		if (input.error.empty()) {
+		if (input.failure) {
+			unread = input.failure;
+		} else {
 			loaded = kit::LoadPicture(input.bytes);
 			if (!loaded.error.empty())
-				loadReason = vestrel::LoadReason(loaded.failure);
-		} else {
-			loaded.error = input.error;
-			loadReason = input.reason;
+				unread = {vestrel::LoadReason(loaded.failure), loaded.error};
 		}
 	}
 	const std::string errorName = EscapeName(file, escaping.errorName);
-	if (!loaded.error.empty()) {
+	if (unread) {
 		if (args.json)
-			line(stdout, JsonErrorLine(file, loadReason, loaded.error));
-		line(stderr, "vestrel-cli: " + errorName + ": " + loaded.error);
+			line(stdout, JsonErrorLine(file, unread.reason, unread.detail));
+		line(stderr, "vestrel-cli: " + errorName + ": " + unread.detail);
 		report.status = kTrouble;
 		return report;
 	}
@@ -104,7 +103,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		for (const std::string& attempt : AttemptLines(found))
 			line(stderr, "vestrel-cli: " + errorName + ": " + attempt);
 		if (symbols.empty())
-			line(stderr, "vestrel-cli: " + errorName + ": " + ReasonLine(found.reason, found.detail));
+			line(stderr, "vestrel-cli: " + errorName + ": " + ReasonLine(found.failure));
 	}
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	if (args.json)
@@ -155,7 +154,7 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
+	const vestrel::SearchOptions search{{plugin.entry(), args.charset}, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.

@@ -19,9 +19,7 @@ namespace {
 
 void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 {
-	outcome.success = false;
-	outcome.reason = reason;
-	outcome.detail = std::move(detail);
+	outcome.failure = {reason, std::move(detail)};
 	outcome.text.clear();
 	outcome.wholeText.clear();
 	outcome.bytes.clear();
@@ -30,14 +28,13 @@ void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 
 void Succeed(DecodeOutcome& outcome, std::u16string text, std::u16string wholeText, std::string bytes)
 {
-	outcome.success = true;
-	outcome.reason = FailureReason::None;
+	outcome.failure = {};
 	outcome.text = std::move(text);
 	outcome.wholeText = std::move(wholeText);
 	outcome.bytes = std::move(bytes);
 }
 
-void DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
+void DecodeWithPlugin(GrayImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
 {
 	// The plug-in gets a copy of its own: its argument is not const, and the caller's grey image may serve
 	// the next attempt.
@@ -70,7 +67,7 @@ std::string SegmentBytes(const std::vector<pdf417::TextSegment>& segments)
 	return bytes;
 }
 
-void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
+void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
 				   DecodeOutcome& outcome)
 {
 	const RGBLuminanceSource source(grey);
@@ -103,17 +100,16 @@ void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, Decod
 
 } // namespace
 
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
-						 DecodeBuffers* buffers)
+DecodeOutcome DecodeGray(GrayImage grey, const DecodeOptions& options, DecodeBuffers* buffers)
 {
 	DecodeOutcome outcome;
 	// An error inside a decoder fails the attempt like any other failure; the points found stay.
 	try {
 		DecodeBuffers own;
-		if (plugin)
-			DecodeWithPlugin(grey, plugin, mode, outcome);
+		if (options.plugin)
+			DecodeWithPlugin(grey, options.plugin, options.mode, outcome);
 		else
-			DecodeBuiltIn(grey, mode, settings, buffers ? *buffers : own, outcome);
+			DecodeBuiltIn(grey, options.mode, options.settings, buffers ? *buffers : own, outcome);
 	} catch (const std::bad_alloc&) {
 		Fail(outcome, FailureReason::ReaderError, "not enough memory");
 	} catch (const std::exception& error) {
@@ -124,18 +120,17 @@ DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, Decod
 	return outcome;
 }
 
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings)
+DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options)
 {
 	std::vector<uint8_t> grey;
 	try {
 		grey = BuildGrayBuffer(picture);
 	} catch (...) {
 		DecodeOutcome outcome;
-		outcome.reason = FailureReason::ReaderError;
-		outcome.detail = "not enough memory";
+		outcome.failure = {FailureReason::ReaderError, "not enough memory"};
 		return outcome;
 	}
-	DecodeOutcome outcome = DecodeGrey({grey.data(), picture.width(), picture.height()}, plugin, mode, settings);
+	DecodeOutcome outcome = DecodeGray({grey.data(), picture.width(), picture.height()}, options);
 	for (const MarkedPoint& point : outcome.points)
 		MarkPoint(picture, point.x, point.y);
 	return outcome;

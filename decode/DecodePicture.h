@@ -2,9 +2,10 @@
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
 #include "DecodeBuffers.h"
+#include "DecodeOptions.h"
 #include "FailureReason.h"
-#include "GreyImage.h"
-#include "TextConversion.h"
+#include "GrayImage.h"
+#include "MarkedPoint.h"
 
 #include "kit/Picture.h"
 
@@ -13,27 +14,11 @@
 
 namespace vestrel {
 
-/// Reader settings: still pictures try harder (2-D readers first), live frames do not (1-D first).
-enum class DecodeSettings { Still, Live };
-
-/// Entry point of the decoder plug-in doDecode.so. The result stays the plug-in's; null means nothing decoded.
-using DoDecodeFn = unsigned char* (*)(unsigned char* pbuf, unsigned int width, unsigned int height,
-									  unsigned int& nResultLen);
-
-/// A point a built-in engine reported and the chain marked, in the picture's top-down frame.
-struct MarkedPoint
-{
-	float x = 0;
-	float y = 0;
-};
-
 /// What one attempt gives: success with the display text, or failure and why.
 struct DecodeOutcome
 {
-	bool success = false;
-	FailureReason reason = FailureReason::NoSymbol; ///< None exactly when successful
-	std::string detail;                             ///< what a decoder said about its failure, if anything
-	std::u16string text;                            ///< the window's text: it ends at the first zero byte
+	Failure failure{FailureReason::NoSymbol, {}}; ///< no reason exactly when successful
+	std::u16string text;                          ///< the window's text: it ends at the first zero byte
 	/// Every character of the content, zeros included, for output that must keep all of it (the command line).
 	std::u16string wholeText;
 	/// The symbol's content bytes, all of them: the reader library's without ECI markers, the PDF417 stage's
@@ -43,6 +28,9 @@ struct DecodeOutcome
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
 	/// stage; empty from the plug-in, which does not say.
 	std::string format;
+
+	/// Whether the attempt gave text.
+	bool success() const { return !failure; }
 };
 
 /// The mark colour: red 173, green 255, blue 47.
@@ -58,12 +46,11 @@ void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& p
 /// otherwise the PDF417 stage, then the reader library; their points are marked on the picture. A character
 /// set the symbol declares wins; the mode converts the rest. Never throws: every error is a failed attempt
 /// that says why.
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings);
+DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options);
 
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
 /// keeps it for the caller's next attempt on the same thread. Never throws: a failure says why.
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
-						 DecodeBuffers* buffers = nullptr);
+DecodeOutcome DecodeGray(GrayImage grey, const DecodeOptions& options, DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

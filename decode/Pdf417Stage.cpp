@@ -38,7 +38,7 @@ Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& bu
 	}
 	pdf417::CPdf417Reader reader;
 	reader.decode(std::move(image), source.width(), source.height());
-	buffers.GiveBackImage(std::move(reader.m_data.m_pImage));
+	buffers.GiveBackImage(reader.TakeImage());
 	return CornersAndSegments(reader, points);
 }
 

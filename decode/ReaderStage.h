@@ -1,7 +1,8 @@
 #pragma once
 // The reader-library stage of the decode chain: QR Code, Data Matrix and the 1-D symbologies.
 
-#include "DecodePicture.h"
+#include "DecodeOptions.h"
+#include "MarkedPoint.h"
 #include "RGBLuminanceSource.h"
 
 #include <ZXing/DecodeHints.h>

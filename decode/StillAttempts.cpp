@@ -15,7 +15,7 @@ struct Scale
 };
 
 // The shrinking factors are the float values nearest 0.8, 0.3 and 0.08, not those numbers: 100 × 0.08f gives 7.
-constexpr std::array<Scale, 5> kScales{{
+constexpr std::array<Scale, kStillAttempts> kScales{{
 	{2.0, kit::ResampleMode::Bilinear},
 	{1.0, std::nullopt},
 	{double(0.8f), kit::ResampleMode::Nearest},

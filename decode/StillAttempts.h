@@ -8,6 +8,9 @@
 
 namespace vestrel {
 
+/// Number of attempts and their scales: ×2 bilinear, ×1, ×0.8, ×0.3 and ×0.08 nearest.
+inline constexpr int kStillAttempts = 5;
+
 /// Target size and resampling of one attempt; no mode means the picture as loaded.
 struct AttemptTarget
 {

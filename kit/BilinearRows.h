@@ -21,10 +21,17 @@ public:
 	/// Stored row y of the resampled picture as B, G, R bytes (3 × target width); in a palette picture
 	/// each pixel has the colour of the palette entry the resampled picture would hold.
 	void Row(uint32_t y, uint8_t* bgr);
+	/// The same row counted from the top (row 0 is the top row), for callers that build top-down images.
+	void TopDownRow(uint32_t t, uint8_t* bgr);
 
 private:
 	struct State;
 	std::unique_ptr<State> m_state;
 };
+
+/// Doubling (target 2W × 2H) puts every even stored row and column exactly on a source pixel, whose colour it
+/// keeps. So a top-down plane of one byte per pixel, computed pixel by pixel from the doubled rows, also holds
+/// the source's own plane: this takes it out in place, leaving the source's W × H plane at its start.
+void ShrinkDoubledPlane(uint8_t* plane, uint32_t sourceWidth, uint32_t sourceHeight);
 
 } // namespace kit

@@ -50,6 +50,20 @@ std::vector<uint32_t> NearestTaps(uint32_t source, uint32_t target)
 	return taps;
 }
 
+void NearestPlane(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* target,
+				  uint32_t targetWidth, uint32_t targetHeight)
+{
+	const std::vector<uint32_t> columns = NearestTaps(sourceWidth, targetWidth);
+	const std::vector<uint32_t> rows = NearestTaps(sourceHeight, targetHeight);
+	for (uint32_t y = 0; y < targetHeight; ++y) {
+		// The taps count stored rows, from the bottom; the planes count from the top.
+		const uint8_t* from = source + std::size_t{sourceHeight - 1 - rows[y]} * sourceWidth;
+		uint8_t* to = target + std::size_t{targetHeight - 1 - y} * targetWidth;
+		for (uint32_t x = 0; x < targetWidth; ++x)
+			to[x] = from[columns[x]];
+	}
+}
+
 bool Resample(Picture& picture, uint32_t targetWidth, uint32_t targetHeight, ResampleMode mode)
 {
 	if (!ResampleAccepted(picture, targetWidth, targetHeight))

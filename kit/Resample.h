@@ -22,6 +22,11 @@ bool ResampleAccepted(const Picture& picture, uint32_t targetWidth, uint32_t tar
 /// for rows).
 std::vector<uint32_t> NearestTaps(uint32_t source, uint32_t target);
 
+/// The nearest-pixel resampling of a top-down plane of one byte per pixel (a grey image), picking the same
+/// source pixels as Resample picks in a picture: a palette index and what it stands for travel together.
+void NearestPlane(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHeight, uint8_t* target,
+				  uint32_t targetWidth, uint32_t targetHeight);
+
 /// The picture resampled as Resample does, leaving the source alone; empty when refused.
 Picture Resampled(const Picture& picture, uint32_t targetWidth, uint32_t targetHeight, ResampleMode mode);
 

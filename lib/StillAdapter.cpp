@@ -65,8 +65,7 @@ Symbol SymbolOf(const FoundSymbol& found)
 	Symbol symbol;
 	symbol.format = found.format;
 	symbol.text = WideToUtf8(found.text);
-	// The outcome carries no content bytes yet: the text's UTF-8 stands in for them.
-	symbol.bytes = symbol.text;
+	symbol.bytes = found.bytes;
 	for (const MarkedPoint& p : found.points) {
 		symbol.points.push_back(p.x);
 		symbol.points.push_back(p.y);
@@ -82,10 +81,10 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 {
 	const bool filtered = !request.formats.empty();
 	// Symbols of other symbologies are painted over like reported ones, so that the search looks past them.
-	SearchOptions options{nullptr, ModeOf(request.mode), request.all || filtered, request.tryRotate};
+	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all || filtered, request.tryRotate};
 	std::unique_lock<std::mutex> pluginTurn;
 	if (request.plugin) {
-		options.plugin = request.plugin->loaded.entry();
+		options.decode.plugin = request.plugin->loaded.entry();
 		pluginTurn = std::unique_lock<std::mutex>(g_pluginLock);
 	}
 	SearchResult found = FindSymbols(std::move(picture), options);
@@ -99,18 +98,18 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 			outcome.symbols.push_back(SymbolOf(symbol));
 	}
 	if (outcome.symbols.empty()) {
-		const FailureReason reason = found.symbols.empty() ? found.reason : FailureReason::NoSymbol;
+		const FailureReason reason = found.symbols.empty() ? found.failure.reason : FailureReason::NoSymbol;
 		outcome.reason = ReasonName(reason);
 		outcome.detail = ReasonText(reason);
 		if (!found.symbols.empty())
 			outcome.detail += " (only symbols of other symbologies)";
-		else if (!found.detail.empty())
-			outcome.detail += " (" + found.detail + ")";
+		else if (!found.failure.detail.empty())
+			outcome.detail += " (" + found.failure.detail + ")";
 	}
 	return outcome;
 }
 
-kit::Picture Grey8Picture(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride)
+kit::Picture Gray8Picture(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride)
 {
 	std::vector<kit::Rgb> palette(256);
 	for (int i = 0; i < 256; ++i)
@@ -171,9 +170,8 @@ Outcome DecodeFile(const std::string& path, const Request& request)
 	{
 		// "-" is a file here, not standard input. The bytes go as soon as the picture is made.
 		const InputBytes input = ReadInput(path == "-" ? "./-" : path);
-		if (!input.error.empty())
-			return Refusal(input.reason == FailureReason::None ? FailureReason::FileUnreadable : input.reason,
-						   input.error);
+		if (input.failure)
+			return Refusal(input.failure.reason, input.failure.detail);
 		loaded = kit::LoadPicture(input.bytes);
 	}
 	if (!loaded.error.empty())
@@ -191,7 +189,7 @@ Outcome DecodePixels(const uint8_t* pixels, uint32_t width, uint32_t height, std
 	kit::Picture picture;
 	switch (format) {
 	case VESTREL_PIXELS_GREY8:
-		picture = Grey8Picture(pixels, width, height, stride);
+		picture = Gray8Picture(pixels, width, height, stride);
 		break;
 	case VESTREL_PIXELS_RGB24:
 		picture = ColourPicture(pixels, width, height, stride, 3, 0, 1, 2);

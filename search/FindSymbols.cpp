@@ -17,6 +17,7 @@ namespace {
 struct Trace
 {
 	SearchResult& result;
+	FailureFold& failures;
 	int pass = 0;
 	int rotation = 0;
 
@@ -24,25 +25,17 @@ struct Trace
 	{
 		for (std::size_t i = 0; i < still.attempts.size(); ++i)
 			result.attempts.push_back({pass, rotation, int(i), still.attempts[i]});
-		if (MoreTelling(result.reason, still.reason) != result.reason) {
-			result.reason = still.reason;
-			result.detail = still.detail;
-		}
+		failures.Consider(still.failure);
 	}
 };
 
-/// The five attempts on one picture; the points come back in that picture's own coordinates.
-std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOptions& options, Trace& trace,
-									kit::Picture* handOver = nullptr)
+/// The five attempts on one picture, handed over so that it goes as early as the attempts allow; the points
+/// come back in that picture's own coordinates.
+std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& options, Trace& trace)
 {
-	const uint32_t width = picture.width(), height = picture.height();
-	// No observer: nothing is painted, and the result tells the size the points belong to. A picture handed
-	// over is let go during the attempts, as soon as they need only grey images.
-	const StillResult result = handOver ? DecodeStillPicture(std::move(*handOver), options.plugin, options.mode)
-										: DecodeStillPicture(picture, options.plugin, options.mode);
-	const uint32_t attemptWidth = result.width, attemptHeight = result.height;
+	StillResult result = DecodeStillPicture(std::move(picture), options.decode);
 	trace.Add(result);
-	if (!result.outcome.success)
+	if (!result.outcome.success())
 		return std::nullopt;
 	FoundSymbol symbol;
 	symbol.format = result.outcome.format;
@@ -51,36 +44,36 @@ std::optional<FoundSymbol> FindOnce(const kit::Picture& picture, const SearchOpt
 	symbol.bytes = result.outcome.bytes;
 	symbol.attempt = result.attempt;
 	symbol.scale = StillAttemptScale(result.attempt);
-	// The exact ratio of the sizes, not the nominal factor: 37 pixels at 0.8 are 29, not 29.6.
-	const float sx = attemptWidth ? float(width) / float(attemptWidth) : 1.0f;
-	const float sy = attemptHeight ? float(height) / float(attemptHeight) : 1.0f;
-	for (const MarkedPoint& p : result.outcome.points)
-		symbol.points.push_back({p.x * sx, p.y * sy});
+	symbol.points = std::move(result.points);
 	return symbol;
 }
 
-std::optional<FoundSymbol> FindFirst(const kit::Picture& picture, const SearchOptions& options, Trace trace)
+std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& options, Trace trace)
 {
-	if (std::optional<FoundSymbol> upright = FindOnce(picture, options, trace); upright || !options.tryRotate)
+	if (!options.tryRotate)
+		return FindOnce(std::move(picture), options, trace);
+	if (std::optional<FoundSymbol> upright = FindOnce(picture.Copy(), options, trace))
 		return upright;
-	const kit::Picture turned = TurnedClockwise(picture);
+	const uint32_t height = picture.height();
+	kit::Picture turned = TurnedClockwise(picture);
+	picture = kit::Picture(); // only the turned picture is searched from here on
 	trace.rotation = 90;
-	std::optional<FoundSymbol> symbol = turned.empty() ? std::nullopt : FindOnce(turned, options, trace);
+	std::optional<FoundSymbol> symbol = turned.empty() ? std::nullopt : FindOnce(std::move(turned), options, trace);
 	if (symbol) {
 		symbol->rotation = 90;
 		for (MarkedPoint& p : symbol->points)
-			p = UnturnedPoint(p, picture.height());
+			p = UnturnedPoint(p, height);
 	}
 	return symbol;
 }
 
 /// With --all: search, paint over what was found, search again.
-void FindAll(kit::Picture work, const SearchOptions& options, SearchResult& result)
+void FindAll(kit::Picture work, const SearchOptions& options, SearchResult& result, FailureFold& failures)
 {
 	std::vector<FoundSymbol>& found = result.symbols;
 	std::vector<Area> painted;
 	while (found.size() < kMaxSymbols) {
-		std::optional<FoundSymbol> symbol = FindFirst(work, options, Trace{result, int(found.size())});
+		std::optional<FoundSymbol> symbol = FindFirst(work.Copy(), options, Trace{result, failures, int(found.size())});
 		if (!symbol)
 			break;
 		// Found again where it was painted over: the paint cannot hide it, and it is reported already.
@@ -105,22 +98,15 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 {
 	SearchResult result;
 	std::vector<FoundSymbol>& found = result.symbols;
-	// Nothing needs the picture after one pass: it goes as early as the attempts allow.
-	if (!options.all && !options.tryRotate) {
-		Trace trace{result};
-		if (std::optional<FoundSymbol> symbol = FindOnce(loaded, options, trace, &loaded))
-			found.push_back(std::move(*symbol));
-	} else if (!options.all) {
-		if (std::optional<FoundSymbol> symbol = FindFirst(loaded, options, Trace{result}))
+	FailureFold failures;
+	if (!options.all) {
+		if (std::optional<FoundSymbol> symbol = FindFirst(std::move(loaded), options, Trace{result, failures}))
 			found.push_back(std::move(*symbol));
 	} else {
-		FindAll(loaded.Copy(), options, result);
+		FindAll(std::move(loaded), options, result, failures);
 	}
-	if (!found.empty()) {
-		// The search ends when nothing more is found; what counts is that something was.
-		result.reason = FailureReason::None;
-		result.detail.clear();
-	}
+	// The search ends when nothing more is found; what counts is that something was.
+	result.failure = failures.Result(!found.empty());
 	return result;
 }
 

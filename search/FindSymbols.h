@@ -17,10 +17,9 @@ inline constexpr std::size_t kMaxSymbols = 16;
 /// How the symbols are looked for.
 struct SearchOptions
 {
-	DoDecodeFn plugin = nullptr;
-	TextMode mode = TextMode::Auto; ///< how undeclared bytes become text
-	bool all = false;               ///< every symbol, not just the first
-	bool tryRotate = false;         ///< also the picture turned by 90° when the upright one has no symbol
+	DecodeOptions decode;   ///< the plug-in or the built-in engines, and how undeclared bytes become text
+	bool all = false;       ///< every symbol, not just the first
+	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).
@@ -48,9 +47,8 @@ struct AttemptTrace
 struct SearchResult
 {
 	std::vector<FoundSymbol> symbols;
-	/// None when a symbol was found; otherwise the most telling reason of all the attempts, with its detail.
-	FailureReason reason = FailureReason::None;
-	std::string detail;
+	/// None when a symbol was found; otherwise the most telling failure of all the attempts.
+	Failure failure;
 	std::vector<AttemptTrace> attempts; ///< every attempt run, in order
 };
 

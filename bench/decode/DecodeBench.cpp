@@ -58,7 +58,7 @@ const kit::Picture& PictureOf(const Scene& scene)
 	return &scene == &kLive ? live : still;
 }
 
-void Grey(benchmark::State& state, const Scene& scene)
+void Gray(benchmark::State& state, const Scene& scene)
 {
 	const kit::Picture& picture = PictureOf(scene);
 	for (auto _ : state) {
@@ -108,20 +108,20 @@ void WholeAttempt(benchmark::State& state, const Scene& scene)
 		state.PauseTiming();
 		picture = original.Copy();
 		state.ResumeTiming();
-		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, scene.settings);
-		if (!outcome.success)
+		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, scene.settings});
+		if (!outcome.success())
 			state.SkipWithError("the QR Code was not read");
 	}
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(Grey, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Gray, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Binarise, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pdf417Seam, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReaderLibrary, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeAttempt, live_640x480, kLive)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Grey, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Gray, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Binarise, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pdf417Seam, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReaderLibrary, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);

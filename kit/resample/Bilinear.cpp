@@ -216,4 +216,22 @@ void BilinearRows::Row(uint32_t y, uint8_t* bgr)
 	}
 }
 
+void BilinearRows::TopDownRow(uint32_t t, uint8_t* bgr)
+{
+	Row(m_state->th - 1 - t, bgr);
+}
+
+void ShrinkDoubledPlane(uint8_t* plane, uint32_t sourceWidth, uint32_t sourceHeight)
+{
+	// Stored row 2s lies on source row s; counted from the top, doubled row 2t + 1 lies on source row t.
+	// Each row is written no later than it is read, so the plane shrinks in place.
+	const std::size_t doubledWidth = std::size_t{sourceWidth} * 2;
+	for (uint32_t t = 0; t < sourceHeight; ++t) {
+		const uint8_t* from = plane + (2 * std::size_t{t} + 1) * doubledWidth;
+		uint8_t* to = plane + std::size_t{t} * sourceWidth;
+		for (uint32_t i = 0; i < sourceWidth; ++i)
+			to[i] = from[2 * std::size_t{i}];
+	}
+}
+
 } // namespace kit

@@ -60,7 +60,7 @@ struct Expected
 Expected RunStill(const QString& path)
 {
 	Expected expected;
-	vestrel::DecodeStillFile(path.toStdString(), nullptr, vestrel::TextMode::Ansi,
+	vestrel::DecodeStillFile(path.toStdString(), {nullptr, vestrel::TextMode::Ansi},
 							 [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 								 ++expected.attempts;
 								 expected.outcome = outcome;
@@ -73,7 +73,7 @@ void ExpectShowsDecodedSample(const char* name)
 {
 	StillDialog dialog(Sample(name));
 	const Expected expected = RunStill(Sample(name));
-	ASSERT_TRUE(expected.outcome.success) << name;
+	ASSERT_TRUE(expected.outcome.success()) << name;
 	dialog.shownStatuses.clear();
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 

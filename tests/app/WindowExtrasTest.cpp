@@ -65,7 +65,7 @@ QImage ExpectedPicture(const vestrel::PictureInput& input)
 {
 	QImage painted;
 	vestrel::DecodeStillPicture(
-		input.picture, nullptr, vestrel::TextMode::Ansi,
+		input.picture.Copy(), {nullptr, vestrel::TextMode::Ansi},
 		[&](int, const vestrel::DecodeOutcome&, const kit::Picture& picture) { painted = vestrel::ToQImage(picture); });
 	return painted.convertToFormat(QImage::Format_RGB32);
 }

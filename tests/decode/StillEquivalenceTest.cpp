@@ -73,7 +73,7 @@ Bytes FileRows(const Scene& s, int bitCount,
 	return pixels;
 }
 
-uint8_t Grey(const uint8_t* bgr)
+uint8_t Gray(const uint8_t* bgr)
 {
 	return uint8_t((bgr[0] + 2 * bgr[1] + bgr[2]) / 4);
 }
@@ -112,11 +112,11 @@ Bytes Encode(const Scene& s, Kind kind)
 	case Kind::Palette8:
 	case Kind::TopDown8:
 	case Kind::Rle8:
-		// Greys with a tint, and a few entries the file's data never use.
+		// Grays with a tint, and a few entries the file's data never use.
 		p.bitCount = 8;
 		for (int i = 0; i < 256; ++i)
 			p.palette.push_back(kit::Rgb{uint8_t(i), uint8_t(std::min(255, i + 6)), uint8_t(i * 7 / 8)});
-		p.pixels = FileRows(s, 8, [](uint8_t* row, uint32_t x, const uint8_t* c) { row[x] = Grey(c); });
+		p.pixels = FileRows(s, 8, [](uint8_t* row, uint32_t x, const uint8_t* c) { row[x] = Gray(c); });
 		break;
 	case Kind::Palette4:
 	case Kind::Rle4:
@@ -124,14 +124,14 @@ Bytes Encode(const Scene& s, Kind kind)
 		for (int i = 0; i < 16; ++i)
 			p.palette.push_back(kit::Rgb{uint8_t(i * 17), uint8_t(i * 16), uint8_t(255 - (15 - i) * 15)});
 		p.pixels = FileRows(s, 4, [](uint8_t* row, uint32_t x, const uint8_t* c) {
-			row[x / 2] |= uint8_t((Grey(c) >> 4) << ((x & 1) ? 0 : 4));
+			row[x / 2] |= uint8_t((Gray(c) >> 4) << ((x & 1) ? 0 : 4));
 		});
 		break;
 	case Kind::Palette1:
 		p.bitCount = 1;
 		p.palette = {kit::Rgb{0, 0, 0}, kit::Rgb{255, 255, 255}};
 		p.pixels = FileRows(s, 1, [](uint8_t* row, uint32_t x, const uint8_t* c) {
-			if (Grey(c) >= 100)
+			if (Gray(c) >= 100)
 				row[x / 8] |= uint8_t(0x80 >> (x & 7));
 		});
 		break;
@@ -256,18 +256,18 @@ std::string RunCase(const Case& c)
 	EXPECT_EQ(bool(plugin), c.plugin);
 	std::string record;
 	const vestrel::StillResult result =
-		vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8,
+		vestrel::DecodeStillFile(file, {plugin.entry(), vestrel::TextMode::Utf8},
 								 [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-									 record += std::to_string(attempt) + (outcome.success ? " ok " : " no ") +
+									 record += std::to_string(attempt) + (outcome.success() ? " ok " : " no ") +
 											   PictureDigest(picture) + Points(outcome.points) + " [" +
 											   vestrel::WideToUtf8(outcome.text) + "]\n";
 								 });
-	record += "result " + std::to_string(result.attempt) + (result.outcome.success ? " ok" : " no") +
+	record += "result " + std::to_string(result.attempt) + (result.outcome.success() ? " ok" : " no") +
 			  Points(result.outcome.points) + " [" + vestrel::WideToUtf8(result.outcome.text) + "]\n";
 	// Without anyone to paint the pictures (the command line), the outcome is the same.
-	const vestrel::StillResult unpainted = vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8);
+	const vestrel::StillResult unpainted = vestrel::DecodeStillFile(file, {plugin.entry(), vestrel::TextMode::Utf8});
 	EXPECT_EQ(unpainted.attempt, result.attempt);
-	EXPECT_EQ(unpainted.outcome.success, result.outcome.success);
+	EXPECT_EQ(unpainted.outcome.success(), result.outcome.success());
 	EXPECT_EQ(unpainted.outcome.text, result.outcome.text);
 	EXPECT_EQ(Points(unpainted.outcome.points), Points(result.outcome.points));
 	for (const std::string& call : log.calls())

@@ -1,9 +1,11 @@
 // Bilinear and nearest resampling: exact values, refusals, and the fast paths against the plain formula.
 
 #include "kit/Resample.h"
+#include "kit/BilinearRows.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 using kit::Picture;
@@ -50,7 +52,7 @@ Picture ReferenceResample(const Picture& source, uint32_t tw, uint32_t th, Resam
 	return out;
 }
 
-Picture Grey24(uint32_t w, uint32_t h, std::initializer_list<uint8_t> values)
+Picture Gray24(uint32_t w, uint32_t h, std::initializer_list<uint8_t> values)
 {
 	Picture p = Picture::Create(w, h);
 	auto v = values.begin();
@@ -69,7 +71,7 @@ TEST(Resample, BilinearExactValues)
 {
 	// 2 × 2 to 3 × 3: the factor 2/3 in single precision is a little above 2/3, so products of
 	// whole numbers land just above them and truncate to them.
-	Picture p = Grey24(2, 2, {0, 90, 30, 120});
+	Picture p = Gray24(2, 2, {0, 90, 30, 120});
 	ASSERT_TRUE(kit::Resample(p, 3, 3, ResampleMode::Bilinear));
 	const uint8_t expected[3][3] = {{0, 60, 90}, {20, 80, 110}, {30, 90, 120}};
 	for (uint32_t y = 0; y < 3; ++y)
@@ -89,12 +91,12 @@ TEST(Resample, BilinearExactValues)
 
 TEST(Resample, NearestExactValues)
 {
-	Picture p = Grey24(3, 1, {10, 20, 30});
+	Picture p = Gray24(3, 1, {10, 20, 30});
 	ASSERT_TRUE(kit::Resample(p, 7, 1, ResampleMode::Nearest));
 	const uint8_t expected[] = {10, 10, 10, 20, 20, 30, 30};
 	for (uint32_t x = 0; x < 7; ++x)
 		EXPECT_EQ(p.pixel(x, 0).red, expected[x]) << x;
-	Picture q = Grey24(3, 1, {10, 20, 30});
+	Picture q = Gray24(3, 1, {10, 20, 30});
 	ASSERT_TRUE(kit::Resample(q, 2, 1, ResampleMode::Nearest));
 	EXPECT_EQ(q.pixel(0, 0).red, 10);
 	EXPECT_EQ(q.pixel(1, 0).red, 20);
@@ -123,7 +125,7 @@ TEST(Resample, StillAttemptSizes)
 
 TEST(Resample, RefusedOrNothingToDo)
 {
-	Picture p = Grey24(3, 2, {1, 2, 3, 4, 5, 6});
+	Picture p = Gray24(3, 2, {1, 2, 3, 4, 5, 6});
 	const auto before = Bytes(p);
 	for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
 		EXPECT_FALSE(kit::Resample(p, 0, 2, mode));
@@ -210,6 +212,93 @@ TEST(Resample, MatchesThePlainFormula)
 				}
 			}
 		}
+	}
+}
+
+/// A random picture of `bpp` bits (random palette below 24), row 0 at the bottom as always.
+Picture RandomPicture(std::mt19937& rng, uint32_t w, uint32_t h, int bpp)
+{
+	auto byte = [&] { return uint8_t(std::uniform_int_distribution<uint32_t>(0, 255)(rng)); };
+	Picture p;
+	if (bpp == 24) {
+		p = Picture::Create(w, h);
+	} else {
+		std::vector<Rgb> palette(std::size_t{1} << bpp);
+		for (Rgb& c : palette)
+			c = Rgb{byte(), byte(), byte()};
+		p = Picture::CreatePalette(w, h, bpp, palette);
+	}
+	for (uint32_t y = 0; y < h; ++y)
+		for (uint32_t x = 0; x < w; ++x) {
+			if (bpp == 24)
+				p.setPixel(x, y, Rgb{byte(), byte(), byte()});
+			else
+				p.setIndex(x, y, byte());
+		}
+	return p;
+}
+
+/// The top-down plane of one colour channel of a picture.
+std::vector<uint8_t> TopDownPlane(const Picture& p, uint8_t Rgb::*channel)
+{
+	std::vector<uint8_t> plane;
+	for (uint32_t t = 0; t < p.height(); ++t)
+		for (uint32_t x = 0; x < p.width(); ++x)
+			plane.push_back(p.pixel(x, p.height() - 1 - t).*channel);
+	return plane;
+}
+
+// The still attempts take the loaded grey image out of the doubled one instead of computing it again: that is
+// only right if doubling reproduces every source pixel exactly, for every format and size (odd, 1 wide).
+TEST(Resample, DoublingKeepsEverySourcePixel)
+{
+	std::mt19937 rng(18);
+	const int formats[] = {24, 8, 4, 1};
+	for (int round = 0; round < 120; ++round) {
+		const uint32_t w = round < 4 ? 1 : std::uniform_int_distribution<uint32_t>(1, 33)(rng);
+		const uint32_t h = round < 8 ? 1 + round % 2 : std::uniform_int_distribution<uint32_t>(1, 27)(rng);
+		const Picture source = RandomPicture(rng, w, h, formats[round % 4]);
+		SCOPED_TRACE(testing::Message() << w << "x" << h << " at " << source.bitsPerPixel() << " bits");
+		kit::BilinearRows rows(source, 2 * w, 2 * h);
+		std::vector<uint8_t> line(std::size_t{w} * 6);
+		std::array<std::vector<uint8_t>, 3> planes; // blue, green, red, top-down
+		for (uint32_t t = 0; t < 2 * h; ++t) {
+			rows.TopDownRow(t, line.data());
+			for (std::size_t i = 0; i < line.size(); ++i)
+				planes[i % 3].push_back(line[i]);
+		}
+		const std::array<uint8_t Rgb::*, 3> channels{&Rgb::blue, &Rgb::green, &Rgb::red};
+		for (std::size_t c = 0; c < 3; ++c) {
+			kit::ShrinkDoubledPlane(planes[c].data(), w, h);
+			planes[c].resize(std::size_t{w} * h);
+			ASSERT_EQ(planes[c], TopDownPlane(source, channels[c])) << "channel " << c;
+		}
+	}
+}
+
+// The nearest-pixel attempts pick their grey from the loaded grey image: the same pixels as the picture's own
+// resampling, read top-down (an 8-bit index plane stands in for the grey).
+TEST(Resample, NearestPlanePicksWhatResamplePicks)
+{
+	std::mt19937 rng(81);
+	for (int round = 0; round < 80; ++round) {
+		const uint32_t w = std::uniform_int_distribution<uint32_t>(1, 60)(rng);
+		const uint32_t h = std::uniform_int_distribution<uint32_t>(1, 45)(rng);
+		const uint32_t tw = std::uniform_int_distribution<uint32_t>(1, w)(rng);
+		const uint32_t th = std::uniform_int_distribution<uint32_t>(1, h)(rng);
+		const Picture source = RandomPicture(rng, w, h, 8);
+		std::vector<uint8_t> plane;
+		for (uint32_t t = 0; t < h; ++t)
+			for (uint32_t x = 0; x < w; ++x)
+				plane.push_back(source.index(x, h - 1 - t));
+		std::vector<uint8_t> picked(std::size_t{tw} * th);
+		kit::NearestPlane(plane.data(), w, h, picked.data(), tw, th);
+		const Picture resampled = kit::Resampled(source, tw, th, ResampleMode::Nearest);
+		std::vector<uint8_t> expected;
+		for (uint32_t t = 0; t < th; ++t)
+			for (uint32_t x = 0; x < tw; ++x)
+				expected.push_back(resampled.index(x, th - 1 - t));
+		ASSERT_EQ(picked, expected) << w << "x" << h << " to " << tw << "x" << th;
 	}
 }
 
