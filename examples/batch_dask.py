@@ -10,6 +10,7 @@ of them needs python3-vestrel and the pictures at the same paths. Lines come out
 """
 
 import argparse
+import base64
 import json
 import os
 import struct
@@ -48,11 +49,24 @@ def symbol_members(symbol):
     return {
         "format": symbol.format,
         "text": symbol.text,
+        "bytes": base64.b64encode(symbol.bytes).decode("ascii"),
         "attempt": symbol.attempt,
         "scale": number(symbol.scale),
         "rotation": symbol.rotation,
         "points": [[number(x), number(y)] for x, y in symbol.points],
     }
+
+
+def head(path, status, reason):
+    """The members every line starts with; a name that is not UTF-8 also brings its bytes, as vestrel-cli's do."""
+    raw = os.fsencode(path)
+    line = {"file": raw.decode("utf-8", "replace")}
+    try:
+        raw.decode("utf-8")
+    except UnicodeDecodeError:
+        line["file_bytes"] = base64.b64encode(raw).decode("ascii")
+    line.update(status=status, reason=reason)
+    return line
 
 
 def decode_chunk(files, options):
@@ -64,15 +78,16 @@ def decode_chunk(files, options):
         try:
             result = vestrel.read(path, **options)
         except vestrel.Error as error:
-            line = {"file": path, "status": "error", "reason": error.reason, "error": error.detail}
+            line = head(path, "error", error.reason)
+            line["error"] = error.detail
         else:
-            line = {"file": path, "status": DECODED if result.symbols else NOT_FOUND, "reason": result.reason}
+            line = head(path, DECODED if result.symbols else NOT_FOUND, result.reason)
             if options.get("all"):
                 line["symbols"] = [symbol_members(s) for s in result.symbols]
             elif result.symbols:
                 line.update(symbol_members(result.symbols[0]))
             else:
-                line.update(format="", text="", attempt=None, scale=None, rotation=None, points=[])
+                line.update(format="", text="", bytes="", attempt=None, scale=None, rotation=None, points=[])
         lines.append(json.dumps(line, ensure_ascii=False, separators=(",", ":")))
     return lines
 
