@@ -2,6 +2,7 @@
 
 #include "PaintOver.h"
 #include "QuarterTurn.h"
+#include "Sequences.h"
 
 #include "decode/StillAttempts.h"
 #include "decode/StillDecode.h"
@@ -35,7 +36,7 @@ struct Trace
 /// come back in that picture's own coordinates.
 std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& options, Trace& trace)
 {
-	StillResult result = DecodeStillPicture(std::move(picture), options.plugin, options.mode);
+	StillResult result = DecodeStillPicture(std::move(picture), options.plugin, options.mode, {}, options.choices);
 	trace.Add(result);
 	if (!result.outcome.success)
 		return std::nullopt;
@@ -43,7 +44,10 @@ std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& o
 	symbol.format = result.outcome.format;
 	symbol.text = result.outcome.text;
 	symbol.attempt = result.attempt;
-	symbol.scale = StillAttemptScale(result.attempt);
+	symbol.name = result.name;
+	symbol.scale = result.scale;
+	symbol.addOn = result.outcome.addOn;
+	symbol.part = result.outcome.part;
 	symbol.points = std::move(result.points);
 	return symbol;
 }
@@ -103,6 +107,7 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 			found.push_back(std::move(*symbol));
 	} else {
 		FindAll(std::move(loaded), options, result);
+		JoinSequences(found);
 	}
 	if (!found.empty()) {
 		// The search ends when nothing more is found; what counts is that something was.

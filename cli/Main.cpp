@@ -6,6 +6,7 @@
 #include "FindSymbols.h"
 #include "InputFile.h"
 #include "Json.h"
+#include "Sequences.h"
 #include "TerminalText.h"
 
 #include "decode/DecoderPlugin.h"
@@ -94,7 +95,9 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
 		const std::string text = args.raw ? vestrel::WideToUtf8(symbol.text) : EscapeControls(symbol.text);
-		line(stdout, prefix + format + text);
+		// A part on its own says so: it is never to be taken for the whole text.
+		const std::string part = PartLabel(symbol);
+		line(stdout, prefix + format + (part.empty() ? std::string() : part + ": ") + text);
 	}
 	report.status = symbols.empty() ? kNotAllDecoded : kAllDecoded;
 	return report;
@@ -124,7 +127,7 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate};
+	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate, args.choices};
 
 	const bool named = args.files.size() > 1;
 	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.

@@ -25,6 +25,8 @@ void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 	outcome.detail = std::move(detail);
 	outcome.text.clear();
 	outcome.format.clear();
+	outcome.addOn.clear();
+	outcome.part = {};
 }
 
 void Succeed(DecodeOutcome& outcome, std::u16string text)
@@ -58,11 +60,13 @@ bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
 	return std::any_of(segments.begin(), segments.end(), [](const auto& segment) { return !segment.bytes.empty(); });
 }
 
-void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
-				   DecodeOutcome& outcome)
+void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, const ReaderChoices& choices,
+				   DecodeBuffers& buffers, DecodeOutcome& outcome)
 {
 	const RGBLuminanceSource source(grey);
-	const Pdf417Reading pdf417 = RunPdf417Stage(source, buffers, outcome.points);
+	Pdf417Reading pdf417;
+	if (choices.formats.testFlag(ZXing::BarcodeFormat::PDF417))
+		pdf417 = RunPdf417Stage(source, buffers, outcome.points);
 	if (!pdf417.contrast)
 		return Fail(outcome, FailureReason::NoSymbol, "too little contrast");
 	if (HasBytes(pdf417.segments)) {
@@ -70,24 +74,19 @@ void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, Decod
 		return Succeed(outcome, SegmentsToText(pdf417.segments, mode));
 	}
 	buffers.ReleaseLargeImage();
-	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points);
+	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points, choices);
 	if (!symbol) {
 		if (pdf417.refused)
 			return Fail(outcome, FailureReason::SymbolNotVerified, "PDF417 error correction failed");
 		return Fail(outcome, FailureReason::NoSymbol);
 	}
-	outcome.format = symbol->format;
-	// The library already read a declared character set; in Auto mode its per-symbology reading
-	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
-	if (symbol->declared || mode == TextMode::Auto)
-		return Succeed(outcome, Utf8ToWide(symbol->utf8));
-	Succeed(outcome, DecodedBytesToText(symbol->bytes, mode));
+	TakeReaderSymbol(*symbol, mode, outcome);
 }
 
 } // namespace
 
 DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
-						 DecodeBuffers* buffers)
+						 DecodeBuffers* buffers, const ReaderChoices& choices)
 {
 	DecodeOutcome outcome;
 	// An error inside a decoder fails the attempt like any other failure; the points found stay.
@@ -96,7 +95,7 @@ DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, Decod
 		if (plugin)
 			DecodeWithPlugin(grey, plugin, mode, outcome);
 		else
-			DecodeBuiltIn(grey, mode, settings, buffers ? *buffers : own, outcome);
+			DecodeBuiltIn(grey, mode, settings, choices, buffers ? *buffers : own, outcome);
 	} catch (const std::bad_alloc&) {
 		Fail(outcome, FailureReason::ReaderError, "not enough memory");
 	} catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "DecodeBuffers.h"
 #include "FailureReason.h"
 #include "GreyImage.h"
+#include "ReaderChoices.h"
 #include "TextConversion.h"
 
 #include "kit/Picture.h"
@@ -27,6 +28,14 @@ struct MarkedPoint
 	float y = 0;
 };
 
+/// A symbol's place in a structured-append sequence, so that --all can put the parts together.
+struct SequencePart
+{
+	int index = -1; ///< 0-based; -1 when the symbol is no part of a sequence
+	int count = 0;  ///< parts in the sequence; 0 when the symbol does not say
+	std::string id; ///< what the parts of one sequence share (QR Code parity, PDF417 file id)
+};
+
 /// What one attempt gives: success with the display text, or failure and why.
 struct DecodeOutcome
 {
@@ -38,6 +47,8 @@ struct DecodeOutcome
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
 	/// stage; empty from the plug-in, which does not say.
 	std::string format;
+	std::string addOn; ///< the EAN/UPC add-on's digits, already at the end of the text; empty if none
+	SequencePart part;
 };
 
 /// The mark colour: red 173, green 255, blue 47.
@@ -58,7 +69,8 @@ DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode m
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
 /// keeps it for the caller's next attempt on the same thread. Never throws: a failure says why.
+/// `choices` narrow the symbologies and set how add-ons and Code 39 are read (the plug-in ignores them).
 DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
-						 DecodeBuffers* buffers = nullptr);
+						 DecodeBuffers* buffers = nullptr, const ReaderChoices& choices = {});
 
 } // namespace vestrel

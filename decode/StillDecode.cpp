@@ -1,6 +1,7 @@
 #include "StillDecode.h"
 
 #include "AttemptGreys.h"
+#include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
 #include "kit/Resample.h"
@@ -25,41 +26,89 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 	observer(attempt, outcome, shown);
 }
 
+/// Keeps the most telling reason of the attempts so far.
+void Note(StillResult& result, const DecodeOutcome& outcome)
+{
+	if (MoreTelling(result.reason, outcome.reason) != result.reason) {
+		result.reason = outcome.reason;
+		result.detail = outcome.detail;
+	}
+}
+
+void Won(StillResult& result, int attempt)
+{
+	result.attempt = attempt;
+	result.reason = FailureReason::None;
+	result.detail.clear();
+}
+
+/// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
+void RunThorough(StillResult& result, AttemptGreys& greys, TextMode mode, const ReaderChoices& choices,
+				 DecodeBuffers& buffers, const AttemptObserver& observer)
+{
+	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
+	const GreyImage loaded = greys.For(1);
+	if (!loaded.data)
+		return;
+	int number = kStillAttempts;
+	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
+		GreyImage size;
+		result.outcome = RunThoroughAttempt(attempt, loaded, mode, choices, buffers, size);
+		const DecodeOutcome& outcome = result.outcome;
+		result.attempts.push_back(
+			{size.width, size.height, attempt.name, attempt.scale, outcome.reason, outcome.detail});
+		Note(result, outcome);
+		if (observer) {
+			kit::Picture painted = greys.Loaded().Copy();
+			MarkPointsBottomUp(painted, outcome.points);
+			observer(number, outcome, painted);
+		}
+		if (outcome.success) {
+			Won(result, number);
+			result.name = attempt.name;
+			result.scale = attempt.scale;
+			result.points = outcome.points;
+			return;
+		}
+		++number;
+	}
+}
+
 } // namespace
 
-StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode mode, const AttemptObserver& observer)
+StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode mode, const AttemptObserver& observer,
+							   const ReaderChoices& choices)
 {
 	StillResult result;
 	AttemptGreys greys(std::move(loaded), bool(observer));
 	DecodeBuffers buffers;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const GreyImage grey = greys.For(attempt);
-		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers);
+		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers, choices);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({grey.width, grey.height, outcome.reason, outcome.detail});
-		if (MoreTelling(result.reason, outcome.reason) != result.reason) {
-			result.reason = outcome.reason;
-			result.detail = outcome.detail;
-		}
+		result.attempts.push_back(
+			{grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.reason, outcome.detail});
+		Note(result, outcome);
 		if (observer)
 			ShowAttempt(observer, attempt, outcome, greys);
 		if (outcome.success) {
-			result.attempt = attempt;
-			result.reason = FailureReason::None;
-			result.detail.clear();
+			Won(result, attempt);
+			result.scale = StillAttemptScale(attempt);
 			for (const MarkedPoint& point : outcome.points)
 				result.points.push_back(greys.ToLoaded(point));
-			break;
+			return result;
 		}
 	}
+	if (choices.thorough && !plugin)
+		RunThorough(result, greys, mode, choices, buffers, observer);
 	return result;
 }
 
 StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
-							const AttemptObserver& observer)
+							const AttemptObserver& observer, const ReaderChoices& choices)
 {
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer);
+	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer, choices);
 }
 
 } // namespace vestrel

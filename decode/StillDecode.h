@@ -2,17 +2,19 @@
 // The still-picture procedure's attempt loop, shared by the dialog and the command line.
 
 #include "DecodePicture.h"
+#include "ReaderChoices.h"
 #include "StillAttempts.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vestrel {
 
-/// Called after every attempt with its number (0-4), its outcome and its picture, flipped back
-/// to stored order and carrying the marks; the dialog paints it.
+/// Called after every attempt with its number (0-4, then the thorough ones from 5 on), its outcome and its picture,
+/// flipped back to stored order and carrying the marks; the dialog paints it.
 using AttemptObserver = std::function<void(int attempt, const DecodeOutcome& outcome, const kit::Picture& picture)>;
 
 /// How one attempt of the procedure ended, for reports.
@@ -20,6 +22,8 @@ struct AttemptReport
 {
 	uint32_t width = 0; ///< size of the grey image the attempt decoded
 	uint32_t height = 0;
+	std::string_view name; ///< a thorough attempt's name ("thorough:inverted"); empty for the five
+	double scale = 1;      ///< the attempt's scale factor
 	FailureReason reason = FailureReason::NoSymbol; ///< None for the attempt that succeeded
 	std::string detail;
 };
@@ -29,6 +33,8 @@ struct StillResult
 {
 	DecodeOutcome outcome;
 	int attempt = -1;
+	std::string_view name; ///< the successful thorough attempt's name; empty for the five
+	double scale = 1;      ///< the successful attempt's scale factor
 	/// The successful outcome's points in the loaded picture's own pixels (row 0 at the top); the outcome
 	/// keeps them in the attempt's picture, where the observer sees them.
 	std::vector<MarkedPoint> points;
@@ -38,14 +44,15 @@ struct StillResult
 	std::string detail;
 };
 
-/// Runs the five attempts on a picture as loaded, stopping at the first success. Each attempt decodes a grey
+/// Runs the five attempts on a picture as loaded, stopping at the first success; then, when `choices` ask for it
+/// and no plug-in decodes, the thorough attempts on the loaded grey image. Each attempt decodes a grey
 /// image made from the picture; without an observer the picture is let go as soon as the attempts need only
 /// grey images, so the largest attempt needs no room for it.
 StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode mode,
-							   const AttemptObserver& observer = {});
+							   const AttemptObserver& observer = {}, const ReaderChoices& choices = {});
 
 /// Reads the file as a bitmap once and runs DecodeStillPicture on it.
 StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
-							const AttemptObserver& observer = {});
+							const AttemptObserver& observer = {}, const ReaderChoices& choices = {});
 
 } // namespace vestrel

@@ -1,0 +1,124 @@
+#include "ThoroughStage.h"
+
+#include "GreyScale.h"
+#include "Pdf417Stage.h"
+#include "ReaderStage.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace vestrel {
+
+namespace {
+
+// Measured on the accuracy set (bench/accuracy.sh): below this many pixels a symbol's modules are often only a
+// pixel or two wide, and doubling helps the local average; above the large limit, halving averages the noise of
+// a photograph away and costs a quarter of a reading at the loaded size.
+constexpr uint64_t kSmallPixels = 640ull * 480;
+constexpr uint64_t kLargePixels = 2'000'000;
+
+ZXing::DecodeHints LocalHints(const ReaderChoices& choices)
+{
+	return ReaderHints(DecodeSettings::Still, choices)
+		.setBinarizer(ZXing::Binarizer::LocalAverage)
+		.setTryRotate(true)
+		.setTryHarder(true);
+}
+
+void ReadLocal(GreyImage grey, TextMode mode, const ReaderChoices& choices, DecodeOutcome& outcome)
+{
+	const ZXing::ImageView view(grey.data, int(grey.width), int(grey.height), ZXing::ImageFormat::Lum);
+	if (const std::optional<ReaderSymbol> symbol = ReadOneSymbol(view, LocalHints(choices), outcome.points))
+		TakeReaderSymbol(*symbol, mode, outcome);
+}
+
+void ReadPdf417Local(GreyImage grey, TextMode mode, DecodeBuffers& buffers, DecodeOutcome& outcome)
+{
+	Pdf417Reading reading = RunPdf417StageLocal(grey, buffers, outcome.points);
+	bool any = false;
+	for (const pdf417::TextSegment& segment : reading.segments)
+		any = any || !segment.bytes.empty();
+	if (any) {
+		outcome.success = true;
+		outcome.reason = FailureReason::None;
+		outcome.format = "PDF417";
+		outcome.text = SegmentsToText(reading.segments, mode);
+	} else if (reading.refused) {
+		outcome.reason = FailureReason::SymbolNotVerified;
+		outcome.detail = "PDF417 error correction failed";
+	}
+}
+
+DecodeOutcome Read(const ThoroughAttempt& attempt, GreyImage grey, TextMode mode, const ReaderChoices& choices,
+				   DecodeBuffers& buffers)
+{
+	DecodeOutcome outcome;
+	switch (attempt.reading) {
+	case ThoroughReading::Chain:
+		return DecodeGrey(grey, nullptr, mode, DecodeSettings::Still, &buffers, choices);
+	case ThoroughReading::Pdf417Local:
+		ReadPdf417Local(grey, mode, buffers, outcome);
+		break;
+	case ThoroughReading::Local:
+		ReadLocal(grey, mode, choices, outcome);
+		break;
+	}
+	return outcome;
+}
+
+} // namespace
+
+std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
+{
+	const uint64_t pixels = uint64_t{width} * height;
+	std::vector<ThoroughAttempt> attempts{
+		{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
+		{"thorough:inverted", 1, true, ThoroughReading::Chain},
+		{"thorough:local", 1, false, ThoroughReading::Local},
+	};
+	if (pixels <= kSmallPixels)
+		attempts.push_back({"thorough:local-x2", 2, false, ThoroughReading::Local});
+	else if (pixels >= kLargePixels)
+		attempts.push_back({"thorough:local-x0.5", 0.5, false, ThoroughReading::Local});
+	attempts.push_back({"thorough:inverted-local", 1, true, ThoroughReading::Local});
+	return attempts;
+}
+
+DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loaded, TextMode mode,
+								 const ReaderChoices& choices, DecodeBuffers& buffers, GreyImage& size)
+{
+	DecodeOutcome outcome;
+	try {
+		std::vector<uint8_t> made;
+		GreyImage grey = loaded;
+		if (attempt.inverted) {
+			made = InvertedGrey(loaded);
+			grey.data = made.data();
+		} else if (attempt.scale > 1) {
+			made = DoubledGrey(loaded);
+			grey = {made.data(), loaded.width * 2, loaded.height * 2};
+		} else if (attempt.scale < 1) {
+			made = HalvedGrey(loaded);
+			grey = {made.data(), loaded.width / 2, loaded.height / 2};
+		}
+		size = {nullptr, grey.width, grey.height};
+		outcome = Read(attempt, grey, mode, choices, buffers);
+		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.
+		const float sx = grey.width ? float(loaded.width) / float(grey.width) : 1.0f;
+		const float sy = grey.height ? float(loaded.height) / float(grey.height) : 1.0f;
+		for (MarkedPoint& point : outcome.points)
+			point = {point.x * sx, point.y * sy};
+	} catch (const std::bad_alloc&) {
+		outcome = {};
+		outcome.reason = FailureReason::ReaderError;
+		outcome.detail = "not enough memory";
+	} catch (const std::exception& error) {
+		outcome = {};
+		outcome.reason = FailureReason::ReaderError;
+		outcome.detail = error.what();
+	}
+	return outcome;
+}
+
+} // namespace vestrel
