@@ -12,9 +12,11 @@ namespace vestrel {
 
 namespace {
 
-// Measured on the accuracy set (bench/accuracy.sh): below this many pixels a symbol's modules are often only a
-// pixel or two wide, and doubling helps the local average; above the large limit, halving averages the noise of
-// a photograph away and costs a quarter of a reading at the loaded size.
+// Below this many pixels a symbol's modules are often only a pixel or two wide: doubling gives the local average
+// room. Above the large limit the local-average reading at the loaded size costs too much (bench/decode's
+// thorough_bench, 12 MP photograph without a code: 346 ms each for the upright and the inverted reading, 18 ms
+// at half the size), and the design's x1 and x2 attempts have already looked for small symbols there; halving
+// also averages a photograph's noise away.
 constexpr uint64_t kSmallPixels = 640ull * 480;
 constexpr uint64_t kLargePixels = 2'000'000;
 
@@ -72,6 +74,13 @@ DecodeOutcome Read(const ThoroughAttempt& attempt, GreyImage grey, TextMode mode
 std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 {
 	const uint64_t pixels = uint64_t{width} * height;
+	if (pixels > kLargePixels)
+		return {
+			{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
+			{"thorough:inverted", 1, true, ThoroughReading::Chain},
+			{"thorough:local-x0.5", 0.5, false, ThoroughReading::Local},
+			{"thorough:inverted-local", 0.5, true, ThoroughReading::Local},
+		};
 	std::vector<ThoroughAttempt> attempts{
 		{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
 		{"thorough:inverted", 1, true, ThoroughReading::Chain},
@@ -79,8 +88,6 @@ std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 	};
 	if (pixels <= kSmallPixels)
 		attempts.push_back({"thorough:local-x2", 2, false, ThoroughReading::Local});
-	else if (pixels >= kLargePixels)
-		attempts.push_back({"thorough:local-x0.5", 0.5, false, ThoroughReading::Local});
 	attempts.push_back({"thorough:inverted-local", 1, true, ThoroughReading::Local});
 	return attempts;
 }
@@ -92,15 +99,16 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loade
 	try {
 		std::vector<uint8_t> made;
 		GreyImage grey = loaded;
-		if (attempt.inverted) {
-			made = InvertedGrey(loaded);
-			grey.data = made.data();
-		} else if (attempt.scale > 1) {
+		if (attempt.scale > 1) {
 			made = DoubledGrey(loaded);
 			grey = {made.data(), loaded.width * 2, loaded.height * 2};
 		} else if (attempt.scale < 1) {
 			made = HalvedGrey(loaded);
 			grey = {made.data(), loaded.width / 2, loaded.height / 2};
+		}
+		if (attempt.inverted) {
+			made = InvertedGrey(grey);
+			grey.data = made.data();
 		}
 		size = {nullptr, grey.width, grey.height};
 		outcome = Read(attempt, grey, mode, choices, buffers);
