@@ -68,7 +68,7 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
 	DecodeStillFile(QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),
 					[this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
-						if (outcome.success) {
+						if (outcome.success()) {
 							m_strResult = QString::fromStdU16String(outcome.text);
 							m_strStatus = kDecoded;
 						} else {

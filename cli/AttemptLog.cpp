@@ -16,11 +16,11 @@ std::string Scale(double scale)
 
 } // namespace
 
-std::string ReasonLine(FailureReason reason, std::string_view detail)
+std::string ReasonLine(const Failure& failure)
 {
-	std::string line(ReasonText(reason));
-	if (!detail.empty())
-		line += " (" + std::string(detail) + ")";
+	std::string line(ReasonText(failure.reason));
+	if (!failure.detail.empty())
+		line += " (" + failure.detail + ")";
 	return line;
 }
 
@@ -40,12 +40,12 @@ std::vector<std::string> AttemptLines(const SearchResult& search)
 			line +=
 				", with " + std::to_string(trace.pass) + (trace.pass == 1 ? " symbol" : " symbols") + " painted over";
 		line += "): ";
-		if (report.reason == FailureReason::None) {
+		if (!report.failure) {
 			const std::string& format = decoded < search.symbols.size() ? search.symbols[decoded].format : "";
 			line += format.empty() ? "decoded" : "decoded " + format;
 			++decoded;
 		} else {
-			line += ReasonLine(report.reason, report.detail);
+			line += ReasonLine(report.failure);
 		}
 		lines.push_back(std::move(line));
 	}

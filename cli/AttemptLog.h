@@ -14,6 +14,6 @@ namespace vestrel::cli {
 std::vector<std::string> AttemptLines(const SearchResult& search);
 
 /// The reason and its detail for people: "not a picture (damaged PNG picture)".
-std::string ReasonLine(FailureReason reason, std::string_view detail);
+std::string ReasonLine(const Failure& failure);
 
 } // namespace vestrel::cli

@@ -18,6 +18,7 @@ namespace {
 struct Trace
 {
 	SearchResult& result;
+	FailureFold& failures;
 	int pass = 0;
 	int rotation = 0;
 
@@ -25,10 +26,7 @@ struct Trace
 	{
 		for (std::size_t i = 0; i < still.attempts.size(); ++i)
 			result.attempts.push_back({pass, rotation, int(i), still.attempts[i]});
-		if (MoreTelling(result.reason, still.reason) != result.reason) {
-			result.reason = still.reason;
-			result.detail = still.detail;
-		}
+		failures.Add(still.failure);
 	}
 };
 
@@ -38,7 +36,7 @@ std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& o
 {
 	StillResult result = DecodeStillPicture(std::move(picture), options.plugin, options.mode, {}, options.choices);
 	trace.Add(result);
-	if (!result.outcome.success)
+	if (!result.outcome.success())
 		return std::nullopt;
 	FoundSymbol symbol;
 	symbol.format = result.outcome.format;
@@ -72,12 +70,12 @@ std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& 
 }
 
 /// With --all: search, paint over what was found, search again.
-void FindAll(kit::Picture work, const SearchOptions& options, SearchResult& result)
+void FindAll(kit::Picture work, const SearchOptions& options, SearchResult& result, FailureFold& failures)
 {
 	std::vector<FoundSymbol>& found = result.symbols;
 	std::vector<Area> painted;
 	while (found.size() < kMaxSymbols) {
-		std::optional<FoundSymbol> symbol = FindFirst(work.Copy(), options, Trace{result, int(found.size())});
+		std::optional<FoundSymbol> symbol = FindFirst(work.Copy(), options, Trace{result, failures, int(found.size())});
 		if (!symbol)
 			break;
 		// Found again where it was painted over: the paint cannot hide it, and it is reported already.
@@ -102,18 +100,16 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 {
 	SearchResult result;
 	std::vector<FoundSymbol>& found = result.symbols;
+	FailureFold failures;
 	if (!options.all) {
-		if (std::optional<FoundSymbol> symbol = FindFirst(std::move(loaded), options, Trace{result}))
+		if (std::optional<FoundSymbol> symbol = FindFirst(std::move(loaded), options, Trace{result, failures}))
 			found.push_back(std::move(*symbol));
 	} else {
-		FindAll(std::move(loaded), options, result);
+		FindAll(std::move(loaded), options, result, failures);
 		JoinSequences(found);
 	}
-	if (!found.empty()) {
-		// The search ends when nothing more is found; what counts is that something was.
-		result.reason = FailureReason::None;
-		result.detail.clear();
-	}
+	// The search ends when nothing more is found; what counts is that something was.
+	result.failure = failures.Result(!found.empty());
 	return result;
 }
 

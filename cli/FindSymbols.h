@@ -53,9 +53,8 @@ struct AttemptTrace
 struct SearchResult
 {
 	std::vector<FoundSymbol> symbols;
-	/// None when a symbol was found; otherwise the most telling reason of all the attempts, with its detail.
-	FailureReason reason = FailureReason::None;
-	std::string detail;
+	/// None when a symbol was found; otherwise the most telling failure of all the attempts.
+	Failure failure;
 	std::vector<AttemptTrace> attempts; ///< every attempt run, in order
 };
 

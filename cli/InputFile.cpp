@@ -14,9 +14,15 @@ namespace vestrel::cli {
 
 namespace {
 
-std::string TooLarge()
+Failure TooLarge()
 {
-	return "file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)";
+	return {FailureReason::PictureTooLarge,
+			"file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)"};
+}
+
+Failure Unreadable(std::string message)
+{
+	return {FailureReason::FileUnreadable, std::move(message)};
 }
 
 // Why a file of this type is not read; empty for a regular file.
@@ -59,20 +65,20 @@ std::string ReadUpTo(int fd, std::size_t upTo, std::vector<uint8_t>& bytes)
 }
 
 /// Reads on until the end, or until more than `limit` bytes arrived.
-std::string ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+Failure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 {
 	if (std::string error = ReadUpTo(fd, limit + 1, bytes); !error.empty())
-		return error;
-	return bytes.size() > limit ? TooLarge() : std::string();
+		return Unreadable(std::move(error));
+	return bytes.size() > limit ? TooLarge() : Failure{};
 }
 
 InputBytes ReadStandardInput()
 {
 	InputBytes input;
 	if (isatty(STDIN_FILENO))
-		input.error = "standard input is a terminal; redirect a picture into it";
+		input.failure = Unreadable("standard input is a terminal; redirect a picture into it");
 	else
-		input.error = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+		input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
 
@@ -84,40 +90,45 @@ InputBytes ReadNamedInput(const std::string& path)
 	};
 	// Looked at before opening: opening some devices already does something.
 	if (stat(path.c_str(), &info) != 0) {
-		input.error = std::strerror(errno);
+		input.failure = Unreadable(std::strerror(errno));
 		return input;
 	}
-	if (input.error = NotAFile(info.st_mode); !input.error.empty())
+	if (std::string refused = NotAFile(info.st_mode); !refused.empty()) {
+		input.failure = Unreadable(std::move(refused));
 		return input;
+	}
 	// Non-blocking: if a FIFO took the file's place meanwhile, opening it must not wait for a writer.
 	const vestrel::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 	if (!file) {
-		input.error = std::strerror(errno);
+		input.failure = Unreadable(std::strerror(errno));
 		return input;
 	}
 	if (fstat(file.get(), &info) != 0) {
-		input.error = std::strerror(errno);
+		input.failure = Unreadable(std::strerror(errno));
 		return input;
 	}
-	if (input.error = NotAFile(info.st_mode); !input.error.empty())
+	if (std::string refused = NotAFile(info.st_mode); !refused.empty()) {
+		input.failure = Unreadable(std::move(refused));
 		return input;
+	}
 	if (std::size_t(info.st_size) > kit::kMaxPictureFileBytes) {
-		input.error = TooLarge();
+		input.failure = TooLarge();
 		return input;
 	}
 	// One byte more than the size: the read that finds the end needs room to try.
 	input.bytes.reserve(std::size_t(info.st_size) + 1);
 	// The start may already show that the file is no picture, or too large a bitmap: the rest is then not read.
-	if (input.error = ReadUpTo(file.get(), kit::kHeadBytes, input.bytes); !input.error.empty())
+	if (std::string error = ReadUpTo(file.get(), kit::kHeadBytes, input.bytes); !error.empty()) {
+		input.failure = Unreadable(std::move(error));
 		return input;
+	}
 	if (const kit::LoadedPicture refused = kit::CheckHead(input.bytes, std::size_t(info.st_size));
 		!refused.error.empty()) {
-		input.error = refused.error;
-		input.reason = LoadReason(refused.failure);
+		input.failure = {LoadReason(refused.failure), refused.error};
 		input.bytes = {};
 		return input;
 	}
-	input.error = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
+	input.failure = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
 
@@ -138,10 +149,7 @@ FailureReason LoadReason(kit::LoadFailure failure)
 
 InputBytes ReadInput(const std::string& path)
 {
-	InputBytes input = path == "-" ? ReadStandardInput() : ReadNamedInput(path);
-	if (!input.error.empty() && input.reason == FailureReason::None)
-		input.reason = input.error == TooLarge() ? FailureReason::PictureTooLarge : FailureReason::FileUnreadable;
-	return input;
+	return path == "-" ? ReadStandardInput() : ReadNamedInput(path);
 }
 
 } // namespace vestrel::cli

@@ -14,9 +14,9 @@ namespace vestrel::cli {
 struct InputBytes
 {
 	std::vector<uint8_t> bytes;
-	std::string error; ///< empty when read
-	/// With an error: FileUnreadable, or PictureTooLarge for a file beyond any picture's size.
-	FailureReason reason = FailureReason::None;
+	/// None when read; else FileUnreadable, PictureTooLarge for a file beyond any picture's size, or what
+	/// the file's start already shows; the detail is the message for people.
+	Failure failure;
 };
 
 /// Why a file gave no picture, in the decode chain's words.

@@ -121,13 +121,14 @@ std::string Head(std::string_view file, std::string_view status, FailureReason r
 std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	return Head(file, status, search.reason) + "," + SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
+	return Head(file, status, search.failure.reason) + "," +
+		   SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
 }
 
 std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	std::string line = Head(file, status, search.reason) + ",\"symbols\":[";
+	std::string line = Head(file, status, search.failure.reason) + ",\"symbols\":[";
 	for (std::size_t i = 0; i < symbols.size(); ++i)
 		line += (i ? ",{" : "{") + SymbolMembers(&symbols[i]) + "}";
 	return line + "]}";

@@ -57,23 +57,22 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	FileReport report;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
 	kit::LoadedPicture loaded;
-	vestrel::FailureReason loadReason = vestrel::FailureReason::None;
+	vestrel::Failure unread;
 	{
 		// The file's bytes go as soon as the picture is made: they are as large as it is.
 		const InputBytes input = ReadInput(file);
-		if (input.error.empty()) {
+		if (input.failure) {
+			unread = input.failure;
+		} else {
 			loaded = kit::LoadPicture(input.bytes);
 			if (!loaded.error.empty())
-				loadReason = vestrel::cli::LoadReason(loaded.failure);
-		} else {
-			loaded.error = input.error;
-			loadReason = input.reason;
+				unread = {vestrel::cli::LoadReason(loaded.failure), loaded.error};
 		}
 	}
-	if (!loaded.error.empty()) {
+	if (unread) {
 		if (args.json)
-			line(stdout, JsonErrorLine(file, loadReason, loaded.error));
-		line(stderr, "vestrel-cli: " + file + ": " + loaded.error);
+			line(stdout, JsonErrorLine(file, unread.reason, unread.detail));
+		line(stderr, "vestrel-cli: " + file + ": " + unread.detail);
 		report.status = kTrouble;
 		return report;
 	}
@@ -84,7 +83,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		for (const std::string& attempt : AttemptLines(found))
 			line(stderr, "vestrel-cli: " + file + ": " + attempt);
 		if (symbols.empty())
-			line(stderr, "vestrel-cli: " + file + ": " + ReasonLine(found.reason, found.detail));
+			line(stderr, "vestrel-cli: " + file + ": " + ReasonLine(found.failure));
 	}
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	const std::string prefix = named ? file + ": " : std::string();

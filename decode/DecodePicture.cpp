@@ -20,9 +20,7 @@ namespace {
 
 void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 {
-	outcome.success = false;
-	outcome.reason = reason;
-	outcome.detail = std::move(detail);
+	outcome.failure = {reason, std::move(detail)};
 	outcome.text.clear();
 	outcome.format.clear();
 	outcome.addOn.clear();
@@ -31,8 +29,7 @@ void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 
 void Succeed(DecodeOutcome& outcome, std::u16string text)
 {
-	outcome.success = true;
-	outcome.reason = FailureReason::None;
+	outcome.failure = {};
 	outcome.text = std::move(text);
 }
 
@@ -113,8 +110,7 @@ DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode m
 		grey = BuildGrayBuffer(picture);
 	} catch (...) {
 		DecodeOutcome outcome;
-		outcome.reason = FailureReason::ReaderError;
-		outcome.detail = "not enough memory";
+		outcome.failure = {FailureReason::ReaderError, "not enough memory"};
 		return outcome;
 	}
 	DecodeOutcome outcome = DecodeGrey({grey.data(), picture.width(), picture.height()}, plugin, mode, settings);

@@ -39,9 +39,7 @@ struct SequencePart
 /// What one attempt gives: success with the display text, or failure and why.
 struct DecodeOutcome
 {
-	bool success = false;
-	FailureReason reason = FailureReason::NoSymbol; ///< None exactly when successful
-	std::string detail;                             ///< what a decoder said about its failure, if anything
+	Failure failure{FailureReason::NoSymbol, {}}; ///< no reason exactly when successful
 	std::u16string text;
 	std::vector<MarkedPoint> points; ///< every point marked, in marking order
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
@@ -49,6 +47,9 @@ struct DecodeOutcome
 	std::string format;
 	std::string addOn; ///< the EAN/UPC add-on's digits, already at the end of the text; empty if none
 	SequencePart part;
+
+	/// Whether the attempt gave text.
+	bool success() const { return !failure; }
 };
 
 /// The mark colour: red 173, green 255, blue 47.

@@ -1,6 +1,7 @@
 #pragma once
 // Why a decode gave no text: the command line tells its users; the window keeps its own two messages.
 
+#include <string>
 #include <string_view>
 
 namespace vestrel {
@@ -27,5 +28,29 @@ std::string_view ReasonText(FailureReason reason);
 /// refused by its error correction outweighs a decoder that could not finish, which outweighs nothing found;
 /// any failure outweighs None.
 FailureReason MoreTelling(FailureReason a, FailureReason b);
+
+/// Why an attempt, a picture or a file gave no text, with what the failing part said: one value wherever a
+/// failure travels. No reason means success.
+struct Failure
+{
+	FailureReason reason = FailureReason::None;
+	std::string detail; ///< what a decoder or reader said about it, if anything
+
+	/// Whether something failed.
+	explicit operator bool() const { return reason != FailureReason::None; }
+	friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+/// Folds the failures of several attempts into the report on the whole: the most telling one (MoreTelling).
+class FailureFold
+{
+public:
+	void Add(const Failure& failure);
+	/// What the whole reports: no failure once something was found, however the attempts after it ended.
+	Failure Result(bool found) const { return found ? Failure{} : m_failure; }
+
+private:
+	Failure m_failure;
+};
 
 } // namespace vestrel

@@ -85,8 +85,7 @@ std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZX
 
 void TakeReaderSymbol(const ReaderSymbol& symbol, TextMode mode, DecodeOutcome& outcome)
 {
-	outcome.success = true;
-	outcome.reason = FailureReason::None;
+	outcome.failure = {};
 	outcome.format = symbol.format;
 	outcome.addOn = symbol.addOn;
 	outcome.part = symbol.part;

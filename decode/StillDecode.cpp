@@ -26,25 +26,9 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 	observer(attempt, outcome, shown);
 }
 
-/// Keeps the most telling reason of the attempts so far.
-void Note(StillResult& result, const DecodeOutcome& outcome)
-{
-	if (MoreTelling(result.reason, outcome.reason) != result.reason) {
-		result.reason = outcome.reason;
-		result.detail = outcome.detail;
-	}
-}
-
-void Won(StillResult& result, int attempt)
-{
-	result.attempt = attempt;
-	result.reason = FailureReason::None;
-	result.detail.clear();
-}
-
 /// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
 void RunThorough(StillResult& result, AttemptGreys& greys, TextMode mode, const ReaderChoices& choices,
-				 DecodeBuffers& buffers, const AttemptObserver& observer)
+				 DecodeBuffers& buffers, const AttemptObserver& observer, FailureFold& failures)
 {
 	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
 	const GreyImage loaded = greys.For(1);
@@ -55,16 +39,15 @@ void RunThorough(StillResult& result, AttemptGreys& greys, TextMode mode, const 
 		GreyImage size;
 		result.outcome = RunThoroughAttempt(attempt, loaded, mode, choices, buffers, size);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back(
-			{size.width, size.height, attempt.name, attempt.scale, outcome.reason, outcome.detail});
-		Note(result, outcome);
+		result.attempts.push_back({size.width, size.height, attempt.name, attempt.scale, outcome.failure});
+		failures.Add(outcome.failure);
 		if (observer) {
 			kit::Picture painted = greys.Loaded().Copy();
 			MarkPointsBottomUp(painted, outcome.points);
 			observer(number, outcome, painted);
 		}
-		if (outcome.success) {
-			Won(result, number);
+		if (outcome.success()) {
+			result.attempt = number;
 			result.name = attempt.name;
 			result.scale = attempt.scale;
 			result.points = outcome.points;
@@ -82,17 +65,17 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 	StillResult result;
 	AttemptGreys greys(std::move(loaded), bool(observer));
 	DecodeBuffers buffers;
+	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const GreyImage grey = greys.For(attempt);
 		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers, choices);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back(
-			{grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.reason, outcome.detail});
-		Note(result, outcome);
+		result.attempts.push_back({grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.failure});
+		failures.Add(outcome.failure);
 		if (observer)
 			ShowAttempt(observer, attempt, outcome, greys);
-		if (outcome.success) {
-			Won(result, attempt);
+		if (outcome.success()) {
+			result.attempt = attempt;
 			result.scale = StillAttemptScale(attempt);
 			for (const MarkedPoint& point : outcome.points)
 				result.points.push_back(greys.ToLoaded(point));
@@ -100,7 +83,8 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 		}
 	}
 	if (choices.thorough && !plugin)
-		RunThorough(result, greys, mode, choices, buffers, observer);
+		RunThorough(result, greys, mode, choices, buffers, observer, failures);
+	result.failure = failures.Result(result.attempt >= 0);
 	return result;
 }
 

@@ -24,8 +24,7 @@ struct AttemptReport
 	uint32_t height = 0;
 	std::string_view name; ///< a thorough attempt's name ("thorough:inverted"); empty for the five
 	double scale = 1;      ///< the attempt's scale factor
-	FailureReason reason = FailureReason::NoSymbol; ///< None for the attempt that succeeded
-	std::string detail;
+	Failure failure{FailureReason::NoSymbol, {}}; ///< none for the attempt that succeeded
 };
 
 /// Result of the whole procedure: the last attempt's outcome and the attempt that succeeded (-1 if none).
@@ -39,9 +38,8 @@ struct StillResult
 	/// keeps them in the attempt's picture, where the observer sees them.
 	std::vector<MarkedPoint> points;
 	std::vector<AttemptReport> attempts; ///< every attempt run, in order
-	/// Why no text came: the most telling of the attempts' reasons (None on success), with its detail.
-	FailureReason reason = FailureReason::None;
-	std::string detail;
+	/// Why no text came: the most telling of the attempts' failures; none on success.
+	Failure failure;
 };
 
 /// Runs the five attempts on a picture as loaded, stopping at the first success; then, when `choices` ask for it

@@ -42,13 +42,11 @@ void ReadPdf417Local(GreyImage grey, TextMode mode, DecodeBuffers& buffers, Deco
 	for (const pdf417::TextSegment& segment : reading.segments)
 		any = any || !segment.bytes.empty();
 	if (any) {
-		outcome.success = true;
-		outcome.reason = FailureReason::None;
+		outcome.failure = {};
 		outcome.format = "PDF417";
 		outcome.text = SegmentsToText(reading.segments, mode);
 	} else if (reading.refused) {
-		outcome.reason = FailureReason::SymbolNotVerified;
-		outcome.detail = "PDF417 error correction failed";
+		outcome.failure = {FailureReason::SymbolNotVerified, "PDF417 error correction failed"};
 	}
 }
 
@@ -119,12 +117,10 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loade
 			point = {point.x * sx, point.y * sy};
 	} catch (const std::bad_alloc&) {
 		outcome = {};
-		outcome.reason = FailureReason::ReaderError;
-		outcome.detail = "not enough memory";
+		outcome.failure = {FailureReason::ReaderError, "not enough memory"};
 	} catch (const std::exception& error) {
 		outcome = {};
-		outcome.reason = FailureReason::ReaderError;
-		outcome.detail = error.what();
+		outcome.failure = {FailureReason::ReaderError, error.what()};
 	}
 	return outcome;
 }

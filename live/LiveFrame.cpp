@@ -95,7 +95,7 @@ LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, TextMode mode)
 	}
 	MarkPointsBottomUp(shown, outcome.points);
 	LiveReport report;
-	if (outcome.success) {
+	if (outcome.success()) {
 		report.result = plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
 		report.status = kDecodedStatus;
 	}

@@ -109,7 +109,7 @@ void WholeAttempt(benchmark::State& state, const Scene& scene)
 		picture = original.Copy();
 		state.ResumeTiming();
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, scene.settings);
-		if (!outcome.success)
+		if (!outcome.success())
 			state.SkipWithError("the QR Code was not read");
 	}
 }

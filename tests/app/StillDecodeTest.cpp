@@ -73,7 +73,7 @@ void ExpectShowsDecodedSample(const char* name)
 {
 	StillDialog dialog(Sample(name));
 	const Expected expected = RunStill(Sample(name));
-	ASSERT_TRUE(expected.outcome.success) << name;
+	ASSERT_TRUE(expected.outcome.success()) << name;
 	dialog.shownStatuses.clear();
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 

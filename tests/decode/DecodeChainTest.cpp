@@ -101,7 +101,7 @@ StillResult DecodeRecording(const std::filesystem::path& file, bool utf8, std::v
 {
 	return DecodeStillFile(file, nullptr, vestrel::BoxTextMode(utf8),
 						   [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-							   attempts.push_back({attempt, outcome.success, picture.Copy()});
+							   attempts.push_back({attempt, outcome.success(), picture.Copy()});
 						   });
 }
 
@@ -127,7 +127,7 @@ TEST(DecodeStillFile, EverySymbologyInEveryBitmapVariant)
 
 			std::vector<Recorded> attempts;
 			const StillResult result = DecodeRecording(file, true, attempts);
-			ASSERT_TRUE(result.outcome.success);
+			ASSERT_TRUE(result.outcome.success());
 			EXPECT_EQ(result.outcome.text, Text(symbol.content));
 			EXPECT_EQ(result.attempt, attempts.back().attempt);
 			EXPECT_EQ(result.outcome.points.size(), 4u);
@@ -155,7 +155,7 @@ TEST(DecodeStillFile, SymbolThatOnlyTheLoadedSizeReads)
 	const uint32_t width = kit::LoadBmp(file).width();
 	std::vector<Recorded> attempts;
 	const StillResult result = DecodeRecording(file, true, attempts);
-	EXPECT_TRUE(result.outcome.success);
+	EXPECT_TRUE(result.outcome.success());
 	EXPECT_EQ(result.outcome.text, u"5901234123457");
 	EXPECT_EQ(result.attempt, 1);
 	ASSERT_EQ(attempts.size(), 2u);
@@ -169,7 +169,7 @@ TEST(DecodeStillFile, FileThatIsNotABitmapFailsFiveTimes)
 	const auto png = Zint({"-b", "58", "-d", "not a bitmap"}, TempPath(".png"));
 	std::vector<Recorded> attempts;
 	const StillResult result = DecodeRecording(png, true, attempts);
-	EXPECT_FALSE(result.outcome.success);
+	EXPECT_FALSE(result.outcome.success());
 	EXPECT_EQ(result.attempt, -1);
 	EXPECT_TRUE(result.outcome.text.empty());
 	ASSERT_EQ(attempts.size(), 5u);
@@ -230,7 +230,7 @@ TEST(DecodePicture, ReaderOrderDependsOnTheSettings)
 		kit::Picture picture = kit::LoadBmp(both);
 		picture.Flip();
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, settings);
-		EXPECT_TRUE(outcome.success);
+		EXPECT_TRUE(outcome.success());
 		EXPECT_EQ(outcome.text, text);
 	}
 }
@@ -240,12 +240,12 @@ TEST(DecodePicture, BlankPicturesFail)
 	for (const kit::Rgb colour : {kit::Rgb{0, 0, 0}, kit::Rgb{255, 255, 255}, kit::Rgb{128, 128, 128}}) {
 		kit::Picture picture = Filled(200, 150, colour);
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
-		EXPECT_FALSE(outcome.success) << int(colour.red);
+		EXPECT_FALSE(outcome.success()) << int(colour.red);
 		EXPECT_TRUE(outcome.text.empty());
 		EXPECT_TRUE(outcome.points.empty());
 	}
 	kit::Picture empty;
-	EXPECT_FALSE(vestrel::DecodePicture(empty, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Live).success);
+	EXPECT_FALSE(vestrel::DecodePicture(empty, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Live).success());
 }
 
 TEST(DecodePicture, SymbolBytesReachTheTextConversionUnchanged)
@@ -263,7 +263,7 @@ TEST(DecodePicture, SymbolBytesReachTheTextConversionUnchanged)
 	else
 		unsetenv("LC_ALL");
 	EXPECT_EQ(ansi.outcome.text, u"\u4F60\u597D");
-	ASSERT_TRUE(utf8.outcome.success);
+	ASSERT_TRUE(utf8.outcome.success());
 	EXPECT_NE(utf8.outcome.text.find(u'\uFFFD'), std::u16string::npos);
 }
 
@@ -279,7 +279,7 @@ TEST(Pdf417Stage, Pdf417SymbolIsReadBeforeTheReaderLibrary)
 	for (const auto& file : {pdf, both}) {
 		std::vector<Recorded> attempts;
 		const StillResult result = DecodeRecording(file, true, attempts);
-		ASSERT_TRUE(result.outcome.success) << file;
+		ASSERT_TRUE(result.outcome.success()) << file;
 		EXPECT_EQ(result.outcome.text, u"PDF417 via Vestrel");
 		ASSERT_EQ(result.outcome.points.size(), 4u);
 		for (const auto& point : result.outcome.points)

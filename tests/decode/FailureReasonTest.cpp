@@ -84,15 +84,15 @@ TEST(FailureReason, EveryWayTheStillProcedureEnds)
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
 		const vestrel::StillResult result = vestrel::DecodeStillFile(c.file, c.plugin, vestrel::TextMode::Utf8);
-		EXPECT_EQ(result.outcome.success, c.reason == FailureReason::None);
-		EXPECT_EQ(result.reason, c.reason);
-		EXPECT_EQ(result.detail, c.detail);
+		EXPECT_EQ(result.outcome.success(), c.reason == FailureReason::None);
+		EXPECT_EQ(result.failure.reason, c.reason);
+		EXPECT_EQ(result.failure.detail, c.detail);
 		// Every attempt that ran is reported with the size it decoded; only a success ends them early.
 		const std::size_t ran = c.reason == FailureReason::None ? std::size_t(result.attempt + 1) : 5;
 		ASSERT_EQ(result.attempts.size(), ran);
 		const kit::Picture loaded = kit::LoadBmp(c.file);
 		EXPECT_EQ(result.attempts[0].width, 2 * loaded.width());
-		EXPECT_EQ(result.attempts[ran - 1].reason, result.outcome.reason);
+		EXPECT_EQ(result.attempts[ran - 1].failure.reason, result.outcome.failure.reason);
 	}
 }
 
@@ -101,10 +101,10 @@ TEST(FailureReason, MostTellingAttemptSpeaksForThePicture)
 	// The damaged symbol is still read at the larger scales; at the smallest, nothing is found any more.
 	const vestrel::StillResult result = vestrel::DecodeStillFile(DamagedPdf417(), nullptr, vestrel::TextMode::Utf8);
 	ASSERT_EQ(result.attempts.size(), 5u);
-	EXPECT_EQ(result.attempts[0].reason, FailureReason::SymbolNotVerified);
-	EXPECT_EQ(result.attempts[4].reason, FailureReason::NoSymbol);
-	EXPECT_EQ(result.outcome.reason, FailureReason::NoSymbol); // the last attempt's outcome, as before
-	EXPECT_EQ(result.reason, FailureReason::SymbolNotVerified);
+	EXPECT_EQ(result.attempts[0].failure.reason, FailureReason::SymbolNotVerified);
+	EXPECT_EQ(result.attempts[4].failure.reason, FailureReason::NoSymbol);
+	EXPECT_EQ(result.outcome.failure.reason, FailureReason::NoSymbol); // the last attempt's outcome, as before
+	EXPECT_EQ(result.failure.reason, FailureReason::SymbolNotVerified);
 
 	EXPECT_EQ(vestrel::MoreTelling(FailureReason::NoSymbol, FailureReason::ReaderError), FailureReason::ReaderError);
 	EXPECT_EQ(vestrel::MoreTelling(FailureReason::SymbolNotVerified, FailureReason::ReaderError),
@@ -116,6 +116,21 @@ TEST(FailureReason, EmptyGreyImageIsNoSymbolNotAnError)
 {
 	const vestrel::DecodeOutcome outcome =
 		vestrel::DecodeGrey({nullptr, 0, 0}, nullptr, vestrel::TextMode::Utf8, vestrel::DecodeSettings::Live);
-	EXPECT_FALSE(outcome.success);
-	EXPECT_EQ(outcome.reason, FailureReason::NoSymbol);
+	EXPECT_FALSE(outcome.success());
+	EXPECT_EQ(outcome.failure.reason, FailureReason::NoSymbol);
+}
+
+// Both the still procedure and the command line's search report through this fold: the detail must travel
+// with its reason, the first of equals stays, and a success clears what the misses before it said.
+TEST(FailureReason, FoldKeepsTheFirstMostTellingFailureWithItsDetail)
+{
+	vestrel::FailureFold fold;
+	EXPECT_FALSE(fold.Result(false));
+	for (const vestrel::Failure& failure :
+		 {vestrel::Failure{FailureReason::NoSymbol, "a"}, vestrel::Failure{FailureReason::ReaderError, "b"},
+		  vestrel::Failure{FailureReason::NoSymbol, "c"}, vestrel::Failure{FailureReason::ReaderError, "d"},
+		  vestrel::Failure{}})
+		fold.Add(failure);
+	EXPECT_EQ(fold.Result(false), (vestrel::Failure{FailureReason::ReaderError, "b"}));
+	EXPECT_FALSE(fold.Result(true));
 }

@@ -87,7 +87,7 @@ TEST(DecodePicture, PluginResultCases)
 		const kit::Picture before = picture.Copy();
 		const auto outcome =
 			vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
-		EXPECT_EQ(outcome.success, c.success) << c.folder;
+		EXPECT_EQ(outcome.success(), c.success) << c.folder;
 		EXPECT_EQ(outcome.text, c.text) << c.folder;
 		// The built-in engines never run: the QR Code is neither read nor marked.
 		EXPECT_TRUE(outcome.points.empty());
@@ -107,7 +107,7 @@ TEST(DecodePicture, PluginGetsTheGreyImageTopRowFirst)
 	kit::Picture empty;
 	const PluginCallLog log;
 	const auto outcome = vestrel::DecodePicture(empty, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
-	EXPECT_TRUE(outcome.success);
+	EXPECT_TRUE(outcome.success());
 	EXPECT_EQ(outcome.text, u"0x0");
 	EXPECT_EQ(log.calls(), (std::vector<std::string>{"0 0"}));
 }
@@ -130,7 +130,7 @@ TEST(DecodeStillFile, PluginIsCalledOncePerAttempt)
 	for (const auto& c : cases) {
 		const PluginCallLog log;
 		const auto result = vestrel::DecodeStillFile(c.file, plugin.entry(), vestrel::TextMode::Utf8);
-		EXPECT_FALSE(result.outcome.success);
+		EXPECT_FALSE(result.outcome.success());
 		EXPECT_EQ(log.calls(), c.calls) << c.file;
 	}
 }
@@ -141,7 +141,7 @@ TEST(DecodeStillFile, PluginSuccessEndsTheAttempts)
 	const PluginCallLog log;
 	const auto result =
 		vestrel::DecodeStillFile(SourceDir() / "samples/ean13.bmp", plugin.entry(), vestrel::TextMode::Utf8);
-	EXPECT_TRUE(result.outcome.success);
+	EXPECT_TRUE(result.outcome.success());
 	EXPECT_EQ(result.attempt, 0);
 	EXPECT_EQ(log.calls().size(), 1u);
 	EXPECT_EQ(result.outcome.text.substr(0, 8), u"904x464 ");

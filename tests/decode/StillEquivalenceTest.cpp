@@ -258,16 +258,16 @@ std::string RunCase(const Case& c)
 	const vestrel::StillResult result =
 		vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8,
 								 [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-									 record += std::to_string(attempt) + (outcome.success ? " ok " : " no ") +
+									 record += std::to_string(attempt) + (outcome.success() ? " ok " : " no ") +
 											   PictureDigest(picture) + Points(outcome.points) + " [" +
 											   vestrel::WideToUtf8(outcome.text) + "]\n";
 								 });
-	record += "result " + std::to_string(result.attempt) + (result.outcome.success ? " ok" : " no") +
+	record += "result " + std::to_string(result.attempt) + (result.outcome.success() ? " ok" : " no") +
 			  Points(result.outcome.points) + " [" + vestrel::WideToUtf8(result.outcome.text) + "]\n";
 	// Without anyone to paint the pictures (the command line), the outcome is the same.
 	const vestrel::StillResult unpainted = vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8);
 	EXPECT_EQ(unpainted.attempt, result.attempt);
-	EXPECT_EQ(unpainted.outcome.success, result.outcome.success);
+	EXPECT_EQ(unpainted.outcome.success(), result.outcome.success());
 	EXPECT_EQ(unpainted.outcome.text, result.outcome.text);
 	EXPECT_EQ(Points(unpainted.outcome.points), Points(result.outcome.points));
 	for (const std::string& call : log.calls())

@@ -107,10 +107,10 @@ TEST(ThoroughStage, EachAttemptReadsWhatOnlyItReads)
 		const auto file = Make(spoilt);
 		const kit::Picture picture = kit::LoadBmp(file);
 
-		EXPECT_FALSE(Decode(file, false).outcome.success) << "the five attempts read it already";
+		EXPECT_FALSE(Decode(file, false).outcome.success()) << "the five attempts read it already";
 
 		const vestrel::StillResult result = Decode(file, true);
-		ASSERT_TRUE(result.outcome.success);
+		ASSERT_TRUE(result.outcome.success());
 		EXPECT_EQ(result.name, spoilt.attempt);
 		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), spoilt.text);
 		EXPECT_GE(result.attempt, vestrel::kStillAttempts);
@@ -148,7 +148,7 @@ TEST(ThoroughStage, PicturesTheFiveAttemptsReadKeepTheirResult)
 		const auto file = Zint(zint, TempPath(".bmp"));
 		const vestrel::StillResult design = Decode(file, false);
 		const vestrel::StillResult thorough = Decode(file, true);
-		ASSERT_TRUE(design.outcome.success);
+		ASSERT_TRUE(design.outcome.success());
 		EXPECT_EQ(thorough.attempt, design.attempt);
 		EXPECT_TRUE(thorough.name.empty());
 		EXPECT_EQ(thorough.outcome.text, design.outcome.text);
@@ -173,7 +173,7 @@ TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemAtTheLoade
 			if (attempt >= vestrel::kStillAttempts)
 				loadedSize = loadedSize && picture.width() == 300 && picture.height() == 200;
 		});
-	EXPECT_FALSE(result.outcome.success);
+	EXPECT_FALSE(result.outcome.success());
 	EXPECT_EQ(result.attempt, -1);
 	EXPECT_TRUE(result.name.empty());
 	const std::size_t thorough = vestrel::ThoroughAttempts(300, 200).size();
@@ -182,7 +182,7 @@ TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemAtTheLoade
 	for (std::size_t i = 0; i < seen.size(); ++i)
 		EXPECT_EQ(seen[i], int(i));
 	EXPECT_TRUE(loadedSize);
-	EXPECT_EQ(result.reason, vestrel::FailureReason::NoSymbol);
+	EXPECT_EQ(result.failure.reason, vestrel::FailureReason::NoSymbol);
 }
 
 TEST(ThoroughStage, ScalesFollowThePictureSize)

@@ -82,7 +82,7 @@ TEST(Pdf417EndToEnd, DecodePictureReadsZintBitmapsInEveryQuarterTurn)
 				kit::Picture picture = LoadTopDown(TrueColour(Zint(args, TempPath(".bmp"))));
 				const auto outcome =
 					vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
-				EXPECT_TRUE(outcome.success);
+				EXPECT_TRUE(outcome.success());
 				EXPECT_EQ(outcome.text, Utf16(c.text));
 				// Only the PDF417 stage ran, and it marked the symbol's four corners.
 				ASSERT_EQ(outcome.points.size(), 4u);
@@ -113,7 +113,7 @@ TEST(Pdf417EndToEnd, PdfSymbolWinsOverAQrCodeInTheSamePicture)
 	for (const auto settings : {DecodeSettings::Still, DecodeSettings::Live}) {
 		kit::Picture picture = LoadTopDown(both);
 		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, settings);
-		EXPECT_TRUE(outcome.success);
+		EXPECT_TRUE(outcome.success());
 		EXPECT_EQ(outcome.text, u"the PDF417 text");
 		EXPECT_EQ(outcome.points.size(), 4u); // the QR Code is neither decoded nor marked
 	}
@@ -166,7 +166,7 @@ TEST(Pdf417EndToEnd, UnreadableSymbolKeepsItsCornerMarksAndTheReaderLibraryTries
 			 "BMP3:" + both.string()});
 	kit::Picture picture = LoadTopDown(both);
 	const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
-	EXPECT_TRUE(outcome.success);
+	EXPECT_TRUE(outcome.success());
 	EXPECT_EQ(outcome.text, u"QR beside a broken PDF417");
 	ASSERT_GE(outcome.points.size(), 4u);
 	// The first four marks are the PDF417 corners: the start bar's left corners, the stop bar's right ones.
