@@ -164,7 +164,8 @@ std::string UsageText()
 		   "  --all             every symbol in the picture (up to 16), one line each; the parts of a complete\n"
 		   "                    structured-append sequence as one text, an incomplete one \"part i of n\"\n"
 		   "  --fast            the five scales alone, without the thorough attempts\n"
-		   "  --formats=LIST    only these symbologies, comma-separated: " +
+		   "  --formats=LIST    only these symbologies, comma-separated, named as --show-format does:\n"
+		   "                    " +
 		   KnownFormats() +
 		   "\n"
 		   "  --ean-addon=MODE  EAN/UPC 2- or 5-digit add-ons: ignore (default), read (appended to the\n"
