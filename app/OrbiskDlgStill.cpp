@@ -67,30 +67,28 @@ void COrbiskDlg::OnBnClickedDecodeImage()
 		return;
 
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
-	ReaderChoices choices;
-	choices.thorough = true;
-	DecodeStillFile(
-		QFile::encodeName(path).toStdString(), plugin.entry(), BoxTextMode(m_bUtf8),
-		[this](int attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
-			if (outcome.success()) {
-				m_strResult = QString::fromStdU16String(outcome.text);
-				m_strStatus = kDecoded;
-				// The thorough stage goes beyond the design: the status says which attempt read it.
-				if (attempt >= kStillAttempts) {
-					const auto thorough = ThoroughAttempts(picture.width(), picture.height());
-					const std::size_t index = std::size_t(attempt - kStillAttempts);
-					if (index < thorough.size())
-						m_strStatus += QStringLiteral(" (%1)").arg(
-							QString::fromUtf8(thorough[index].name.data(), qsizetype(thorough[index].name.size())));
-				}
-			} else {
-				m_strResult.clear();
-				m_strStatus = kNothingFound;
-			}
-			UpdateData(false);
-			PaintStillPicture(picture);
-		},
-		choices);
+	DecodeOptions options{plugin.entry(), BoxTextMode(m_bUtf8)};
+	options.choices.thorough = true;
+	DecodeStillFile(QFile::encodeName(path).toStdString(), options,
+					[this](int attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
+						if (outcome.success()) {
+							m_strResult = QString::fromStdU16String(outcome.text);
+							m_strStatus = kDecoded;
+							// The thorough stage goes beyond the design: the status says which attempt read it.
+							if (attempt >= kStillAttempts) {
+								const auto thorough = ThoroughAttempts(picture.width(), picture.height());
+								const std::size_t index = std::size_t(attempt - kStillAttempts);
+								if (index < thorough.size())
+									m_strStatus += QStringLiteral(" (%1)").arg(QString::fromUtf8(
+										thorough[index].name.data(), qsizetype(thorough[index].name.size())));
+							}
+						} else {
+							m_strResult.clear();
+							m_strStatus = kNothingFound;
+						}
+						UpdateData(false);
+						PaintStillPicture(picture);
+					});
 }
 
 void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)

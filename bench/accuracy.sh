@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/accuracy.sh [-c CLI] [-d DIR]
+# bench/accuracy.sh [-c CLI] [-d DIR] [-k CLASS,...] [-t TEXTS]
 #
 # How often Vestrel, ZXingReader and zbarimg read each symbology right, wrong or not at all on
 # realistic pictures: every symbology drawn by zint with three texts, then spoilt by ImageMagick the
@@ -10,16 +10,22 @@
 # read with the options that ask for them. Each program reads the same 24-bit bitmap. "wrong" counts a text
 # a program reported that is not the symbol's; it must stay 0 for Vestrel. "fast" is vestrel-cli --fast,
 # the five attempts alone (the reading before the thorough stage). The pictures are made once and kept in DIR.
+# -k runs only the classes named (and "special" for the special cases), -t the first TEXTS texts of each
+# symbology: the whole set takes long on a loaded machine.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 cli=$here/build/cli/vestrel-cli
 dir=${TMPDIR:-/tmp}/vestrel-accuracy
-while getopts "c:d:" opt; do
+only=
+texts=3
+while getopts "c:d:k:t:" opt; do
 	case $opt in
 	c) cli=$OPTARG ;;
 	d) dir=$OPTARG ;;
-	*) sed -n '2,9p' "$0" >&2; exit 2 ;;
+	k) only=,$OPTARG, ;;
+	t) texts=$OPTARG ;;
+	*) sed -n '2,14p' "$0" >&2; exit 2 ;;
 	esac
 done
 for tool in zint convert ZXingReader zbarimg; do
@@ -119,11 +125,13 @@ for line in "${symbologies[@]}"; do
 	IFS='|' read -r name _ rest <<<"$line"
 	IFS='|' read -ra pairs <<<"$rest"
 	for t in "${!pairs[@]}"; do
+		[ "$t" -lt "$texts" ] || continue
 		data=${pairs[$t]%%=>*}
 		expected=${pairs[$t]#*=>}
 		other=
 		[[ $expected == *"=>"* ]] && other=${expected#*=>} && expected=${expected%%=>*}
 		for class in "${classes[@]}"; do
+			[ -z "$only" ] || [[ $only == *",$class,"* ]] || continue
 			file=$(make_picture "$line" "$data" "$t" "$class")
 			printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$class" "$(verdict vestrel "$file" "$expected" "$other")" \
 				"$(verdict zxing "$file" "$expected" "$other")" "$(verdict zbar "$file" "$expected" "$other")" \
@@ -165,6 +173,7 @@ sequence() { # expected, then the parts' texts: a QR Code structured-append sequ
 		"$(verdict fast "$out" "$expected" "")"
 	extra=()
 }
+if [ -z "$only" ] || [[ $only == *",special,"* ]]; then
 {
 	special addon2 --ean-addon=read 590123412345712 -b 13 -d 590123412345+12
 	special addon5 --ean-addon=read 590123412345712345 -b 13 -d 590123412345+12345
@@ -174,6 +183,7 @@ sequence() { # expected, then the parts' texts: a QR Code structured-append sequ
 	sequence "Part one, part two, part three." "Part one, " "part two, " "part three."
 	sequence "Two halves make one." "Two halves " "make one."
 } >>"$results"
+fi
 
 # Tables: right/wrong per class and per symbology, each program side by side.
 summary() { # column 1 or 2 of results

@@ -26,7 +26,7 @@ struct Trace
 	{
 		for (std::size_t i = 0; i < still.attempts.size(); ++i)
 			result.attempts.push_back({pass, rotation, int(i), still.attempts[i]});
-		failures.Add(still.failure);
+		failures.Consider(still.failure);
 	}
 };
 
@@ -34,7 +34,7 @@ struct Trace
 /// come back in that picture's own coordinates.
 std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& options, Trace& trace)
 {
-	StillResult result = DecodeStillPicture(std::move(picture), options.plugin, options.mode, {}, options.choices);
+	StillResult result = DecodeStillPicture(std::move(picture), options.decode);
 	trace.Add(result);
 	if (!result.outcome.success())
 		return std::nullopt;

@@ -18,11 +18,10 @@ inline constexpr std::size_t kMaxSymbols = 16;
 /// How the symbols are looked for.
 struct SearchOptions
 {
-	DoDecodeFn plugin = nullptr;
-	TextMode mode = TextMode::Auto; ///< how undeclared bytes become text
-	bool all = false;               ///< every symbol, not just the first
-	bool tryRotate = false;         ///< also the picture turned by 90° when the upright one has no symbol
-	ReaderChoices choices;          ///< symbologies, add-ons, Code 39, the thorough stage
+	/// The plug-in or the built-in engines, how undeclared bytes become text, the reader choices.
+	DecodeOptions decode;
+	bool all = false;       ///< every symbol, not just the first
+	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).

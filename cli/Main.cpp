@@ -126,7 +126,9 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::cli::SearchOptions search{plugin.entry(), args.charset, args.all, args.tryRotate, args.choices};
+	vestrel::DecodeOptions decode{plugin.entry(), args.charset};
+	decode.choices = args.choices;
+	const vestrel::cli::SearchOptions search{decode, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	// A plug-in may keep its result in one static buffer, so it is asked from one thread at a time.

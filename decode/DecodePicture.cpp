@@ -82,17 +82,16 @@ void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, const
 
 } // namespace
 
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
-						 DecodeBuffers* buffers, const ReaderChoices& choices)
+DecodeOutcome DecodeGrey(GreyImage grey, const DecodeOptions& options, DecodeBuffers* buffers)
 {
 	DecodeOutcome outcome;
 	// An error inside a decoder fails the attempt like any other failure; the points found stay.
 	try {
 		DecodeBuffers own;
-		if (plugin)
-			DecodeWithPlugin(grey, plugin, mode, outcome);
+		if (options.plugin)
+			DecodeWithPlugin(grey, options.plugin, options.mode, outcome);
 		else
-			DecodeBuiltIn(grey, mode, settings, choices, buffers ? *buffers : own, outcome);
+			DecodeBuiltIn(grey, options.mode, options.settings, options.choices, buffers ? *buffers : own, outcome);
 	} catch (const std::bad_alloc&) {
 		Fail(outcome, FailureReason::ReaderError, "not enough memory");
 	} catch (const std::exception& error) {
@@ -103,7 +102,7 @@ DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, Decod
 	return outcome;
 }
 
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings)
+DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options)
 {
 	std::vector<uint8_t> grey;
 	try {
@@ -113,7 +112,7 @@ DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode m
 		outcome.failure = {FailureReason::ReaderError, "not enough memory"};
 		return outcome;
 	}
-	DecodeOutcome outcome = DecodeGrey({grey.data(), picture.width(), picture.height()}, plugin, mode, settings);
+	DecodeOutcome outcome = DecodeGrey({grey.data(), picture.width(), picture.height()}, options);
 	for (const MarkedPoint& point : outcome.points)
 		MarkPoint(picture, point.x, point.y);
 	return outcome;

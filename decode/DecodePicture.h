@@ -2,10 +2,10 @@
 // The decode chain: one attempt to find and decode one symbol in one picture.
 
 #include "DecodeBuffers.h"
+#include "DecodeOptions.h"
 #include "FailureReason.h"
 #include "GreyImage.h"
-#include "ReaderChoices.h"
-#include "TextConversion.h"
+#include "MarkedPoint.h"
 
 #include "kit/Picture.h"
 
@@ -13,20 +13,6 @@
 #include <vector>
 
 namespace vestrel {
-
-/// Reader settings: still pictures try harder (2-D readers first), live frames do not (1-D first).
-enum class DecodeSettings { Still, Live };
-
-/// Entry point of the decoder plug-in doDecode.so. The result stays the plug-in's; null means nothing decoded.
-using DoDecodeFn = unsigned char* (*)(unsigned char* pbuf, unsigned int width, unsigned int height,
-									  unsigned int& nResultLen);
-
-/// A point a built-in engine reported and the chain marked, in the picture's top-down frame.
-struct MarkedPoint
-{
-	float x = 0;
-	float y = 0;
-};
 
 /// A symbol's place in a structured-append sequence, so that --all can put the parts together.
 struct SequencePart
@@ -65,13 +51,12 @@ void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& p
 /// otherwise the PDF417 stage, then the reader library; their points are marked on the picture. A character
 /// set the symbol declares wins; the mode converts the rest. Never throws: every error is a failed attempt
 /// that says why.
-DecodeOutcome DecodePicture(kit::Picture& picture, DoDecodeFn plugin, TextMode mode, DecodeSettings settings);
+DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options);
 
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
 /// keeps it for the caller's next attempt on the same thread. Never throws: a failure says why.
-/// `choices` narrow the symbologies and set how add-ons and Code 39 are read (the plug-in ignores them).
-DecodeOutcome DecodeGrey(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeSettings settings,
-						 DecodeBuffers* buffers = nullptr, const ReaderChoices& choices = {});
+/// The plug-in ignores the reader choices; the built-in engines look only for the chosen symbologies.
+DecodeOutcome DecodeGrey(GreyImage grey, const DecodeOptions& options, DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

@@ -1,7 +1,7 @@
 #pragma once
 // The optional decoder plug-in doDecode.so, held for one click or one live run.
 
-#include "DecodePicture.h"
+#include "DecodeOptions.h"
 
 #include "platform/SharedLibrary.h"
 

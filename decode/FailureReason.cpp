@@ -48,7 +48,7 @@ FailureReason MoreTelling(FailureReason a, FailureReason b)
 	return WordsOf(b).weight > WordsOf(a).weight ? b : a;
 }
 
-void FailureFold::Add(const Failure& failure)
+void FailureFold::Consider(const Failure& failure)
 {
 	if (MoreTelling(m_failure.reason, failure.reason) != m_failure.reason)
 		m_failure = failure;

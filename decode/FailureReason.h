@@ -45,7 +45,7 @@ struct Failure
 class FailureFold
 {
 public:
-	void Add(const Failure& failure);
+	void Consider(const Failure& failure);
 	/// What the whole reports: no failure once something was found, however the attempts after it ended.
 	Failure Result(bool found) const { return found ? Failure{} : m_failure; }
 

@@ -2,7 +2,8 @@
 // The PDF417 stage of the decode chain: the own decoder runs on the black matrix before the reader library.
 
 #include "DecodeBuffers.h"
-#include "DecodePicture.h"
+#include "DecodeOptions.h"
+#include "MarkedPoint.h"
 #include "RGBLuminanceSource.h"
 
 #include "pdf417/Pdf417Reader.h"

@@ -27,8 +27,8 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 }
 
 /// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
-void RunThorough(StillResult& result, AttemptGreys& greys, TextMode mode, const ReaderChoices& choices,
-				 DecodeBuffers& buffers, const AttemptObserver& observer, FailureFold& failures)
+void RunThorough(StillResult& result, AttemptGreys& greys, const DecodeOptions& options, DecodeBuffers& buffers,
+				 const AttemptObserver& observer, FailureFold& failures)
 {
 	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
 	const GreyImage loaded = greys.For(1);
@@ -37,10 +37,10 @@ void RunThorough(StillResult& result, AttemptGreys& greys, TextMode mode, const 
 	int number = kStillAttempts;
 	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
 		GreyImage size;
-		result.outcome = RunThoroughAttempt(attempt, loaded, mode, choices, buffers, size);
+		result.outcome = RunThoroughAttempt(attempt, loaded, options, buffers, size);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({size.width, size.height, attempt.name, attempt.scale, outcome.failure});
-		failures.Add(outcome.failure);
+		failures.Consider(outcome.failure);
 		if (observer) {
 			kit::Picture painted = greys.Loaded().Copy();
 			MarkPointsBottomUp(painted, outcome.points);
@@ -59,8 +59,7 @@ void RunThorough(StillResult& result, AttemptGreys& greys, TextMode mode, const 
 
 } // namespace
 
-StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode mode, const AttemptObserver& observer,
-							   const ReaderChoices& choices)
+StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer)
 {
 	StillResult result;
 	AttemptGreys greys(std::move(loaded), bool(observer));
@@ -68,10 +67,10 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
 		const GreyImage grey = greys.For(attempt);
-		result.outcome = DecodeGrey(grey, plugin, mode, DecodeSettings::Still, &buffers, choices);
+		result.outcome = DecodeGrey(grey, options, &buffers);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.failure});
-		failures.Add(outcome.failure);
+		failures.Consider(outcome.failure);
 		if (observer)
 			ShowAttempt(observer, attempt, outcome, greys);
 		if (outcome.success()) {
@@ -82,17 +81,17 @@ StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode 
 			return result;
 		}
 	}
-	if (choices.thorough && !plugin)
-		RunThorough(result, greys, mode, choices, buffers, observer, failures);
+	if (options.choices.thorough && !options.plugin)
+		RunThorough(result, greys, options, buffers, observer, failures);
 	result.failure = failures.Result(result.attempt >= 0);
 	return result;
 }
 
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
-							const AttemptObserver& observer, const ReaderChoices& choices)
+StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
+							const AttemptObserver& observer)
 {
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	return DecodeStillPicture(kit::LoadBmp(path), plugin, mode, observer, choices);
+	return DecodeStillPicture(kit::LoadBmp(path), options, observer);
 }
 
 } // namespace vestrel

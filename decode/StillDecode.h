@@ -46,11 +46,10 @@ struct StillResult
 /// and no plug-in decodes, the thorough attempts on the loaded grey image. Each attempt decodes a grey
 /// image made from the picture; without an observer the picture is let go as soon as the attempts need only
 /// grey images, so the largest attempt needs no room for it.
-StillResult DecodeStillPicture(kit::Picture loaded, DoDecodeFn plugin, TextMode mode,
-							   const AttemptObserver& observer = {}, const ReaderChoices& choices = {});
+StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer = {});
 
 /// Reads the file as a bitmap once and runs DecodeStillPicture on it.
-StillResult DecodeStillFile(const std::filesystem::path& path, DoDecodeFn plugin, TextMode mode,
-							const AttemptObserver& observer = {}, const ReaderChoices& choices = {});
+StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
+							const AttemptObserver& observer = {});
 
 } // namespace vestrel

@@ -50,18 +50,18 @@ void ReadPdf417Local(GreyImage grey, TextMode mode, DecodeBuffers& buffers, Deco
 	}
 }
 
-DecodeOutcome Read(const ThoroughAttempt& attempt, GreyImage grey, TextMode mode, const ReaderChoices& choices,
-				   DecodeBuffers& buffers)
+DecodeOutcome Read(const ThoroughAttempt& attempt, GreyImage grey, const DecodeOptions& options, DecodeBuffers& buffers)
 {
 	DecodeOutcome outcome;
 	switch (attempt.reading) {
 	case ThoroughReading::Chain:
-		return DecodeGrey(grey, nullptr, mode, DecodeSettings::Still, &buffers, choices);
+		return DecodeGrey(grey, {nullptr, options.mode, DecodeSettings::Still, options.choices}, &buffers);
 	case ThoroughReading::Pdf417Local:
-		ReadPdf417Local(grey, mode, buffers, outcome);
+		if (options.choices.formats.testFlag(ZXing::BarcodeFormat::PDF417))
+			ReadPdf417Local(grey, options.mode, buffers, outcome);
 		break;
 	case ThoroughReading::Local:
-		ReadLocal(grey, mode, choices, outcome);
+		ReadLocal(grey, options.mode, options.choices, outcome);
 		break;
 	}
 	return outcome;
@@ -90,8 +90,8 @@ std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 	return attempts;
 }
 
-DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loaded, TextMode mode,
-								 const ReaderChoices& choices, DecodeBuffers& buffers, GreyImage& size)
+DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loaded, const DecodeOptions& options,
+								 DecodeBuffers& buffers, GreyImage& size)
 {
 	DecodeOutcome outcome;
 	try {
@@ -109,7 +109,7 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loade
 			grey.data = made.data();
 		}
 		size = {nullptr, grey.width, grey.height};
-		outcome = Read(attempt, grey, mode, choices, buffers);
+		outcome = Read(attempt, grey, options, buffers);
 		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.
 		const float sx = grey.width ? float(loaded.width) / float(grey.width) : 1.0f;
 		const float sy = grey.height ? float(loaded.height) / float(grey.height) : 1.0f;

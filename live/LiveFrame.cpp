@@ -80,7 +80,7 @@ namespace {
 
 /// Decodes a picture in stored order (bottom row first) through a top-down view of it, reusing this thread's
 /// grey image from frame to frame; the marks are drawn once, on the picture the dialog shows.
-LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, TextMode mode)
+LiveReport DecodeStored(kit::Picture&& shown, const DecodeOptions& options)
 {
 	thread_local kit::PixelBuffer grey;
 	thread_local DecodeBuffers buffers;
@@ -88,15 +88,14 @@ LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, TextMode mode)
 	try {
 		grey.reserve(std::size_t{shown.width()} * shown.height());
 		FillGray(kit::TopDownView(shown), {grey.data(), grey.size()});
-		outcome =
-			DecodeGrey({grey.data(), shown.width(), shown.height()}, plugin, mode, DecodeSettings::Live, &buffers);
+		outcome = DecodeGrey({grey.data(), shown.width(), shown.height()}, options, &buffers);
 	} catch (const std::bad_alloc&) {
 		// As any failure inside the chain: the frame is shown without marks.
 	}
 	MarkPointsBottomUp(shown, outcome.points);
 	LiveReport report;
 	if (outcome.success()) {
-		report.result = plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
+		report.result = options.plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
 		report.status = kDecodedStatus;
 	}
 	report.picture = std::move(shown);
@@ -105,23 +104,23 @@ LiveReport DecodeStored(kit::Picture&& shown, DoDecodeFn plugin, TextMode mode)
 
 } // namespace
 
-void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height, DoDecodeFn plugin,
-					 TextMode mode)
+void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height,
+					 const DecodeOptions& options)
 {
 	kit::Picture picture = PictureFromCameraFrame(frame, width, height);
 	if (picture.empty())
 		return;
-	ShowLiveFrame(dialog, DecodeStored(std::move(picture), plugin, mode), width, height, kCameraWidthLimit);
+	ShowLiveFrame(dialog, DecodeStored(std::move(picture), options), width, height, kCameraWidthLimit);
 }
 
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
-					 TextMode mode)
+void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame,
+					 const DecodeOptions& options)
 {
-	DecodeLiveFrame(dialog, frame, camera.FrameWidth(), camera.FrameHeight(), plugin, mode);
+	DecodeLiveFrame(dialog, frame, camera.FrameWidth(), camera.FrameHeight(), options);
 }
 
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 DoDecodeFn plugin, TextMode mode)
+					 const DecodeOptions& options)
 {
 	const uint32_t rowWidth = camera.VideoWidth();
 	const uint32_t height = camera.VideoHeight();
@@ -129,7 +128,7 @@ void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const u
 	kit::Picture picture = PictureFromPluginFrame(buffer.m_pBuffer.get(), buffer.m_nCount, rowWidth, width, height);
 	if (picture.empty())
 		return;
-	LiveReport report = DecodeStored(std::move(picture), plugin, mode);
+	LiveReport report = DecodeStored(std::move(picture), options);
 	const auto frameWidth = static_cast<int32_t>(camera.VideoWidth());
 	const auto frameHeight = static_cast<int32_t>(camera.VideoHeight());
 	ShowLiveFrame(dialog, std::move(report), frameWidth, frameHeight, kPluginWidthLimit);

@@ -53,13 +53,13 @@ kit::Picture PictureFromPluginFrame(const unsigned char* buffer, std::size_t buf
 void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, int32_t frameHeight, int widthLimit);
 
 /// One camera frame (null: nothing happens) through the chain, reported to the dialog.
-void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height, DoDecodeFn plugin,
-					 TextMode mode);
+void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height,
+					 const DecodeOptions& options);
 /// Same, with the size from the camera.
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame, DoDecodeFn plugin,
-					 TextMode mode);
+void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame,
+					 const DecodeOptions& options);
 /// One plug-in frame, just copied into `buffer`, through the chain; its size is asked of the library.
 void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 DoDecodeFn plugin, TextMode mode);
+					 const DecodeOptions& options);
 
 } // namespace vestrel

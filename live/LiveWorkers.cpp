@@ -88,10 +88,10 @@ void RunDirectShow(LiveDialog& dialog)
 	dialog.DisableLiveControls();
 
 	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
-	const TextMode mode = BoxTextMode(dialog.SaveSettings().utf8);
+	const DecodeOptions options{decoder.entry(), BoxTextMode(dialog.SaveSettings().utf8), DecodeSettings::Live};
 	while (!dialog.StopRequested()) {
 		const unsigned char* frame = camera.GrabFrame();
-		DecodeFrame([&] { DecodeLiveFrame(dialog, camera, frame, decoder.entry(), mode); });
+		DecodeFrame([&] { DecodeLiveFrame(dialog, camera, frame, options); });
 	}
 	decoder = DecoderPlugin();
 	camera.Close();
@@ -109,12 +109,12 @@ void RunCameraDll(LiveDialog& dialog, const std::filesystem::path& library)
 	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
 	{
 		util::autoBuffer<unsigned char> buffer(PluginFrameBytes(camera));
-		const TextMode mode = BoxTextMode(dialog.SaveSettings().utf8);
+		const DecodeOptions options{decoder.entry(), BoxTextMode(dialog.SaveSettings().utf8), DecodeSettings::Live};
 		while (!dialog.StopRequested()) {
 			// A library without the copy export, or without a buffer, only ever pauses.
 			if (buffer.m_nCount && camera.m_pfnCopyVideoData && FrameFits(camera, buffer) &&
 				camera.m_pfnCopyVideoData(buffer.m_pBuffer.get()) == S_OK)
-				DecodeFrame([&] { DecodeLiveFrame(dialog, camera, buffer, decoder.entry(), mode); });
+				DecodeFrame([&] { DecodeLiveFrame(dialog, camera, buffer, options); });
 			else
 				std::this_thread::sleep_for(kNoFramePause);
 		}

@@ -1,6 +1,7 @@
 #include "pdf417/EdgeCodeword.h"
 
 #include "pdf417/CodewordLookup.h"
+#include "pdf417/Patterns.h"
 
 #include <array>
 #include <cmath>
@@ -19,7 +20,7 @@ bool TValues(const double* e, std::array<int, 6>& t)
 		sum += e[k];
 	}
 	for (int k = 0; k < 6; ++k) {
-		const double modules = 17 * (e[k] + e[k + 1]) / sum;
+		const double modules = kCodewordModules * (e[k] + e[k + 1]) / sum;
 		t[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(modules));
 		if (std::abs(modules - t[static_cast<std::size_t>(k)]) > 0.42)
 			return false;
@@ -46,7 +47,7 @@ int ReadEdgeCodeword(const double* elements, int& clusterIndex)
 			fits = w[k] >= 1 && w[k] <= 6;
 			sum += w[k];
 		}
-		w[7] = 17 - sum;
+		w[7] = kCodewordModules - sum;
 		if (!fits || w[7] < 1 || w[7] > 6)
 			continue;
 		const int cluster = (w[0] - w[2] + w[4] - w[6] + 18) % 9;
@@ -71,7 +72,10 @@ int ReadEdgeCodeword(const double* elements, int& clusterIndex)
 bool IsStopPatternStart(const double* elements)
 {
 	std::array<int, 6> t{};
-	return TValues(elements, t) && t == std::array<int, 6>{8, 2, 4, 4, 2, 2};
+	// The stop pattern's first eight elements, read as if they were a codeword.
+	constexpr std::array<int, 6> kStopStart = PairSums<6>(kStopPattern, 0);
+	static_assert(kStopStart == std::array<int, 6>{8, 2, 4, 4, 2, 2});
+	return TValues(elements, t) && t == kStopStart;
 }
 
 } // namespace pdf417

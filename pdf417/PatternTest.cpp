@@ -1,4 +1,5 @@
 #include "pdf417/LineTrace.h"
+#include "pdf417/Patterns.h"
 #include "pdf417/StdDataObject.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace pdf417 {
 
 namespace {
 
-constexpr std::array<int, 8> kStartPattern = {8, 1, 1, 1, 1, 1, 1, 3};
-constexpr std::array<int, 9> kStopPattern = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 constexpr int kStartScale = 18;
 constexpr int kStopScale = 19;
 constexpr std::size_t kRunListSize = 1004;

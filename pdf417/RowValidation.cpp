@@ -1,5 +1,7 @@
 #include "pdf417/RowValidation.h"
 
+#include "pdf417/Patterns.h"
+
 #include <array>
 #include <cmath>
 
@@ -7,9 +9,7 @@ namespace pdf417 {
 
 namespace {
 
-constexpr std::array<unsigned char, 8> kStartWidths = {8, 1, 1, 1, 1, 1, 1, 3};
-
-/// Rounds the eight runs of one group to module widths in place; true when they add up to 17.
+/// Rounds the eight runs of one group to module widths in place; true when they add up to a codeword's modules.
 bool NormaliseGroup(unsigned char* group)
 {
 	int sum = 0;
@@ -17,20 +17,20 @@ bool NormaliseGroup(unsigned char* group)
 		sum += group[k];
 	if (sum == 0) // only runs of whole multiples of 256 pixels: no module width to measure with
 		return false;
-	const double moduleWidth = sum / 17.0;
+	const double moduleWidth = sum / double(kCodewordModules);
 	int widths = 0;
 	for (int k = 0; k < 8; ++k) {
 		const int w = static_cast<int>(std::floor(group[k] / moduleWidth + 0.5));
 		group[k] = static_cast<unsigned char>(w);
 		widths += w;
 	}
-	return widths == 17;
+	return widths == kCodewordModules;
 }
 
 bool IsStartPattern(const unsigned char* w)
 {
 	for (int k = 0; k < 8; ++k)
-		if (w[k] != kStartWidths[static_cast<std::size_t>(k)])
+		if (w[k] != kStartPattern[static_cast<std::size_t>(k)])
 			return false;
 	return true;
 }

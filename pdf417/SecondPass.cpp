@@ -1,6 +1,7 @@
 #include "pdf417/SecondPass.h"
 
 #include "pdf417/EdgeCodeword.h"
+#include "pdf417/Patterns.h"
 
 #include <algorithm>
 #include <array>
@@ -102,12 +103,14 @@ LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to, std::size_t most
 }
 
 // The narrow elements after the wide bar, as sums of neighbours, and their total in modules.
-constexpr std::array<int, 6> kStartPairs = {2, 2, 2, 2, 2, 4}; // 1 1 1 1 1 1 3
-constexpr int kStartTail = 9;
-constexpr int kStartBar = 8;
-constexpr std::array<int, 7> kStopPairs = {2, 4, 4, 2, 2, 3, 3}; // 1 1 3 1 1 1 2 1
-constexpr int kStopTail = 11;
-constexpr int kStopBar = 7;
+constexpr std::array<int, kStartPattern.size() - 2> kStartPairs = PairSums<kStartPattern.size() - 2>(kStartPattern, 1);
+constexpr int kStartTail = ModulesFrom(kStartPattern, 1);
+constexpr int kStartBar = kStartPattern[0];
+constexpr std::array<int, kStopPattern.size() - 2> kStopPairs = PairSums<kStopPattern.size() - 2>(kStopPattern, 1);
+constexpr int kStopTail = ModulesFrom(kStopPattern, 1);
+constexpr int kStopBar = kStopPattern[0];
+static_assert(kStartPairs == std::array<int, 6>{2, 2, 2, 2, 2, 4} && kStartTail == 9);
+static_assert(kStopPairs == std::array<int, 7>{2, 4, 4, 2, 2, 3, 3} && kStopTail == 11);
 
 /// Module width when runs[first...] are the narrow elements of a pattern after its wide bar of
 /// `barWidth` pixels, 0 otherwise.
@@ -228,8 +231,8 @@ std::vector<int> ReadCodewordRuns(const std::vector<double>& r, std::size_t at, 
 			e[k] = r[reversed ? at + 7 - k : at + k];
 			width += e[k];
 		}
-		// A codeword is 17 modules; anything far off is no codeword of this row.
-		if (width < 17 * module * 0.75 || width > 17 * module * 1.33)
+		// Anything far off a codeword's width is no codeword of this row.
+		if (width < kCodewordModules * module * 0.75 || width > kCodewordModules * module * 1.33)
 			break;
 		int found = cluster;
 		const int value = ReadEdgeCodeword(e.data(), found);
@@ -240,7 +243,7 @@ std::vector<int> ReadCodewordRuns(const std::vector<double>& r, std::size_t at, 
 		cluster = found;
 		codewords.push_back(value);
 		travelled += width;
-		module = 0.7 * module + 0.3 * width / 17; // follows perspective along the line
+		module = 0.7 * module + 0.3 * width / kCodewordModules; // follows perspective along the line
 	}
 	return codewords;
 }

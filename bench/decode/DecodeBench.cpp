@@ -108,7 +108,7 @@ void WholeAttempt(benchmark::State& state, const Scene& scene)
 		state.PauseTiming();
 		picture = original.Copy();
 		state.ResumeTiming();
-		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, scene.settings);
+		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, scene.settings});
 		if (!outcome.success())
 			state.SkipWithError("the QR Code was not read");
 	}

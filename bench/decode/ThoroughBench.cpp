@@ -46,13 +46,12 @@ void Attempt(benchmark::State& state)
 	const auto attempts = vestrel::ThoroughAttempts(kWidth, kHeight);
 	const vestrel::ThoroughAttempt& attempt = attempts[std::size_t(state.range(0))];
 	state.SetLabel(std::string(attempt.name));
-	vestrel::ReaderChoices choices;
-	choices.thorough = true;
+	vestrel::DecodeOptions options;
+	options.choices.thorough = true;
 	vestrel::DecodeBuffers buffers;
 	for (auto _ : state) {
 		vestrel::GreyImage size;
-		benchmark::DoNotOptimize(
-			vestrel::RunThoroughAttempt(attempt, loaded, vestrel::TextMode::Auto, choices, buffers, size));
+		benchmark::DoNotOptimize(vestrel::RunThoroughAttempt(attempt, loaded, options, buffers, size));
 	}
 }
 

@@ -60,7 +60,7 @@ struct Expected
 Expected RunStill(const QString& path)
 {
 	Expected expected;
-	vestrel::DecodeStillFile(path.toStdString(), nullptr, vestrel::TextMode::Ansi,
+	vestrel::DecodeStillFile(path.toStdString(), {nullptr, vestrel::TextMode::Ansi},
 							 [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 								 ++expected.attempts;
 								 expected.outcome = outcome;

@@ -112,7 +112,7 @@ TEST_P(CharsetTable, WindowAndCommandLine)
 
 	const LocaleEnvironment locale(kLocale);
 	for (const auto& [box, expected] : {std::pair{TextMode::Utf8, row.utf8}, std::pair{TextMode::Ansi, row.ansi}}) {
-		const vestrel::StillResult result = vestrel::DecodeStillFile(file, nullptr, box);
+		const vestrel::StillResult result = vestrel::DecodeStillFile(file, {nullptr, box});
 		ASSERT_TRUE(result.outcome.success()) << (box == TextMode::Utf8 ? "ticked" : "not ticked");
 		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), expected)
 			<< (box == TextMode::Utf8 ? "ticked" : "not ticked");

@@ -99,7 +99,7 @@ struct Recorded
 
 StillResult DecodeRecording(const std::filesystem::path& file, bool utf8, std::vector<Recorded>& attempts)
 {
-	return DecodeStillFile(file, nullptr, vestrel::BoxTextMode(utf8),
+	return DecodeStillFile(file, {nullptr, vestrel::BoxTextMode(utf8)},
 						   [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 							   attempts.push_back({attempt, outcome.success(), picture.Copy()});
 						   });
@@ -229,7 +229,7 @@ TEST(DecodePicture, ReaderOrderDependsOnTheSettings)
 		 {std::pair{DecodeSettings::Live, u"Linear text"}, std::pair{DecodeSettings::Still, u"QR text"}}) {
 		kit::Picture picture = kit::LoadBmp(both);
 		picture.Flip();
-		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, settings);
+		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, settings});
 		EXPECT_TRUE(outcome.success());
 		EXPECT_EQ(outcome.text, text);
 	}
@@ -239,13 +239,13 @@ TEST(DecodePicture, BlankPicturesFail)
 {
 	for (const kit::Rgb colour : {kit::Rgb{0, 0, 0}, kit::Rgb{255, 255, 255}, kit::Rgb{128, 128, 128}}) {
 		kit::Picture picture = Filled(200, 150, colour);
-		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
+		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still});
 		EXPECT_FALSE(outcome.success()) << int(colour.red);
 		EXPECT_TRUE(outcome.text.empty());
 		EXPECT_TRUE(outcome.points.empty());
 	}
 	kit::Picture empty;
-	EXPECT_FALSE(vestrel::DecodePicture(empty, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Live).success());
+	EXPECT_FALSE(vestrel::DecodePicture(empty, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Live}).success());
 }
 
 TEST(DecodePicture, SymbolBytesReachTheTextConversionUnchanged)
@@ -256,8 +256,8 @@ TEST(DecodePicture, SymbolBytesReachTheTextConversionUnchanged)
 	const char* saved = std::getenv("LC_ALL");
 	const std::string savedValue = saved ? saved : "";
 	setenv("LC_ALL", "zh_CN.UTF-8", 1);
-	const StillResult ansi = DecodeStillFile(file, nullptr, vestrel::TextMode::Ansi);
-	const StillResult utf8 = DecodeStillFile(file, nullptr, vestrel::TextMode::Utf8);
+	const StillResult ansi = DecodeStillFile(file, {nullptr, vestrel::TextMode::Ansi});
+	const StillResult utf8 = DecodeStillFile(file, {nullptr, vestrel::TextMode::Utf8});
 	if (saved)
 		setenv("LC_ALL", savedValue.c_str(), 1);
 	else

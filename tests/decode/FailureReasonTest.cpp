@@ -83,7 +83,7 @@ TEST(FailureReason, EveryWayTheStillProcedureEnds)
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		const vestrel::StillResult result = vestrel::DecodeStillFile(c.file, c.plugin, vestrel::TextMode::Utf8);
+		const vestrel::StillResult result = vestrel::DecodeStillFile(c.file, {c.plugin, vestrel::TextMode::Utf8});
 		EXPECT_EQ(result.outcome.success(), c.reason == FailureReason::None);
 		EXPECT_EQ(result.failure.reason, c.reason);
 		EXPECT_EQ(result.failure.detail, c.detail);
@@ -99,7 +99,7 @@ TEST(FailureReason, EveryWayTheStillProcedureEnds)
 TEST(FailureReason, MostTellingAttemptSpeaksForThePicture)
 {
 	// The damaged symbol is still read at the larger scales; at the smallest, nothing is found any more.
-	const vestrel::StillResult result = vestrel::DecodeStillFile(DamagedPdf417(), nullptr, vestrel::TextMode::Utf8);
+	const vestrel::StillResult result = vestrel::DecodeStillFile(DamagedPdf417(), {nullptr, vestrel::TextMode::Utf8});
 	ASSERT_EQ(result.attempts.size(), 5u);
 	EXPECT_EQ(result.attempts[0].failure.reason, FailureReason::SymbolNotVerified);
 	EXPECT_EQ(result.attempts[4].failure.reason, FailureReason::NoSymbol);
@@ -115,7 +115,7 @@ TEST(FailureReason, MostTellingAttemptSpeaksForThePicture)
 TEST(FailureReason, EmptyGreyImageIsNoSymbolNotAnError)
 {
 	const vestrel::DecodeOutcome outcome =
-		vestrel::DecodeGrey({nullptr, 0, 0}, nullptr, vestrel::TextMode::Utf8, vestrel::DecodeSettings::Live);
+		vestrel::DecodeGrey({nullptr, 0, 0}, {nullptr, vestrel::TextMode::Utf8, vestrel::DecodeSettings::Live});
 	EXPECT_FALSE(outcome.success());
 	EXPECT_EQ(outcome.failure.reason, FailureReason::NoSymbol);
 }
@@ -130,7 +130,7 @@ TEST(FailureReason, FoldKeepsTheFirstMostTellingFailureWithItsDetail)
 		 {vestrel::Failure{FailureReason::NoSymbol, "a"}, vestrel::Failure{FailureReason::ReaderError, "b"},
 		  vestrel::Failure{FailureReason::NoSymbol, "c"}, vestrel::Failure{FailureReason::ReaderError, "d"},
 		  vestrel::Failure{}})
-		fold.Add(failure);
+		fold.Consider(failure);
 	EXPECT_EQ(fold.Result(false), (vestrel::Failure{FailureReason::ReaderError, "b"}));
 	EXPECT_FALSE(fold.Result(true));
 }

@@ -48,10 +48,10 @@ TEST(DecoderPlugin, MovedPluginKeepsWorking)
 	EXPECT_FALSE(first);
 	ASSERT_TRUE(second);
 	kit::Picture picture = kit::Picture::Create(2, 2);
-	EXPECT_EQ(vestrel::DecodePicture(picture, second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still).text,
+	EXPECT_EQ(vestrel::DecodePicture(picture, {second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still}).text,
 			  u"2x2 0 0");
 	second = DecoderPlugin::LoadFrom(PLUGIN_DIR_ZERO_INSIDE);
-	EXPECT_EQ(vestrel::DecodePicture(picture, second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still).text,
+	EXPECT_EQ(vestrel::DecodePicture(picture, {second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still}).text,
 			  u"abc");
 }
 
@@ -86,7 +86,7 @@ TEST(DecodePicture, PluginResultCases)
 		kit::Picture picture = QrPicture();
 		const kit::Picture before = picture.Copy();
 		const auto outcome =
-			vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
+			vestrel::DecodePicture(picture, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still});
 		EXPECT_EQ(outcome.success(), c.success) << c.folder;
 		EXPECT_EQ(outcome.text, c.text) << c.folder;
 		// The built-in engines never run: the QR Code is neither read nor marked.
@@ -101,12 +101,13 @@ TEST(DecodePicture, PluginGetsTheGreyImageTopRowFirst)
 	kit::Picture picture = kit::Picture::Create(3, 2);
 	picture.setPixel(2, 1, {0, 0, 255}); // last pixel of the top-down frame: blue, grey 29
 	picture.setPixel(0, 0, {255, 0, 0}); // first: red, grey 76
-	EXPECT_EQ(vestrel::DecodePicture(picture, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Live).text,
+	EXPECT_EQ(vestrel::DecodePicture(picture, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Live}).text,
 			  u"3x2 76 29");
 
 	kit::Picture empty;
 	const PluginCallLog log;
-	const auto outcome = vestrel::DecodePicture(empty, plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still);
+	const auto outcome =
+		vestrel::DecodePicture(empty, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still});
 	EXPECT_TRUE(outcome.success());
 	EXPECT_EQ(outcome.text, u"0x0");
 	EXPECT_EQ(log.calls(), (std::vector<std::string>{"0 0"}));
@@ -129,7 +130,7 @@ TEST(DecodeStillFile, PluginIsCalledOncePerAttempt)
 	};
 	for (const auto& c : cases) {
 		const PluginCallLog log;
-		const auto result = vestrel::DecodeStillFile(c.file, plugin.entry(), vestrel::TextMode::Utf8);
+		const auto result = vestrel::DecodeStillFile(c.file, {plugin.entry(), vestrel::TextMode::Utf8});
 		EXPECT_FALSE(result.outcome.success());
 		EXPECT_EQ(log.calls(), c.calls) << c.file;
 	}
@@ -140,7 +141,7 @@ TEST(DecodeStillFile, PluginSuccessEndsTheAttempts)
 	const DecoderPlugin plugin = LoadPlugin(PLUGIN_DIR_ECHO);
 	const PluginCallLog log;
 	const auto result =
-		vestrel::DecodeStillFile(SourceDir() / "samples/ean13.bmp", plugin.entry(), vestrel::TextMode::Utf8);
+		vestrel::DecodeStillFile(SourceDir() / "samples/ean13.bmp", {plugin.entry(), vestrel::TextMode::Utf8});
 	EXPECT_TRUE(result.outcome.success());
 	EXPECT_EQ(result.attempt, 0);
 	EXPECT_EQ(log.calls().size(), 1u);

@@ -256,7 +256,7 @@ std::string RunCase(const Case& c)
 	EXPECT_EQ(bool(plugin), c.plugin);
 	std::string record;
 	const vestrel::StillResult result =
-		vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8,
+		vestrel::DecodeStillFile(file, {plugin.entry(), vestrel::TextMode::Utf8},
 								 [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 									 record += std::to_string(attempt) + (outcome.success() ? " ok " : " no ") +
 											   PictureDigest(picture) + Points(outcome.points) + " [" +
@@ -265,7 +265,7 @@ std::string RunCase(const Case& c)
 	record += "result " + std::to_string(result.attempt) + (result.outcome.success() ? " ok" : " no") +
 			  Points(result.outcome.points) + " [" + vestrel::WideToUtf8(result.outcome.text) + "]\n";
 	// Without anyone to paint the pictures (the command line), the outcome is the same.
-	const vestrel::StillResult unpainted = vestrel::DecodeStillFile(file, plugin.entry(), vestrel::TextMode::Utf8);
+	const vestrel::StillResult unpainted = vestrel::DecodeStillFile(file, {plugin.entry(), vestrel::TextMode::Utf8});
 	EXPECT_EQ(unpainted.attempt, result.attempt);
 	EXPECT_EQ(unpainted.outcome.success(), result.outcome.success());
 	EXPECT_EQ(unpainted.outcome.text, result.outcome.text);

@@ -93,9 +93,9 @@ std::filesystem::path Make(const Spoilt& spoilt)
 vestrel::StillResult Decode(const std::filesystem::path& file, bool thorough,
 							const vestrel::AttemptObserver& observer = {})
 {
-	vestrel::ReaderChoices choices;
-	choices.thorough = thorough;
-	return vestrel::DecodeStillFile(file, nullptr, vestrel::TextMode::Auto, observer, choices);
+	vestrel::DecodeOptions options;
+	options.choices.thorough = thorough;
+	return vestrel::DecodeStillFile(file, options, observer);
 }
 
 } // namespace

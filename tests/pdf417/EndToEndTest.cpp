@@ -81,7 +81,7 @@ TEST(Pdf417EndToEnd, DecodePictureReadsZintBitmapsInEveryQuarterTurn)
 				args.insert(args.end(), c.zint.begin(), c.zint.end());
 				kit::Picture picture = LoadTopDown(TrueColour(Zint(args, TempPath(".bmp"))));
 				const auto outcome =
-					vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
+					vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still});
 				EXPECT_TRUE(outcome.success());
 				EXPECT_EQ(outcome.text, Utf16(c.text));
 				// Only the PDF417 stage ran, and it marked the symbol's four corners.
@@ -112,7 +112,7 @@ TEST(Pdf417EndToEnd, PdfSymbolWinsOverAQrCodeInTheSamePicture)
 			 "BMP3:" + both.string()});
 	for (const auto settings : {DecodeSettings::Still, DecodeSettings::Live}) {
 		kit::Picture picture = LoadTopDown(both);
-		const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, settings);
+		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, settings});
 		EXPECT_TRUE(outcome.success());
 		EXPECT_EQ(outcome.text, u"the PDF417 text");
 		EXPECT_EQ(outcome.points.size(), 4u); // the QR Code is neither decoded nor marked
@@ -165,7 +165,7 @@ TEST(Pdf417EndToEnd, UnreadableSymbolKeepsItsCornerMarksAndTheReaderLibraryTries
 	Convert({pdf.string(), qr.string(), "-background", "white", "-gravity", "center", "+append", "-type", "TrueColor",
 			 "BMP3:" + both.string()});
 	kit::Picture picture = LoadTopDown(both);
-	const auto outcome = vestrel::DecodePicture(picture, nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still);
+	const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still});
 	EXPECT_TRUE(outcome.success());
 	EXPECT_EQ(outcome.text, u"QR beside a broken PDF417");
 	ASSERT_GE(outcome.points.size(), 4u);
