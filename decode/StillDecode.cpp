@@ -87,6 +87,18 @@ StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options
 	return result;
 }
 
+StillResult DecodeThoroughPicture(kit::Picture loaded, const DecodeOptions& options)
+{
+	StillResult result;
+	AttemptGreys greys(std::move(loaded), false);
+	DecodeBuffers buffers;
+	FailureFold failures;
+	if (!options.plugin)
+		RunThorough(result, greys, options, buffers, {}, failures);
+	result.failure = failures.Result(result.attempt >= 0);
+	return result;
+}
+
 StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
 							const AttemptObserver& observer)
 {

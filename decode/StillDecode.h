@@ -48,6 +48,11 @@ struct StillResult
 /// grey images, so the largest attempt needs no room for it.
 StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer = {});
 
+/// The thorough attempts alone, numbered from 5, for a caller that ran the five attempts already: the command
+/// line's --try-rotate tries the turned picture's five before the thorough stage, which reads turned 1-D codes
+/// itself. Nothing with a plug-in.
+StillResult DecodeThoroughPicture(kit::Picture loaded, const DecodeOptions& options);
+
 /// Reads the file as a bitmap once and runs DecodeStillPicture on it.
 StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
 							const AttemptObserver& observer = {});
