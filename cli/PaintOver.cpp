@@ -16,7 +16,7 @@ struct TopDown
 {
 	const kit::Picture& picture;
 	kit::Rgb At(uint32_t x, uint32_t y) const { return picture.pixel(x, picture.height() - 1 - y); }
-	int Grey(uint32_t x, uint32_t y) const
+	int Gray(uint32_t x, uint32_t y) const
 	{
 		const kit::Rgb c = At(x, y);
 		return (306 * c.red + 601 * c.green + 117 * c.blue) >> 10;
@@ -35,7 +35,7 @@ bool CrossesSymbol(const TopDown& view, int threshold, bool row, uint32_t at, ui
 {
 	uint32_t dark = 0;
 	for (uint32_t i = from; i < to; ++i)
-		dark += (row ? view.Grey(i, at) : view.Grey(at, i)) < threshold;
+		dark += (row ? view.Gray(i, at) : view.Gray(at, i)) < threshold;
 	return dark > 0 && dark * 50 >= to - from;
 }
 
@@ -59,8 +59,8 @@ Area SymbolArea(const kit::Picture& picture, const std::vector<MarkedPoint>& poi
 	int darkest = 255, lightest = 0;
 	for (uint32_t y = area.top; y < area.bottom; ++y)
 		for (uint32_t x = area.left; x < area.right; ++x) {
-			darkest = std::min(darkest, view.Grey(x, y));
-			lightest = std::max(lightest, view.Grey(x, y));
+			darkest = std::min(darkest, view.Gray(x, y));
+			lightest = std::max(lightest, view.Gray(x, y));
 		}
 	const int threshold = (darkest + lightest + 1) / 2;
 	for (bool grew = lightest - darkest >= 32; grew;) {

@@ -1,6 +1,7 @@
 #include "DecodeBuffers.h"
 
 #include "kit/PixelBuffer.h"
+#include "platform/HugePages.h"
 
 namespace vestrel {
 
@@ -10,7 +11,7 @@ std::unique_ptr<unsigned char[]> DecodeBuffers::TakeImage(std::size_t size)
 		m_image.reset();
 		m_image = std::make_unique_for_overwrite<unsigned char[]>(size);
 		m_capacity = size;
-		kit::AdviseHugePages(m_image.get(), size);
+		AdviseHugePages(m_image.get(), size);
 	}
 	m_lent = m_capacity;
 	m_capacity = 0;

@@ -33,7 +33,7 @@ void Succeed(DecodeOutcome& outcome, std::u16string text)
 	outcome.text = std::move(text);
 }
 
-void DecodeWithPlugin(GreyImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
+void DecodeWithPlugin(GrayImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
 {
 	// The plug-in gets a copy of its own: its argument is not const, and the caller's grey image may serve
 	// the next attempt.
@@ -57,7 +57,7 @@ bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
 	return std::any_of(segments.begin(), segments.end(), [](const auto& segment) { return !segment.bytes.empty(); });
 }
 
-void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, const ReaderChoices& choices,
+void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, const ReaderChoices& choices,
 				   DecodeBuffers& buffers, DecodeOutcome& outcome)
 {
 	const RGBLuminanceSource source(grey);
@@ -82,7 +82,7 @@ void DecodeBuiltIn(GreyImage grey, TextMode mode, DecodeSettings settings, const
 
 } // namespace
 
-DecodeOutcome DecodeGrey(GreyImage grey, const DecodeOptions& options, DecodeBuffers* buffers)
+DecodeOutcome DecodeGray(GrayImage grey, const DecodeOptions& options, DecodeBuffers* buffers)
 {
 	DecodeOutcome outcome;
 	// An error inside a decoder fails the attempt like any other failure; the points found stay.
@@ -112,7 +112,7 @@ DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options)
 		outcome.failure = {FailureReason::ReaderError, "not enough memory"};
 		return outcome;
 	}
-	DecodeOutcome outcome = DecodeGrey({grey.data(), picture.width(), picture.height()}, options);
+	DecodeOutcome outcome = DecodeGray({grey.data(), picture.width(), picture.height()}, options);
 	for (const MarkedPoint& point : outcome.points)
 		MarkPoint(picture, point.x, point.y);
 	return outcome;

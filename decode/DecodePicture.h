@@ -4,7 +4,7 @@
 #include "DecodeBuffers.h"
 #include "DecodeOptions.h"
 #include "FailureReason.h"
-#include "GreyImage.h"
+#include "GrayImage.h"
 #include "MarkedPoint.h"
 
 #include "kit/Picture.h"
@@ -57,6 +57,6 @@ DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options)
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
 /// keeps it for the caller's next attempt on the same thread. Never throws: a failure says why.
 /// The plug-in ignores the reader choices; the built-in engines look only for the chosen symbologies.
-DecodeOutcome DecodeGrey(GreyImage grey, const DecodeOptions& options, DecodeBuffers* buffers = nullptr);
+DecodeOutcome DecodeGray(GrayImage grey, const DecodeOptions& options, DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

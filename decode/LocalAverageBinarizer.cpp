@@ -15,7 +15,7 @@ constexpr int kMinDynamicRange = 24;
 
 /// One black point per block: its mean, or for a flat block a guess leaning on its neighbours, so that the
 /// inside of a large dark module stays dark.
-std::vector<int> BlockBlackPoints(GreyImage grey, int blocksX, int blocksY)
+std::vector<int> BlockBlackPoints(GrayImage grey, int blocksX, int blocksY)
 {
 	const int width = int(grey.width);
 	const int height = int(grey.height);
@@ -55,7 +55,7 @@ std::vector<int> BlockBlackPoints(GreyImage grey, int blocksX, int blocksY)
 
 } // namespace
 
-bool LocalAverageBlackBytes(GreyImage grey, uint8_t* out, uint8_t black)
+bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
 {
 	const int width = int(grey.width);
 	const int height = int(grey.height);

@@ -1,6 +1,6 @@
 #include "Luminance.h"
 
-#include "GreyRowsAvx2.h"
+#include "GrayRowsAvx2.h"
 #include "PixelLoop.h"
 
 #include <array>
@@ -11,12 +11,12 @@ namespace vestrel {
 
 namespace {
 
-using GreyTable = std::array<uint8_t, 256>;
+using GrayTable = std::array<uint8_t, 256>;
 
 // Indices beyond the palette read as black, as the picture's own pixel() does.
-GreyTable PaletteGrey(std::span<const kit::Rgb> palette)
+GrayTable PaletteGray(std::span<const kit::Rgb> palette)
 {
-	GreyTable grey{};
+	GrayTable grey{};
 	for (std::size_t i = 0; i < palette.size() && i < grey.size(); ++i)
 		grey[i] = GrayFromRgb(palette[i].red, palette[i].green, palette[i].blue);
 	return grey;
@@ -38,17 +38,17 @@ VESTREL_PIXEL_LOOP void FillRow32Loop(const uint8_t* __restrict bgrx, uint8_t* _
 // hand-written steps take the bulk of a row, the loops its end.
 void FillRow24(const uint8_t* bgr, uint8_t* out, uint32_t width)
 {
-	const uint32_t done = HasAvx2() ? GreyRow24Avx2(bgr, out, width) : 0;
+	const uint32_t done = HasAvx2() ? GrayRow24Avx2(bgr, out, width) : 0;
 	FillRow24Loop(bgr + std::size_t{done} * 3, out + done, width - done);
 }
 
 void FillRow32(const uint8_t* bgrx, uint8_t* out, uint32_t width)
 {
-	const uint32_t done = HasAvx2() ? GreyRow32Avx2(bgrx, out, width) : 0;
+	const uint32_t done = HasAvx2() ? GrayRow32Avx2(bgrx, out, width) : 0;
 	FillRow32Loop(bgrx + std::size_t{done} * 4, out + done, width - done);
 }
 
-void FillRow8(const uint8_t* indices, uint8_t* out, uint32_t width, const GreyTable& grey)
+void FillRow8(const uint8_t* indices, uint8_t* out, uint32_t width, const GrayTable& grey)
 {
 	for (uint32_t x = 0; x < width; ++x)
 		out[x] = grey[indices[x]];
@@ -59,7 +59,7 @@ template <int PixelsPerByte>
 using PackedTable = std::array<std::array<uint8_t, PixelsPerByte>, 256>;
 
 template <int PixelsPerByte>
-PackedTable<PixelsPerByte> MakePackedTable(const GreyTable& grey)
+PackedTable<PixelsPerByte> MakePackedTable(const GrayTable& grey)
 {
 	constexpr int bits = 8 / PixelsPerByte;
 	constexpr int mask = (1 << bits) - 1;
@@ -102,20 +102,20 @@ void FillGray(const kit::PixelView& view, std::span<uint8_t> out)
 		ForEachRow(view, out, FillRow32);
 		return;
 	case 8: {
-		const GreyTable grey = PaletteGrey(view.palette);
+		const GrayTable grey = PaletteGray(view.palette);
 		ForEachRow(view, out,
 				   [&](const uint8_t* row, uint8_t* dest, uint32_t width) { FillRow8(row, dest, width, grey); });
 		return;
 	}
 	case 4: {
-		const auto table = MakePackedTable<2>(PaletteGrey(view.palette));
+		const auto table = MakePackedTable<2>(PaletteGray(view.palette));
 		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) {
 			FillPackedRow<2>(row, dest, width, table);
 		});
 		return;
 	}
 	case 1: {
-		const auto table = MakePackedTable<8>(PaletteGrey(view.palette));
+		const auto table = MakePackedTable<8>(PaletteGray(view.palette));
 		ForEachRow(view, out, [&](const uint8_t* row, uint8_t* dest, uint32_t width) {
 			FillPackedRow<8>(row, dest, width, table);
 		});

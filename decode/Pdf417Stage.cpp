@@ -39,11 +39,11 @@ Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& bu
 	}
 	pdf417::CPdf417Reader reader;
 	reader.decode(std::move(image), source.width(), source.height());
-	buffers.GiveBackImage(std::move(reader.m_data.m_pImage));
+	buffers.GiveBackImage(reader.TakeImage());
 	return CornersAndSegments(reader, points);
 }
 
-Pdf417Reading RunPdf417StageLocal(GreyImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
+Pdf417Reading RunPdf417StageLocal(GrayImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
 {
 	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(std::size_t{grey.width} * grey.height);
 	if (!LocalAverageBlackBytes(grey, image.get(), pdf417::kImageBlack)) {

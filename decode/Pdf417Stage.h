@@ -35,6 +35,6 @@ Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& bu
 
 /// The same on the local-average binarisation of the grey image, for the thorough stage; a picture too small
 /// for it has no contrast.
-Pdf417Reading RunPdf417StageLocal(GreyImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points);
+Pdf417Reading RunPdf417StageLocal(GrayImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points);
 
 } // namespace vestrel

@@ -32,7 +32,7 @@ RGBLuminanceSource::RGBLuminanceSource(const kit::Picture& picture)
 	m_height = int(picture.height());
 }
 
-RGBLuminanceSource::RGBLuminanceSource(GreyImage grey)
+RGBLuminanceSource::RGBLuminanceSource(GrayImage grey)
 {
 	if (!grey.data || grey.width == 0 || grey.height == 0)
 		return;

@@ -1,7 +1,7 @@
 #pragma once
 // The grey image of one picture as the reader library and the binariser see it.
 
-#include "GreyImage.h"
+#include "GrayImage.h"
 
 #include "kit/Picture.h"
 
@@ -22,7 +22,7 @@ public:
 	explicit RGBLuminanceSource(const kit::Picture& picture);
 	/// Over a grey image the caller keeps unchanged for this object's life; nothing is copied.
 	/// Throws std::length_error when the reader library cannot index it.
-	explicit RGBLuminanceSource(GreyImage grey);
+	explicit RGBLuminanceSource(GrayImage grey);
 
 	int width() const { return m_width; }
 	int height() const { return m_height; }

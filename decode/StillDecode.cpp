@@ -1,6 +1,6 @@
 #include "StillDecode.h"
 
-#include "AttemptGreys.h"
+#include "AttemptGrays.h"
 #include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
@@ -11,7 +11,7 @@ namespace vestrel {
 namespace {
 
 /// The attempt's picture as it is painted, marks drawn, handed to the observer.
-void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutcome& outcome, const AttemptGreys& greys)
+void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutcome& outcome, const AttemptGrays& greys)
 {
 	const kit::Picture& loaded = greys.Loaded();
 	const AttemptTarget& target = greys.Target(attempt);
@@ -27,16 +27,16 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 }
 
 /// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
-void RunThorough(StillResult& result, AttemptGreys& greys, const DecodeOptions& options, DecodeBuffers& buffers,
+void RunThorough(StillResult& result, AttemptGrays& greys, const DecodeOptions& options, DecodeBuffers& buffers,
 				 const AttemptObserver& observer, FailureFold& failures)
 {
 	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
-	const GreyImage loaded = greys.For(1);
+	const GrayImage loaded = greys.For(1);
 	if (!loaded.data)
 		return;
 	int number = kStillAttempts;
 	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
-		GreyImage size;
+		GrayImage size;
 		result.outcome = RunThoroughAttempt(attempt, loaded, options, buffers, size);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({size.width, size.height, attempt.name, attempt.scale, outcome.failure});
@@ -62,12 +62,12 @@ void RunThorough(StillResult& result, AttemptGreys& greys, const DecodeOptions& 
 StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer)
 {
 	StillResult result;
-	AttemptGreys greys(std::move(loaded), bool(observer));
+	AttemptGrays greys(std::move(loaded), bool(observer));
 	DecodeBuffers buffers;
 	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
-		const GreyImage grey = greys.For(attempt);
-		result.outcome = DecodeGrey(grey, options, &buffers);
+		const GrayImage grey = greys.For(attempt);
+		result.outcome = DecodeGray(grey, options, &buffers);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.failure});
 		failures.Consider(outcome.failure);
@@ -90,7 +90,7 @@ StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options
 StillResult DecodeThoroughPicture(kit::Picture loaded, const DecodeOptions& options)
 {
 	StillResult result;
-	AttemptGreys greys(std::move(loaded), false);
+	AttemptGrays greys(std::move(loaded), false);
 	DecodeBuffers buffers;
 	FailureFold failures;
 	if (!options.plugin)

@@ -1,6 +1,6 @@
 #include "ThoroughStage.h"
 
-#include "GreyScale.h"
+#include "GrayScale.h"
 #include "Pdf417Stage.h"
 #include "ReaderStage.h"
 
@@ -28,14 +28,14 @@ ZXing::DecodeHints LocalHints(const ReaderChoices& choices)
 		.setTryHarder(true);
 }
 
-void ReadLocal(GreyImage grey, TextMode mode, const ReaderChoices& choices, DecodeOutcome& outcome)
+void ReadLocal(GrayImage grey, TextMode mode, const ReaderChoices& choices, DecodeOutcome& outcome)
 {
 	const ZXing::ImageView view(grey.data, int(grey.width), int(grey.height), ZXing::ImageFormat::Lum);
 	if (const std::optional<ReaderSymbol> symbol = ReadOneSymbol(view, LocalHints(choices), outcome.points))
 		TakeReaderSymbol(*symbol, mode, outcome);
 }
 
-void ReadPdf417Local(GreyImage grey, TextMode mode, DecodeBuffers& buffers, DecodeOutcome& outcome)
+void ReadPdf417Local(GrayImage grey, TextMode mode, DecodeBuffers& buffers, DecodeOutcome& outcome)
 {
 	Pdf417Reading reading = RunPdf417StageLocal(grey, buffers, outcome.points);
 	bool any = false;
@@ -50,12 +50,12 @@ void ReadPdf417Local(GreyImage grey, TextMode mode, DecodeBuffers& buffers, Deco
 	}
 }
 
-DecodeOutcome Read(const ThoroughAttempt& attempt, GreyImage grey, const DecodeOptions& options, DecodeBuffers& buffers)
+DecodeOutcome Read(const ThoroughAttempt& attempt, GrayImage grey, const DecodeOptions& options, DecodeBuffers& buffers)
 {
 	DecodeOutcome outcome;
 	switch (attempt.reading) {
 	case ThoroughReading::Chain:
-		return DecodeGrey(grey, {nullptr, options.mode, DecodeSettings::Still, options.choices}, &buffers);
+		return DecodeGray(grey, {nullptr, options.mode, DecodeSettings::Still, options.choices}, &buffers);
 	case ThoroughReading::Pdf417Local:
 		if (options.choices.formats.testFlag(ZXing::BarcodeFormat::PDF417))
 			ReadPdf417Local(grey, options.mode, buffers, outcome);
@@ -90,22 +90,22 @@ std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 	return attempts;
 }
 
-DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loaded, const DecodeOptions& options,
-								 DecodeBuffers& buffers, GreyImage& size)
+DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOptions& options,
+								 DecodeBuffers& buffers, GrayImage& size)
 {
 	DecodeOutcome outcome;
 	try {
 		std::vector<uint8_t> made;
-		GreyImage grey = loaded;
+		GrayImage grey = loaded;
 		if (attempt.scale > 1) {
-			made = DoubledGrey(loaded);
+			made = DoubledGray(loaded);
 			grey = {made.data(), loaded.width * 2, loaded.height * 2};
 		} else if (attempt.scale < 1) {
-			made = HalvedGrey(loaded);
+			made = HalvedGray(loaded);
 			grey = {made.data(), loaded.width / 2, loaded.height / 2};
 		}
 		if (attempt.inverted) {
-			made = InvertedGrey(grey);
+			made = InvertedGray(grey);
 			grey.data = made.data();
 		}
 		size = {nullptr, grey.width, grey.height};

@@ -4,7 +4,7 @@
 
 #include "DecodeBuffers.h"
 #include "DecodePicture.h"
-#include "GreyImage.h"
+#include "GrayImage.h"
 #include "ReaderChoices.h"
 
 #include <cstdint>
@@ -34,7 +34,7 @@ std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height);
 
 /// Runs one thorough attempt on the loaded grey image; its points come back in the loaded picture's pixels
 /// (row 0 at the top). `size` receives the size of the grey image it read. Never throws.
-DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GreyImage loaded, const DecodeOptions& options,
-								 DecodeBuffers& buffers, GreyImage& size);
+DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOptions& options,
+								 DecodeBuffers& buffers, GrayImage& size);
 
 } // namespace vestrel

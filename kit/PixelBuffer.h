@@ -9,9 +9,6 @@
 
 namespace kit {
 
-/// Size of the kernel's huge pages on x86-64, and the alignment that lets a block use them from its start.
-inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 /// A byte array of a fixed size, not cleared; buffers of 2 MiB and more are aligned to and ask the kernel
 /// for huge pages, so that touching them costs one fault per 2 MiB instead of one per 4 KiB.
 class PixelBuffer
@@ -40,8 +37,5 @@ private:
 	std::size_t m_size = 0;
 	std::size_t m_capacity = 0;
 };
-
-/// Asks for huge pages on the whole 2 MiB pages inside [data, data + size); nothing for smaller blocks.
-void AdviseHugePages(void* data, std::size_t size);
 
 } // namespace kit

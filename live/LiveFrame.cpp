@@ -88,7 +88,7 @@ LiveReport DecodeStored(kit::Picture&& shown, const DecodeOptions& options)
 	try {
 		grey.reserve(std::size_t{shown.width()} * shown.height());
 		FillGray(kit::TopDownView(shown), {grey.data(), grey.size()});
-		outcome = DecodeGrey({grey.data(), shown.width(), shown.height()}, options, &buffers);
+		outcome = DecodeGray({grey.data(), shown.width(), shown.height()}, options, &buffers);
 	} catch (const std::bad_alloc&) {
 		// As any failure inside the chain: the frame is shown without marks.
 	}

@@ -34,9 +34,11 @@ public:
 	/// Meant to be called once on a fresh object.
 	std::string decode(const ZXing::BitMatrix& matrix);
 	/// The same from a byte image the caller binarised straight into the decoder's form (width × height,
-	/// rows packed, kImageBlack or 0), saving the copy; it stays in m_data.m_pImage, where the caller may
-	/// take it back for its next attempt.
+	/// rows packed, kImageBlack or 0), saving the copy; TakeImage hands it back for the caller's next attempt.
 	std::string decode(std::unique_ptr<unsigned char[]> image, int width, int height);
+	/// Hands over the byte image the reader decoded (its contents are the reader's working state); afterwards
+	/// the reader holds none.
+	std::unique_ptr<unsigned char[]> TakeImage() { return std::move(m_data.m_pImage); }
 
 	/// The decoder's state for this attempt.
 	CStdDataObject m_data;

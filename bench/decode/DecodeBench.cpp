@@ -58,7 +58,7 @@ const kit::Picture& PictureOf(const Scene& scene)
 	return &scene == &kLive ? live : still;
 }
 
-void Grey(benchmark::State& state, const Scene& scene)
+void Gray(benchmark::State& state, const Scene& scene)
 {
 	const kit::Picture& picture = PictureOf(scene);
 	for (auto _ : state) {
@@ -116,12 +116,12 @@ void WholeAttempt(benchmark::State& state, const Scene& scene)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Grey, live_640x480, kLive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Gray, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Binarise, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pdf417Seam, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReaderLibrary, live_640x480, kLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeAttempt, live_640x480, kLive)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Grey, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Gray, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Binarise, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pdf417Seam, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReaderLibrary, still_2000x1500, kStill)->Unit(benchmark::kMillisecond);

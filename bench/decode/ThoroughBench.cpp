@@ -42,7 +42,7 @@ const std::vector<uint8_t>& Scene()
 
 void Attempt(benchmark::State& state)
 {
-	const vestrel::GreyImage loaded{Scene().data(), kWidth, kHeight};
+	const vestrel::GrayImage loaded{Scene().data(), kWidth, kHeight};
 	const auto attempts = vestrel::ThoroughAttempts(kWidth, kHeight);
 	const vestrel::ThoroughAttempt& attempt = attempts[std::size_t(state.range(0))];
 	state.SetLabel(std::string(attempt.name));
@@ -50,7 +50,7 @@ void Attempt(benchmark::State& state)
 	options.choices.thorough = true;
 	vestrel::DecodeBuffers buffers;
 	for (auto _ : state) {
-		vestrel::GreyImage size;
+		vestrel::GrayImage size;
 		benchmark::DoNotOptimize(vestrel::RunThoroughAttempt(attempt, loaded, options, buffers, size));
 	}
 }

@@ -11,7 +11,7 @@ namespace pdf417_bench {
 
 namespace {
 
-void Stamp(GreyPicture& picture, const ZXing::BitMatrix& symbol, int left, int top, int moduleWidth, int rowHeight)
+void Stamp(GrayPicture& picture, const ZXing::BitMatrix& symbol, int left, int top, int moduleWidth, int rowHeight)
 {
 	for (int y = 0; y < symbol.height() * rowHeight; ++y)
 		for (int x = 0; x < symbol.width() * moduleWidth; ++x) {
@@ -23,7 +23,7 @@ void Stamp(GreyPicture& picture, const ZXing::BitMatrix& symbol, int left, int t
 		}
 }
 
-void Rect(GreyPicture& picture, int x0, int y0, int w, int h, std::uint8_t grey)
+void Rect(GrayPicture& picture, int x0, int y0, int w, int h, std::uint8_t grey)
 {
 	for (int y = std::max(0, y0); y < std::min(picture.height, y0 + h); ++y)
 		for (int x = std::max(0, x0); x < std::min(picture.width, x0 + w); ++x)
@@ -37,9 +37,9 @@ const char* PdfText()
 	return "Vestrel benchmark 2024: PDF417 symbol in a photo-like picture, 0123456789";
 }
 
-GreyPicture MakePhoto(int width, int height, bool withPdf417, bool shadows)
+GrayPicture MakePhoto(int width, int height, bool withPdf417, bool shadows)
 {
-	GreyPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+	GrayPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
 	std::mt19937 random(417);
 	std::normal_distribution<double> noise(0.0, 18.0);
 	const double scale = width / 640.0;
@@ -103,7 +103,7 @@ GreyPicture MakePhoto(int width, int height, bool withPdf417, bool shadows)
 	return picture;
 }
 
-ZXing::BitMatrix Binarise(const GreyPicture& picture)
+ZXing::BitMatrix Binarise(const GrayPicture& picture)
 {
 	ZXing::BitMatrix matrix(picture.width, picture.height);
 	for (int y = 0; y < picture.height; ++y)

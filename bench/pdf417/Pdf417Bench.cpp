@@ -13,13 +13,13 @@
 #include <string>
 #include <utility>
 
-using pdf417_bench::GreyPicture;
+using pdf417_bench::GrayPicture;
 
 namespace {
 
 struct Scene
 {
-	GreyPicture grey;
+	GrayPicture grey;
 	ZXing::BitMatrix black;
 };
 
@@ -31,7 +31,7 @@ const Scene& GetScene(const benchmark::State& state)
 	auto key = std::make_tuple(width, height, withPdf417, shadows);
 	auto found = scenes.find(key);
 	if (found == scenes.end()) {
-		GreyPicture grey = pdf417_bench::MakePhoto(width, height, withPdf417, shadows);
+		GrayPicture grey = pdf417_bench::MakePhoto(width, height, withPdf417, shadows);
 		ZXing::BitMatrix black = pdf417_bench::Binarise(grey);
 		found = scenes.emplace(key, Scene{std::move(grey), std::move(black)}).first;
 	}

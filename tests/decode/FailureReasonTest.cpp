@@ -112,10 +112,10 @@ TEST(FailureReason, MostTellingAttemptSpeaksForThePicture)
 	EXPECT_EQ(vestrel::MoreTelling(FailureReason::PluginFailed, FailureReason::NoSymbol), FailureReason::PluginFailed);
 }
 
-TEST(FailureReason, EmptyGreyImageIsNoSymbolNotAnError)
+TEST(FailureReason, EmptyGrayImageIsNoSymbolNotAnError)
 {
 	const vestrel::DecodeOutcome outcome =
-		vestrel::DecodeGrey({nullptr, 0, 0}, {nullptr, vestrel::TextMode::Utf8, vestrel::DecodeSettings::Live});
+		vestrel::DecodeGray({nullptr, 0, 0}, {nullptr, vestrel::TextMode::Utf8, vestrel::DecodeSettings::Live});
 	EXPECT_FALSE(outcome.success());
 	EXPECT_EQ(outcome.failure.reason, FailureReason::NoSymbol);
 }

@@ -14,7 +14,7 @@ using vestrel::RGBLuminanceSource;
 namespace {
 
 // The per-pixel rule, through the picture's own pixel access, that every fast path must match.
-std::vector<uint8_t> SlowGrey(const kit::Picture& picture)
+std::vector<uint8_t> SlowGray(const kit::Picture& picture)
 {
 	std::vector<uint8_t> grey;
 	for (uint32_t y = 0; y < picture.height(); ++y)
@@ -115,7 +115,7 @@ TEST(BuildGrayBuffer, EveryPixelFormatMatchesThePerPixelRule)
 		for (const uint32_t width : {1u, 7u, 9u, 33u, 100u}) {
 			const kit::Picture picture = RandomPicture(bpp, width, 5, unsigned(bpp * 100 + width));
 			ASSERT_FALSE(picture.empty());
-			EXPECT_EQ(BuildGrayBuffer(picture), SlowGrey(picture)) << bpp << " bpp, width " << width;
+			EXPECT_EQ(BuildGrayBuffer(picture), SlowGray(picture)) << bpp << " bpp, width " << width;
 		}
 }
 
@@ -172,13 +172,13 @@ TEST(BuildGrayBuffer, EmptyPictureGivesEmptyBuffer)
 	EXPECT_TRUE(BuildGrayBuffer(kit::Picture()).empty());
 }
 
-TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGreyImage)
+TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGrayImage)
 {
 	kit::Picture picture = RandomPicture(24, 6, 4, 7);
 	const RGBLuminanceSource source(picture);
 	ASSERT_EQ(source.width(), 6);
 	ASSERT_EQ(source.height(), 4);
-	const auto expected = SlowGrey(picture);
+	const auto expected = SlowGray(picture);
 
 	uint8_t row[6] = {};
 	EXPECT_EQ(CopyRow(source, 2, row), row) << "a caller's row is filled and returned";

@@ -95,7 +95,7 @@ TEST(DecodePicture, PluginResultCases)
 	}
 }
 
-TEST(DecodePicture, PluginGetsTheGreyImageTopRowFirst)
+TEST(DecodePicture, PluginGetsTheGrayImageTopRowFirst)
 {
 	const DecoderPlugin plugin = LoadPlugin(PLUGIN_DIR_ECHO);
 	kit::Picture picture = kit::Picture::Create(3, 2);

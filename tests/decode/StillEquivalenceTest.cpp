@@ -73,7 +73,7 @@ Bytes FileRows(const Scene& s, int bitCount,
 	return pixels;
 }
 
-uint8_t Grey(const uint8_t* bgr)
+uint8_t Gray(const uint8_t* bgr)
 {
 	return uint8_t((bgr[0] + 2 * bgr[1] + bgr[2]) / 4);
 }
@@ -112,11 +112,11 @@ Bytes Encode(const Scene& s, Kind kind)
 	case Kind::Palette8:
 	case Kind::TopDown8:
 	case Kind::Rle8:
-		// Greys with a tint, and a few entries the file's data never use.
+		// Grays with a tint, and a few entries the file's data never use.
 		p.bitCount = 8;
 		for (int i = 0; i < 256; ++i)
 			p.palette.push_back(kit::Rgb{uint8_t(i), uint8_t(std::min(255, i + 6)), uint8_t(i * 7 / 8)});
-		p.pixels = FileRows(s, 8, [](uint8_t* row, uint32_t x, const uint8_t* c) { row[x] = Grey(c); });
+		p.pixels = FileRows(s, 8, [](uint8_t* row, uint32_t x, const uint8_t* c) { row[x] = Gray(c); });
 		break;
 	case Kind::Palette4:
 	case Kind::Rle4:
@@ -124,14 +124,14 @@ Bytes Encode(const Scene& s, Kind kind)
 		for (int i = 0; i < 16; ++i)
 			p.palette.push_back(kit::Rgb{uint8_t(i * 17), uint8_t(i * 16), uint8_t(255 - (15 - i) * 15)});
 		p.pixels = FileRows(s, 4, [](uint8_t* row, uint32_t x, const uint8_t* c) {
-			row[x / 2] |= uint8_t((Grey(c) >> 4) << ((x & 1) ? 0 : 4));
+			row[x / 2] |= uint8_t((Gray(c) >> 4) << ((x & 1) ? 0 : 4));
 		});
 		break;
 	case Kind::Palette1:
 		p.bitCount = 1;
 		p.palette = {kit::Rgb{0, 0, 0}, kit::Rgb{255, 255, 255}};
 		p.pixels = FileRows(s, 1, [](uint8_t* row, uint32_t x, const uint8_t* c) {
-			if (Grey(c) >= 100)
+			if (Gray(c) >= 100)
 				row[x / 8] |= uint8_t(0x80 >> (x & 7));
 		});
 		break;

@@ -214,7 +214,7 @@ Bytes OneBitBmp(int32_t width, int32_t height)
 	return BuildBmp({width, height, 1, 0, 2, {{0, 0, 0}, {255, 255, 255}}, {}, std::move(pixels)});
 }
 
-std::vector<kit::Rgb> Greys()
+std::vector<kit::Rgb> Grays()
 {
 	std::vector<kit::Rgb> palette;
 	for (int i = 0; i < 256; i += 17)
@@ -235,13 +235,13 @@ Bytes Rle8Bmp(int32_t width, int32_t height, int runs)
 	for (int32_t y = 0; y < height; ++y)
 		data.insert(data.end(), row.begin(), row.end());
 	data.insert(data.end(), {0, 1});
-	return BuildBmp({width, height, 8, 1, 16, Greys(), {}, std::move(data)});
+	return BuildBmp({width, height, 8, 1, 16, Grays(), {}, std::move(data)});
 }
 
 /// Headers promising rows that are not there.
 Bytes HeadersOnly(int32_t width, int32_t height, uint16_t bitCount)
 {
-	Bytes file = BuildBmp({width, height, bitCount, 0, 0, bitCount <= 8 ? Greys() : std::vector<kit::Rgb>{}, {}, {}});
+	Bytes file = BuildBmp({width, height, bitCount, 0, 0, bitCount <= 8 ? Grays() : std::vector<kit::Rgb>{}, {}, {}});
 	Put32(file, 34, uint32_t(kit::StoredRowBytes(uint32_t(width), bitCount) * std::size_t(std::abs(height))));
 	return file;
 }

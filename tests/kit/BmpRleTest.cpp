@@ -26,7 +26,7 @@ void PrintTo(const RleCase& c, std::ostream* os)
 	*os << c.name;
 }
 
-std::vector<kit::Rgb> GreyPalette(std::size_t n)
+std::vector<kit::Rgb> GrayPalette(std::size_t n)
 {
 	std::vector<kit::Rgb> p;
 	for (std::size_t i = 0; i < n; ++i)
@@ -63,7 +63,7 @@ TEST_P(BmpRle, DecodesAndStopsSafely)
 	parts.height = c.height;
 	parts.bitCount = c.bitCount;
 	parts.compression = c.bitCount == 8 ? 1 : 2;
-	parts.palette = GreyPalette(16);
+	parts.palette = GrayPalette(16);
 	parts.pixels = c.data;
 	const kit::Picture picture = kit::LoadBmp(BuildBmp(parts));
 	ASSERT_FALSE(picture.empty());
@@ -100,7 +100,7 @@ TEST(BmpRle, SizeMustBePlausibleForTheData)
 	BmpParts parts;
 	parts.bitCount = 8;
 	parts.compression = 1;
-	parts.palette = GreyPalette(2);
+	parts.palette = GrayPalette(2);
 	parts.pixels = {0, 1};
 	// A few bytes may describe an empty picture of moderate size...
 	parts.width = parts.height = 4000;

@@ -33,7 +33,7 @@ const std::filesystem::path& ColourReference()
 	return path;
 }
 
-const std::filesystem::path& GreyReference()
+const std::filesystem::path& GrayReference()
 {
 	static const std::filesystem::path path = [] {
 		const auto file = TempPath(".png");
@@ -95,7 +95,7 @@ std::filesystem::path Written(const FormatCase& c)
 	auto args = c.write;
 	const auto out = TempPath(std::string(".") + c.name);
 	args.back() += out.string();
-	args.insert(args.begin(), (c.grey ? GreyReference() : ColourReference()).string());
+	args.insert(args.begin(), (c.grey ? GrayReference() : ColourReference()).string());
 	Convert(args);
 	return out;
 }

@@ -52,7 +52,7 @@ Picture ReferenceResample(const Picture& source, uint32_t tw, uint32_t th, Resam
 	return out;
 }
 
-Picture Grey24(uint32_t w, uint32_t h, std::initializer_list<uint8_t> values)
+Picture Gray24(uint32_t w, uint32_t h, std::initializer_list<uint8_t> values)
 {
 	Picture p = Picture::Create(w, h);
 	auto v = values.begin();
@@ -71,7 +71,7 @@ TEST(Resample, BilinearExactValues)
 {
 	// 2 × 2 to 3 × 3: the factor 2/3 in single precision is a little above 2/3, so products of
 	// whole numbers land just above them and truncate to them.
-	Picture p = Grey24(2, 2, {0, 90, 30, 120});
+	Picture p = Gray24(2, 2, {0, 90, 30, 120});
 	ASSERT_TRUE(kit::Resample(p, 3, 3, ResampleMode::Bilinear));
 	const uint8_t expected[3][3] = {{0, 60, 90}, {20, 80, 110}, {30, 90, 120}};
 	for (uint32_t y = 0; y < 3; ++y)
@@ -91,12 +91,12 @@ TEST(Resample, BilinearExactValues)
 
 TEST(Resample, NearestExactValues)
 {
-	Picture p = Grey24(3, 1, {10, 20, 30});
+	Picture p = Gray24(3, 1, {10, 20, 30});
 	ASSERT_TRUE(kit::Resample(p, 7, 1, ResampleMode::Nearest));
 	const uint8_t expected[] = {10, 10, 10, 20, 20, 30, 30};
 	for (uint32_t x = 0; x < 7; ++x)
 		EXPECT_EQ(p.pixel(x, 0).red, expected[x]) << x;
-	Picture q = Grey24(3, 1, {10, 20, 30});
+	Picture q = Gray24(3, 1, {10, 20, 30});
 	ASSERT_TRUE(kit::Resample(q, 2, 1, ResampleMode::Nearest));
 	EXPECT_EQ(q.pixel(0, 0).red, 10);
 	EXPECT_EQ(q.pixel(1, 0).red, 20);
@@ -125,7 +125,7 @@ TEST(Resample, StillAttemptSizes)
 
 TEST(Resample, RefusedOrNothingToDo)
 {
-	Picture p = Grey24(3, 2, {1, 2, 3, 4, 5, 6});
+	Picture p = Gray24(3, 2, {1, 2, 3, 4, 5, 6});
 	const auto before = Bytes(p);
 	for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
 		EXPECT_FALSE(kit::Resample(p, 0, 2, mode));

@@ -4,14 +4,14 @@
 // every fresh block costs one fault per page, which on a large picture outweighs the decoding itself.
 // Linked into the programs (never into a library), so that it stands for every allocation in the process.
 
-#include "kit/PixelBuffer.h"
+#include "HugePages.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-using kit::kHugePage;
+using vestrel::kHugePage;
 constexpr std::size_t kLargeBlock = 2 * kHugePage;
 
 /// A large block starts on a huge page, so that only its last, partly used one falls back to small pages;
@@ -23,7 +23,7 @@ void* TryAllocate(std::size_t size) noexcept
 	void* p = nullptr;
 	if (posix_memalign(&p, kHugePage, size) != 0)
 		return nullptr;
-	kit::AdviseHugePages(p, size);
+	vestrel::AdviseHugePages(p, size);
 	return p;
 }
 

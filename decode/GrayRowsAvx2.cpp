@@ -1,4 +1,4 @@
-#include "GreyRowsAvx2.h"
+#include "GrayRowsAvx2.h"
 
 #include <cstddef>
 
@@ -15,7 +15,7 @@ namespace {
 
 // Each 32-bit lane holds one pixel as B, G, R, X bytes. (B, R) and (G, 0) as 16-bit pairs meet their
 // weights in one multiply-add each: 117 B + 306 R and 601 G, whose sum shifted by 10 is the grey byte.
-__attribute__((target("avx2"))) inline __m256i GreyLanes(__m256i pixels)
+__attribute__((target("avx2"))) inline __m256i GrayLanes(__m256i pixels)
 {
 	const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
 	const __m256i blueRed = _mm256_and_si256(pixels, lowBytes);
@@ -58,25 +58,25 @@ bool HasAvx2()
 	return avx2;
 }
 
-__attribute__((target("avx2"))) uint32_t GreyRow24Avx2(const uint8_t* bgr, uint8_t* out, uint32_t width)
+__attribute__((target("avx2"))) uint32_t GrayRow24Avx2(const uint8_t* bgr, uint8_t* out, uint32_t width)
 {
 	// The last 16-byte load of a step reaches 4 bytes past its 96: a step runs only with that much row left.
 	uint32_t x = 0;
 	for (; (std::size_t{x} + 32) * 3 + 4 <= std::size_t{width} * 3; x += 32) {
 		const uint8_t* p = bgr + std::size_t{x} * 3;
-		Store32(out + x, GreyLanes(Load8Bgr(p)), GreyLanes(Load8Bgr(p + 24)), GreyLanes(Load8Bgr(p + 48)),
-				GreyLanes(Load8Bgr(p + 72)));
+		Store32(out + x, GrayLanes(Load8Bgr(p)), GrayLanes(Load8Bgr(p + 24)), GrayLanes(Load8Bgr(p + 48)),
+				GrayLanes(Load8Bgr(p + 72)));
 	}
 	return x;
 }
 
-__attribute__((target("avx2"))) uint32_t GreyRow32Avx2(const uint8_t* bgrx, uint8_t* out, uint32_t width)
+__attribute__((target("avx2"))) uint32_t GrayRow32Avx2(const uint8_t* bgrx, uint8_t* out, uint32_t width)
 {
 	uint32_t x = 0;
 	for (; x + 32 <= width; x += 32) {
 		const uint8_t* p = bgrx + std::size_t{x} * 4;
-		Store32(out + x, GreyLanes(Load8Bgrx(p)), GreyLanes(Load8Bgrx(p + 32)), GreyLanes(Load8Bgrx(p + 64)),
-				GreyLanes(Load8Bgrx(p + 96)));
+		Store32(out + x, GrayLanes(Load8Bgrx(p)), GrayLanes(Load8Bgrx(p + 32)), GrayLanes(Load8Bgrx(p + 64)),
+				GrayLanes(Load8Bgrx(p + 96)));
 	}
 	return x;
 }
@@ -88,12 +88,12 @@ bool HasAvx2()
 	return false;
 }
 
-uint32_t GreyRow24Avx2(const uint8_t*, uint8_t*, uint32_t)
+uint32_t GrayRow24Avx2(const uint8_t*, uint8_t*, uint32_t)
 {
 	return 0;
 }
 
-uint32_t GreyRow32Avx2(const uint8_t*, uint8_t*, uint32_t)
+uint32_t GrayRow32Avx2(const uint8_t*, uint8_t*, uint32_t)
 {
 	return 0;
 }

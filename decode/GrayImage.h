@@ -6,7 +6,7 @@
 namespace vestrel {
 
 /// width × height grey bytes, row 0 at the top, rows packed without padding (the grey image of Luminance.h).
-struct GreyImage
+struct GrayImage
 {
 	const uint8_t* data = nullptr;
 	uint32_t width = 0;

@@ -10,8 +10,8 @@ bool HasAvx2();
 
 /// Grey bytes of the first pixels of a row of `width` B, G, R pixels, as GrayFromRgb gives them; returns how
 /// many were done (a multiple of 32, leaving the rest to the caller). Reads no byte past the row.
-uint32_t GreyRow24Avx2(const uint8_t* bgr, uint8_t* out, uint32_t width);
+uint32_t GrayRow24Avx2(const uint8_t* bgr, uint8_t* out, uint32_t width);
 /// The same for B, G, R, X pixels (the fourth byte is ignored).
-uint32_t GreyRow32Avx2(const uint8_t* bgrx, uint8_t* out, uint32_t width);
+uint32_t GrayRow32Avx2(const uint8_t* bgrx, uint8_t* out, uint32_t width);
 
 } // namespace vestrel

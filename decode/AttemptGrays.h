@@ -2,7 +2,7 @@
 // The pictures of the still procedure's attempts, owned in one place.
 
 #include "DecodePicture.h"
-#include "GreyImage.h"
+#include "GrayImage.h"
 #include "StillAttempts.h"
 
 #include "kit/Picture.h"
@@ -14,16 +14,16 @@ namespace vestrel {
 
 /// The loaded picture and the grey images of its five attempts, made straight from it: the scaled colour
 /// pictures are never needed for decoding. Two buffers serve all five attempts.
-class AttemptGreys
+class AttemptGrays
 {
 public:
 	/// With `keepPicture` (someone paints the attempts) the loaded picture stays; otherwise it is let go as
 	/// soon as the grey images hold all that the later attempts need.
-	AttemptGreys(kit::Picture loaded, bool keepPicture);
+	AttemptGrays(kit::Picture loaded, bool keepPicture);
 
 	/// The grey image attempt 0-4 decodes, valid until the next call. A resampling refused, or short of
 	/// memory, leaves the loaded size.
-	GreyImage For(int attempt);
+	GrayImage For(int attempt);
 
 	/// What the attempt's picture is made of: the loaded picture, resampled when `target.mode` says how.
 	const AttemptTarget& Target(int attempt) const { return m_targets[std::size_t(attempt)]; }
@@ -34,20 +34,20 @@ public:
 	MarkedPoint ToLoaded(MarkedPoint point) const;
 
 private:
-	GreyImage LoadedGrey();
-	GreyImage Bilinear(uint32_t width, uint32_t height);
-	GreyImage Nearest(uint32_t width, uint32_t height);
+	GrayImage LoadedGray();
+	GrayImage Bilinear(uint32_t width, uint32_t height);
+	GrayImage Nearest(uint32_t width, uint32_t height);
 
 	kit::Picture m_loaded;
 	const uint32_t m_width;
 	const uint32_t m_height;
 	const bool m_keepPicture;
 	std::array<AttemptTarget, kStillAttempts> m_targets;
-	kit::PixelBuffer m_loadedGrey;
+	kit::PixelBuffer m_loadedGray;
 	bool m_loadedReady = false;
 	kit::PixelBuffer m_scratch;
 	bool m_doubled = false; ///< m_scratch holds the doubled grey image, from which the loaded one can be taken
-	GreyImage m_last;       ///< what For gave last
+	GrayImage m_last;       ///< what For gave last
 };
 
 } // namespace vestrel

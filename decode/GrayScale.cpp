@@ -1,11 +1,11 @@
-#include "GreyScale.h"
+#include "GrayScale.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace vestrel {
 
-std::vector<uint8_t> DoubledGrey(GreyImage grey)
+std::vector<uint8_t> DoubledGray(GrayImage grey)
 {
 	const std::size_t w = grey.width;
 	const std::size_t h = grey.height;
@@ -29,7 +29,7 @@ std::vector<uint8_t> DoubledGrey(GreyImage grey)
 	return out;
 }
 
-std::vector<uint8_t> HalvedGrey(GreyImage grey)
+std::vector<uint8_t> HalvedGray(GrayImage grey)
 {
 	const std::size_t w = grey.width / 2;
 	const std::size_t h = grey.height / 2;
@@ -44,7 +44,7 @@ std::vector<uint8_t> HalvedGrey(GreyImage grey)
 	return out;
 }
 
-std::vector<uint8_t> InvertedGrey(GreyImage grey)
+std::vector<uint8_t> InvertedGray(GrayImage grey)
 {
 	const std::size_t size = std::size_t{grey.width} * grey.height;
 	std::vector<uint8_t> out(size);

@@ -1,4 +1,4 @@
-#include "AttemptGreys.h"
+#include "AttemptGrays.h"
 
 #include "Luminance.h"
 
@@ -24,7 +24,7 @@ AttemptTarget Settled(const kit::Picture& loaded, AttemptTarget target)
 
 } // namespace
 
-AttemptGreys::AttemptGreys(kit::Picture loaded, bool keepPicture)
+AttemptGrays::AttemptGrays(kit::Picture loaded, bool keepPicture)
 	: m_loaded(std::move(loaded)), m_width(m_loaded.width()), m_height(m_loaded.height()), m_keepPicture(keepPicture)
 {
 	// Decided while the picture is there: whether a resampling is accepted depends on its format.
@@ -32,24 +32,24 @@ AttemptGreys::AttemptGreys(kit::Picture loaded, bool keepPicture)
 		m_targets[std::size_t(attempt)] = Settled(m_loaded, StillAttemptTarget(attempt, m_width, m_height));
 }
 
-GreyImage AttemptGreys::For(int attempt)
+GrayImage AttemptGrays::For(int attempt)
 {
 	const AttemptTarget& target = Target(attempt);
 	try {
 		if (!target.mode)
-			m_last = LoadedGrey();
+			m_last = LoadedGray();
 		else if (*target.mode == kit::ResampleMode::Bilinear)
 			m_last = Bilinear(target.width, target.height);
 		else
 			m_last = Nearest(target.width, target.height);
 	} catch (const std::bad_alloc&) {
 		// As a resampling refused for want of memory: the attempt runs at the loaded size.
-		m_last = LoadedGrey();
+		m_last = LoadedGray();
 	}
 	return m_last;
 }
 
-MarkedPoint AttemptGreys::ToLoaded(MarkedPoint point) const
+MarkedPoint AttemptGrays::ToLoaded(MarkedPoint point) const
 {
 	// The exact ratio of the sizes, not the nominal factor: 37 pixels at 0.8 are 29, not 29.6.
 	const float sx = m_last.width ? float(m_width) / float(m_last.width) : 1.0f;
@@ -57,23 +57,23 @@ MarkedPoint AttemptGreys::ToLoaded(MarkedPoint point) const
 	return {point.x * sx, point.y * sy};
 }
 
-GreyImage AttemptGreys::LoadedGrey()
+GrayImage AttemptGrays::LoadedGray()
 {
 	if (!m_loadedReady && m_width != 0) {
 		if (m_doubled) {
 			kit::ShrinkDoubledPlane(m_scratch.data(), m_width, m_height);
-			m_loadedGrey = std::move(m_scratch);
+			m_loadedGray = std::move(m_scratch);
 			m_doubled = false;
 		} else {
-			m_loadedGrey.reserve(std::size_t{m_width} * m_height);
-			FillGray(kit::TopDownView(m_loaded), {m_loadedGrey.data(), m_loadedGrey.size()});
+			m_loadedGray.reserve(std::size_t{m_width} * m_height);
+			FillGray(kit::TopDownView(m_loaded), {m_loadedGray.data(), m_loadedGray.size()});
 		}
 		m_loadedReady = true;
 	}
-	return {m_width ? m_loadedGrey.data() : nullptr, m_width, m_height};
+	return {m_width ? m_loadedGray.data() : nullptr, m_width, m_height};
 }
 
-GreyImage AttemptGreys::Bilinear(uint32_t width, uint32_t height)
+GrayImage AttemptGrays::Bilinear(uint32_t width, uint32_t height)
 {
 	m_scratch.reserve(std::size_t{width} * height);
 	{
@@ -91,10 +91,10 @@ GreyImage AttemptGreys::Bilinear(uint32_t width, uint32_t height)
 	return {m_scratch.data(), width, height};
 }
 
-GreyImage AttemptGreys::Nearest(uint32_t width, uint32_t height)
+GrayImage AttemptGrays::Nearest(uint32_t width, uint32_t height)
 {
 	// The same pixels picked from the loaded grey image: a palette index and its grey travel together.
-	const GreyImage loaded = LoadedGrey();
+	const GrayImage loaded = LoadedGray();
 	m_scratch.reserve(std::size_t{width} * height);
 	kit::NearestPlane(loaded.data, loaded.width, loaded.height, m_scratch.data(), width, height);
 	return {m_scratch.data(), width, height};
