@@ -1,6 +1,6 @@
 // The live-decoding lifecycle on real threads: start, stop, restart, and the report hand-over.
 
-#include "camera/FakeLiveDialog.h"
+#include "live/FakeLiveDialog.h"
 
 #include "live/LiveDecoding.h"
 

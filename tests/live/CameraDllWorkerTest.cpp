@@ -1,8 +1,8 @@
 // The camera plug-in: its buffer, its loader and the worker that drives it, with the test camera_dll.so.
 
 #include "FakeLiveDialog.h"
-#include "Scenes.h"
-#include "TestCameraControl.h"
+#include "camera/Scenes.h"
+#include "camera/TestCameraControl.h"
 #include "support/Fixtures.h"
 
 #include "camera/AutoBuffer.h"

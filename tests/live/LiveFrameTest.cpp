@@ -1,7 +1,7 @@
 // One live frame: drawn size, line breaks, picture from each source, report to the dialog.
 
 #include "FakeLiveDialog.h"
-#include "Scenes.h"
+#include "camera/Scenes.h"
 
 #include "live/LiveFrame.h"
 #include "support/PictureDigest.h"

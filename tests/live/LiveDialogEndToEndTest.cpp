@@ -1,9 +1,9 @@
 // Live decoding end to end: the real dialog on Qt's offscreen platform, its real workers, frames from the
 // test camera_dll.so beside this executable (where the program looks for it) or from a simulated camera.
 
-#include "Scenes.h"
-#include "SimulatedV4l2.h"
-#include "TestCameraControl.h"
+#include "camera/Scenes.h"
+#include "camera/SimulatedV4l2.h"
+#include "camera/TestCameraControl.h"
 
 #include "app/GuiTest.h"
 #include "app/PictureArea.h"

@@ -1,8 +1,8 @@
 // The camera worker on a real thread against simulated devices and a stand-in dialog.
 
 #include "FakeLiveDialog.h"
-#include "Scenes.h"
-#include "SimulatedV4l2.h"
+#include "camera/Scenes.h"
+#include "camera/SimulatedV4l2.h"
 
 #include "live/LiveFrame.h"
 #include "live/LiveWorkers.h"
