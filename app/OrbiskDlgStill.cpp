@@ -9,6 +9,7 @@
 #include "Translate.h"
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
+#include "decode/ThoroughStage.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
@@ -84,11 +85,21 @@ void COrbiskDlg::DecodeStillInput(PictureInput input)
 		return;
 	}
 	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
-	DecodeStillPicture(std::move(input.picture), {plugin.entry(), BoxTextMode(m_bUtf8)},
-					   [this](int, const DecodeOutcome& outcome, const kit::Picture& picture) {
+	DecodeOptions options{plugin.entry(), BoxTextMode(m_bUtf8)};
+	options.choices.thorough = true;
+	DecodeStillPicture(std::move(input.picture), options,
+					   [this](int attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
 						   if (outcome.success()) {
 							   m_strResult = QString::fromStdU16String(outcome.text);
 							   m_strStatus = Tr(kStatusDecoded);
+							   // The thorough stage goes beyond the design: the status says which attempt read it.
+							   if (attempt >= kStillAttempts) {
+								   const auto thorough = ThoroughAttempts(picture.width(), picture.height());
+								   const std::size_t index = std::size_t(attempt - kStillAttempts);
+								   if (index < thorough.size())
+									   m_strStatus += QStringLiteral(" (%1)").arg(QString::fromUtf8(
+										   thorough[index].name.data(), qsizetype(thorough[index].name.size())));
+							   }
 						   } else {
 							   m_strResult.clear();
 							   m_strStatus = Tr(kStatusNothingFound);

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# bench/compare.sh [-n RUNS] [-c CLI] [-d PICTURE_DIR] [SIZE ...]
+# bench/compare.sh [-n RUNS] [-c CLI] [-o CLI_OPTION]... [-d PICTURE_DIR] [SIZE ...]
 #
 # Vestrel's still procedure (vestrel-cli) against ZXingReader on photo-like 24-bit bitmaps, with and without
 # a QR Code, at 0.3, 1, 4, 12 and 24 megapixels (or the SIZEs given, as WxH). Per picture it prints the
 # median processor time (user + sys) and peak resident memory of each program over RUNS runs, the ratios
 # Vestrel / ZXingReader, Vestrel's bytes of peak memory per source pixel, and whether each program read
-# the code. The pictures are made once with ImageMagick and zint and kept in PICTURE_DIR.
+# the code. The pictures are made once with ImageMagick and zint and kept in PICTURE_DIR. -o passes an
+# option to vestrel-cli (-o --fast: the five attempts alone, without the thorough stage).
 set -euo pipefail
 
 runs=3
 here=$(cd "$(dirname "$0")/.." && pwd)
 cli=$here/build/cli/vestrel-cli
 dir=${TMPDIR:-/tmp}/vestrel-compare
-while getopts "n:c:d:" opt; do
+options=()
+while getopts "n:c:o:d:" opt; do
 	case $opt in
 	n) runs=$OPTARG ;;
 	c) cli=$OPTARG ;;
+	o) options+=("$OPTARG") ;;
 	d) dir=$OPTARG ;;
-	*) sed -n '2,8p' "$0" >&2; exit 2 ;;
+	*) sed -n '2,10p' "$0" >&2; exit 2 ;;
 	esac
 done
 shift $((OPTIND - 1))
@@ -73,9 +76,9 @@ for size in "${sizes[@]}"; do
 	for kind in code plain; do
 		file=$dir/$size-$kind.bmp
 		ours=() peers=()
-		measure "$cli" "$file" >/dev/null # warm the file cache
+		measure "$cli" ${options[@]+"${options[@]}"} "$file" >/dev/null # warm the file cache
 		for ((i = 0; i < runs; ++i)); do
-			ours+=("$(measure "$cli" "$file")")
+			ours+=("$(measure "$cli" ${options[@]+"${options[@]}"} "$file")")
 			peers+=("$(measure ZXingReader "$file")")
 		done
 		read -r oc om of < <(printf '%s\n' "${ours[@]}" | median)

@@ -28,6 +28,7 @@ constexpr std::array kFlags{
 	Flag{"--raw", &Arguments::raw},
 	Flag{"--verbose", &Arguments::verbose},
 	Flag{"-v", &Arguments::verbose},
+	Flag{"--fast", &Arguments::fast},
 	Flag{"--help", &Arguments::help},
 	Flag{"-h", &Arguments::help},
 	Flag{"--version", &Arguments::version},
@@ -55,9 +56,51 @@ unsigned ParseJobs(std::string_view text)
 	return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
+std::string KnownFormats()
+{
+	std::string known;
+	for (const std::string_view name : FormatNames())
+		known += (known.empty() ? "" : ", ") + std::string(name);
+	return known;
+}
+
+/// The reader choices with a value: --formats=LIST, --ean-addon=MODE, --code39=MODE; false when `arg` is none.
+bool ApplyChoice(std::string_view arg, Arguments& parsed)
+{
+	const auto value = [&](std::string_view option) { return arg.substr(option.size()); };
+	std::string error;
+	if (arg.starts_with("--formats=")) {
+		if (const auto formats = ParseFormats(value("--formats=")))
+			parsed.choices.formats = *formats;
+		else
+			error = "unknown format in " + std::string(arg) + " (known: " + KnownFormats() + ")";
+	} else if (arg.starts_with("--ean-addon=")) {
+		const std::string_view mode = value("--ean-addon=");
+		if (mode == "ignore" || mode == "read" || mode == "require")
+			parsed.choices.eanAddOn = mode == "ignore" ? EanAddOn::Ignore
+									  : mode == "read" ? EanAddOn::Read
+													   : EanAddOn::Require;
+		else
+			error = "unknown add-on mode " + std::string(arg) + " (ignore, read or require)";
+	} else if (arg.starts_with("--code39=")) {
+		const std::string_view mode = value("--code39=");
+		if (mode == "standard" || mode == "extended")
+			parsed.choices.code39Extended = mode == "extended";
+		else
+			error = "unknown Code 39 mode " + std::string(arg) + " (standard or extended)";
+	} else {
+		return false;
+	}
+	if (parsed.error.empty())
+		parsed.error = error;
+	return true;
+}
+
 /// Applies one option; false when it is not one.
 bool ApplyOption(std::string_view arg, Arguments& parsed)
 {
+	if (ApplyChoice(arg, parsed))
+		return true;
 	if (arg == "--utf8") {
 		parsed.charset = TextMode::Utf8;
 		return true;
@@ -124,6 +167,7 @@ Arguments ParseArguments(const std::vector<std::string_view>& args)
 		else if (!ApplyOption(arg, parsed) && parsed.error.empty())
 			parsed.error = "unknown option " + std::string(arg);
 	}
+	parsed.choices.thorough = !parsed.fast;
 	if (parsed.error.empty() && parsed.files.empty() && !parsed.version)
 		parsed.error = "no FILE given";
 	return parsed;
@@ -133,7 +177,8 @@ std::string UsageText()
 {
 	return "Usage: vestrel-cli [OPTION]... FILE...\n"
 		   "Decodes the QR Code, Data Matrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code 39, Code 128 or ITF\n"
-		   "symbol in each picture FILE, trying the scales x2, x1, x0.8, x0.3 and x0.08.\n"
+		   "symbol in each picture FILE, trying the scales x2, x1, x0.8, x0.3 and x0.08, then, when\n"
+		   "they find nothing, the thorough attempts (local-average reading, inverted picture, ...).\n"
 		   "FILE - reads the picture from standard input. Pictures read: " +
 		   std::string(kit::ReadableFormats()) +
 		   ",\n"
@@ -145,7 +190,16 @@ std::string UsageText()
 		   "  --utf8            the same as --charset=utf8\n"
 		   "  --decoder-plugin  decode with doDecode.so from this program's folder when it is there\n"
 		   "  --show-format     name the symbology before the text: \"QRCode: text\"\n"
-		   "  --all             every symbol in the picture (up to 16), one line each\n"
+		   "  --all             every symbol in the picture (up to 16), one line each; the parts of a complete\n"
+		   "                    structured-append sequence as one text, an incomplete one \"part i of n\"\n"
+		   "  --fast            the five scales alone, without the thorough attempts\n"
+		   "  --formats=LIST    only these symbologies, comma-separated, named as --show-format does:\n"
+		   "                    " +
+		   KnownFormats() +
+		   "\n"
+		   "  --ean-addon=MODE  EAN/UPC 2- or 5-digit add-ons: ignore (default), read (appended to the\n"
+		   "                    digits, --json \"addon\"), require (a symbol without one is not read)\n"
+		   "  --code39=MODE     standard (default) or extended: full ASCII, \"+A+B\" read as \"ab\"\n"
 		   "  --try-rotate      also try the picture turned by 90 degrees (vertical 1-D codes)\n"
 		   "  --raw             write decoded text as it is on a terminal too; without it, a terminal gets\n"
 		   "                    control characters, bidi controls and U+2028/U+2029 escaped (\\x1b, \\u202e),\n"

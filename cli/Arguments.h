@@ -1,6 +1,7 @@
 #pragma once
 // Command-line parsing of vestrel-cli.
 
+#include "decode/ReaderChoices.h"
 #include "decode/TextConversion.h"
 
 #include <cstddef>
@@ -21,6 +22,8 @@ struct Arguments
 	bool tryRotate = false;            ///< also the picture turned by 90°
 	bool raw = false;                  ///< plain output with control characters unescaped
 	bool verbose = false;              ///< every attempt and why it failed, on standard error
+	bool fast = false;                 ///< the five attempts alone, without the thorough stage
+	ReaderChoices choices;             ///< --formats, --ean-addon, --code39
 	bool help = false;
 	bool version = false;
 	unsigned jobs = 0; ///< files decoded at once (-j N); 0: one per processor

@@ -1,18 +1,16 @@
 #include "AttemptLog.h"
 
-#include "decode/StillAttempts.h"
-
 #include <charconv>
 
 namespace vestrel::cli {
 
 namespace {
 
-std::string Scale(int attempt)
+std::string Scale(double scale)
 {
 	// As a float, so that 0.8 is written 0.8 and not as the double it widens to.
 	char buffer[32];
-	const auto end = std::to_chars(buffer, buffer + sizeof buffer, float(StillAttemptScale(attempt))).ptr;
+	const auto end = std::to_chars(buffer, buffer + sizeof buffer, float(scale)).ptr;
 	return "x" + std::string(buffer, end);
 }
 
@@ -32,8 +30,10 @@ std::vector<std::string> AttemptLines(const SearchResult& search)
 	std::size_t decoded = 0; // the symbols found so far: a successful attempt reports the next one
 	for (const AttemptTrace& trace : search.attempts) {
 		const AttemptReport& report = trace.report;
-		std::string line = "attempt " + std::to_string(trace.attempt + 1) + " (" + Scale(trace.attempt) + ", " +
-						   std::to_string(report.width) + "x" + std::to_string(report.height);
+		// The five are numbered as the design counts them; a thorough attempt goes by its name.
+		std::string line = report.name.empty() ? "attempt " + std::to_string(trace.attempt + 1) + " ("
+											   : std::string(report.name) + " (";
+		line += Scale(report.scale) + ", " + std::to_string(report.width) + "x" + std::to_string(report.height);
 		if (trace.rotation)
 			line += ", turned " + std::to_string(trace.rotation) + " degrees";
 		if (trace.pass)

@@ -78,7 +78,10 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 	std::string members = "\"format\":" + JsonString(symbol ? symbol->format : "");
 	members += ",\"text\":" + JsonString(symbol ? WideToUtf8(symbol->text) : "");
 	members += ",\"bytes\":\"" + (symbol ? Base64(symbol->bytes) : "") + "\"";
-	members += ",\"attempt\":" + (symbol ? std::to_string(symbol->attempt) : "null");
+	// The five attempts by number, as before; a thorough one by its name.
+	members += ",\"attempt\":" + (!symbol                ? std::string("null")
+								  : symbol->name.empty() ? std::to_string(symbol->attempt)
+														 : JsonString(symbol->name));
 	members += ",\"scale\":" + (symbol ? Number(symbol->scale) : "null");
 	members += ",\"rotation\":" + (symbol ? std::to_string(symbol->rotation) : "null");
 	members += ",\"points\":[";
@@ -91,7 +94,19 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 		AppendNumber(members, point.y);
 		members += ']';
 	}
-	return members + "]";
+	members += "]";
+	if (symbol && !symbol->addOn.empty())
+		members += ",\"addon\":" + JsonString(symbol->addOn);
+	if (symbol && !symbol->parts.empty()) {
+		members += ",\"parts\":[";
+		for (std::size_t i = 0; i < symbol->parts.size(); ++i)
+			members += (i ? "," : "") + std::to_string(symbol->parts[i]);
+		members += "]";
+	} else if (symbol && symbol->part.index >= 0) {
+		members += ",\"part\":" + std::to_string(symbol->part.index + 1);
+		members += ",\"of\":" + (symbol->part.count > 0 ? std::to_string(symbol->part.count) : "null");
+	}
+	return members;
 }
 
 std::string Head(std::string_view file, std::string_view status, FailureReason reason)

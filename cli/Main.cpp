@@ -10,6 +10,7 @@
 #include "TerminalText.h"
 #include "search/FindSymbols.h"
 #include "search/InputFile.h"
+#include "search/Sequences.h"
 
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"
@@ -113,7 +114,10 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	const std::string prefix = named ? EscapeName(file, escaping.name) + ": " : std::string();
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
-		line(stdout, prefix + format + EscapeText(symbol.text, escaping.text));
+		// A part on its own says so: it is never to be taken for the whole text.
+		const std::string part = PartLabel(symbol);
+		line(stdout,
+			 prefix + format + (part.empty() ? std::string() : part + ": ") + EscapeText(symbol.text, escaping.text));
 	}
 	report.status = symbols.empty() ? kNotAllDecoded : kAllDecoded;
 	return report;
@@ -154,7 +158,9 @@ int main(int argc, char** argv)
 	vestrel::DecoderPlugin plugin;
 	if (args.decoderPlugin)
 		plugin = vestrel::DecoderPlugin::Load();
-	const vestrel::SearchOptions search{{plugin.entry(), args.charset}, args.all, args.tryRotate};
+	vestrel::DecodeOptions decode{plugin.entry(), args.charset};
+	decode.choices = args.choices;
+	const vestrel::SearchOptions search{decode, args.all, args.tryRotate};
 
 	const bool named = args.files.size() > 1;
 	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.

@@ -1,6 +1,7 @@
 #pragma once
 // How a front end wants its pictures decoded: chosen once, handed down whole.
 
+#include "ReaderChoices.h"
 #include "TextConversion.h"
 
 namespace vestrel {
@@ -19,6 +20,7 @@ struct DecodeOptions
 	DoDecodeFn plugin = nullptr;
 	TextMode mode = TextMode::Auto; ///< how bytes without a declared character set become text
 	DecodeSettings settings = DecodeSettings::Still;
+	ReaderChoices choices{}; ///< symbologies, add-ons, Code 39, the thorough stage; the defaults read as the design
 };
 
 } // namespace vestrel

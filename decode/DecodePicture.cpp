@@ -24,6 +24,8 @@ void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 	outcome.wholeText.clear();
 	outcome.bytes.clear();
 	outcome.format.clear();
+	outcome.addOn.clear();
+	outcome.part = {};
 }
 
 void Succeed(DecodeOutcome& outcome, std::u16string text, std::u16string wholeText, std::string bytes)
@@ -67,11 +69,13 @@ std::string SegmentBytes(const std::vector<pdf417::TextSegment>& segments)
 	return bytes;
 }
 
-void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, DecodeBuffers& buffers,
-				   DecodeOutcome& outcome)
+void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, const ReaderChoices& choices,
+				   DecodeBuffers& buffers, DecodeOutcome& outcome)
 {
 	const RGBLuminanceSource source(grey);
-	const Pdf417Reading pdf417 = RunPdf417Stage(source, buffers, outcome.points);
+	Pdf417Reading pdf417;
+	if (choices.formats.testFlag(ZXing::BarcodeFormat::PDF417))
+		pdf417 = RunPdf417Stage(source, buffers, outcome.points);
 	if (!pdf417.contrast)
 		return Fail(outcome, FailureReason::NoSymbol, "too little contrast");
 	if (HasBytes(pdf417.segments)) {
@@ -80,22 +84,13 @@ void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, Decod
 					   SegmentBytes(pdf417.segments));
 	}
 	buffers.ReleaseLargeImage();
-	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points);
+	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points, choices);
 	if (!symbol) {
 		if (pdf417.refused)
 			return Fail(outcome, FailureReason::SymbolNotVerified, "PDF417 error correction failed");
 		return Fail(outcome, FailureReason::NoSymbol);
 	}
-	outcome.format = symbol->format;
-	// The library already read a declared character set; in Auto mode its per-symbology reading
-	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
-	if (symbol->declared || mode == TextMode::Auto) {
-		std::u16string whole;
-		DecodeUtf8(symbol->utf8, &whole);
-		return Succeed(outcome, Utf8ToWide(symbol->utf8), std::move(whole), symbol->bytes);
-	}
-	Succeed(outcome, DecodedBytesToText(symbol->bytes, mode), DecodedBytesToWholeText(symbol->bytes, mode),
-			symbol->bytes);
+	TakeReaderSymbol(*symbol, mode, outcome);
 }
 
 } // namespace
@@ -109,7 +104,7 @@ DecodeOutcome DecodeGray(GrayImage grey, const DecodeOptions& options, DecodeBuf
 		if (options.plugin)
 			DecodeWithPlugin(grey, options.plugin, options.mode, outcome);
 		else
-			DecodeBuiltIn(grey, options.mode, options.settings, buffers ? *buffers : own, outcome);
+			DecodeBuiltIn(grey, options.mode, options.settings, options.choices, buffers ? *buffers : own, outcome);
 	} catch (const std::bad_alloc&) {
 		Fail(outcome, FailureReason::ReaderError, "not enough memory");
 	} catch (const std::exception& error) {

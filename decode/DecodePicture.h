@@ -14,6 +14,14 @@
 
 namespace vestrel {
 
+/// A symbol's place in a structured-append sequence, so that --all can put the parts together.
+struct SequencePart
+{
+	int index = -1; ///< 0-based; -1 when the symbol is no part of a sequence
+	int count = 0;  ///< parts in the sequence; 0 when the symbol does not say
+	std::string id; ///< what the parts of one sequence share (QR Code parity, PDF417 file id)
+};
+
 /// What one attempt gives: success with the display text, or failure and why.
 struct DecodeOutcome
 {
@@ -28,6 +36,8 @@ struct DecodeOutcome
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
 	/// stage; empty from the plug-in, which does not say.
 	std::string format;
+	std::string addOn; ///< the EAN/UPC add-on's digits, already at the end of the text; empty if none
+	SequencePart part;
 
 	/// Whether the attempt gave text.
 	bool success() const { return !failure; }
@@ -51,6 +61,7 @@ DecodeOutcome DecodePicture(kit::Picture& picture, const DecodeOptions& options)
 /// The same attempt on a grey image, which it only reads: the points are reported, not marked, so that the
 /// caller draws them once where it shows the picture. `buffers`, when given, lends the working memory and
 /// keeps it for the caller's next attempt on the same thread. Never throws: a failure says why.
+/// The plug-in ignores the reader choices; the built-in engines look only for the chosen symbologies.
 DecodeOutcome DecodeGray(GrayImage grey, const DecodeOptions& options, DecodeBuffers* buffers = nullptr);
 
 } // namespace vestrel

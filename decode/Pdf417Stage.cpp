@@ -1,6 +1,7 @@
 #include "Pdf417Stage.h"
 
 #include "GlobalHistogramBinarizer.h"
+#include "LocalAverageBinarizer.h"
 
 namespace vestrel {
 
@@ -39,6 +40,21 @@ Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& bu
 	pdf417::CPdf417Reader reader;
 	reader.decode(std::move(image), source.width(), source.height());
 	buffers.GiveBackImage(reader.TakeImage());
+	return CornersAndSegments(reader, points);
+}
+
+Pdf417Reading RunPdf417StageLocal(GrayImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
+{
+	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(std::size_t{grey.width} * grey.height);
+	if (!LocalAverageBlackBytes(grey, image.get(), pdf417::kImageBlack)) {
+		buffers.GiveBackImage(std::move(image));
+		Pdf417Reading flat;
+		flat.contrast = false;
+		return flat;
+	}
+	pdf417::CPdf417Reader reader;
+	reader.decode(std::move(image), int(grey.width), int(grey.height));
+	buffers.GiveBackImage(std::move(reader.m_data.m_pImage));
 	return CornersAndSegments(reader, points);
 }
 

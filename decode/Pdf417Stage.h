@@ -33,4 +33,8 @@ Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<Ma
 Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
 							 std::vector<MarkedPoint>& points);
 
+/// The same on the local-average binarisation of the grey image, for the thorough stage; a picture too small
+/// for it has no contrast.
+Pdf417Reading RunPdf417StageLocal(GrayImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points);
+
 } // namespace vestrel

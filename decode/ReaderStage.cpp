@@ -1,43 +1,107 @@
 #include "ReaderStage.h"
 
+#include "platform/Utf8.h"
+
+#include "TextConversion.h"
+
 #include <ZXing/ReadBarcode.h>
 
 namespace vestrel {
 
 namespace {
 
-constexpr ZXing::BarcodeFormats kFormats =
-	ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::UPCE |
-	ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
-	ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::ITF |
-	// The last resort for PDF417 symbols our own stage could not verify.
-	ZXing::BarcodeFormat::PDF417;
+ZXing::EanAddOnSymbol LibraryAddOn(EanAddOn addOn)
+{
+	switch (addOn) {
+	case EanAddOn::Read:
+		return ZXing::EanAddOnSymbol::Read;
+	case EanAddOn::Require:
+		return ZXing::EanAddOnSymbol::Require;
+	case EanAddOn::Ignore:
+		break;
+	}
+	return ZXing::EanAddOnSymbol::Ignore;
+}
+
+bool HasAddOn(ZXing::BarcodeFormat format)
+{
+	return format == ZXing::BarcodeFormat::EAN13 || format == ZXing::BarcodeFormat::UPCA ||
+		   format == ZXing::BarcodeFormat::EAN8 || format == ZXing::BarcodeFormat::UPCE;
+}
+
+/// The library writes "main add-on"; the GS1 form is the digits run together, the add-on named apart.
+std::string SplitAddOn(std::string& text)
+{
+	const std::size_t space = text.find(' ');
+	if (space == std::string::npos)
+		return {};
+	std::string addOn = text.substr(space + 1);
+	text.erase(space, 1);
+	return addOn;
+}
 
 } // namespace
 
-ZXing::DecodeHints ReaderHints(DecodeSettings settings)
+ZXing::DecodeHints ReaderHints(DecodeSettings settings, const ReaderChoices& choices)
 {
 	return ZXing::DecodeHints()
-		.setFormats(kFormats)
+		.setFormats(choices.formats)
 		.setTryHarder(settings == DecodeSettings::Still)
 		.setBinarizer(ZXing::Binarizer::GlobalHistogram)
 		.setTryRotate(false)
-		.setTryDownscale(false);
+		.setTryDownscale(false)
+		.setEanAddOnSymbol(LibraryAddOn(choices.eanAddOn))
+		.setTryCode39ExtendedMode(choices.code39Extended);
 }
 
 std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
-										   std::vector<MarkedPoint>& points)
+										   std::vector<MarkedPoint>& points, const ReaderChoices& choices)
+{
+	return ReadOneSymbol(source.view(), ReaderHints(settings, choices), points);
+}
+
+std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZXing::DecodeHints& hints,
+										  std::vector<MarkedPoint>& points)
 {
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	// Its errors stay hidden: asking for them changes which symbol the installed version returns first.
-	const ZXing::Result result = ZXing::ReadBarcode(source.view(), ReaderHints(settings));
+	const ZXing::Result result = ZXing::ReadBarcode(view, hints);
 	if (!result.isValid())
 		return std::nullopt;
 	for (const auto& corner : result.position())
 		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
 	const auto& bytes = result.bytes();
-	return ReaderSymbol{std::string(bytes.begin(), bytes.end()), result.text(), result.hasECI(),
-						ZXing::ToString(result.format())};
+	ReaderSymbol symbol;
+	symbol.bytes.assign(bytes.begin(), bytes.end());
+	symbol.utf8 = result.text();
+	symbol.declared = result.hasECI();
+	symbol.format = ZXing::ToString(result.format());
+	if (hints.eanAddOnSymbol() != ZXing::EanAddOnSymbol::Ignore && HasAddOn(result.format())) {
+		symbol.addOn = SplitAddOn(symbol.utf8);
+		SplitAddOn(symbol.bytes);
+	}
+	if (result.isPartOfSequence())
+		symbol.part = {result.sequenceIndex(), result.sequenceSize(), result.sequenceId()};
+	return symbol;
+}
+
+void TakeReaderSymbol(const ReaderSymbol& symbol, TextMode mode, DecodeOutcome& outcome)
+{
+	outcome.failure = {};
+	outcome.format = symbol.format;
+	outcome.addOn = symbol.addOn;
+	outcome.part = symbol.part;
+	outcome.bytes = symbol.bytes;
+	// The library already read a declared character set; in Auto mode its per-symbology reading
+	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
+	if (symbol.declared || mode == TextMode::Auto) {
+		outcome.text = Utf8ToWide(symbol.utf8);
+		outcome.wholeText.clear();
+		DecodeUtf8(symbol.utf8, &outcome.wholeText);
+	} else {
+		outcome.text = DecodedBytesToText(symbol.bytes, mode);
+		outcome.wholeText = DecodedBytesToWholeText(symbol.bytes, mode);
+	}
 }
 
 } // namespace vestrel

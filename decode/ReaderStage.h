@@ -2,8 +2,10 @@
 // The reader-library stage of the decode chain: QR Code, Data Matrix and the 1-D symbologies.
 
 #include "DecodeOptions.h"
+#include "DecodePicture.h"
 #include "MarkedPoint.h"
 #include "RGBLuminanceSource.h"
+#include "ReaderChoices.h"
 
 #include <ZXing/DecodeHints.h>
 
@@ -13,9 +15,10 @@
 
 namespace vestrel {
 
-/// The reader settings of a variant: the nine formats, try harder only for still pictures (which puts the
-/// 2-D readers first), the global-histogram binariser, no rotation, no downscaling.
-ZXing::DecodeHints ReaderHints(DecodeSettings settings);
+/// The reader settings of a variant: the chosen formats, try harder only for still pictures (which puts the
+/// 2-D readers first), the global-histogram binariser, no rotation, no downscaling; add-ons and Code 39 as
+/// chosen.
+ZXing::DecodeHints ReaderHints(DecodeSettings settings, const ReaderChoices& choices = {});
 
 /// What the reader library read in one symbol, before it becomes display text.
 struct ReaderSymbol
@@ -24,11 +27,20 @@ struct ReaderSymbol
 	std::string utf8;      ///< the library's own reading: the declared set, else its per-symbology default or guess
 	bool declared = false; ///< the symbol declared its character set (an ECI)
 	std::string format;    ///< the symbology as the library names it
+	std::string addOn;     ///< the EAN/UPC add-on's digits, already appended to bytes and utf8; empty if none
+	SequencePart part;     ///< its place in a structured-append sequence, if it has one
 };
 
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
 /// for the caller to mark. Nothing when no reader succeeds.
 std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
-										   std::vector<MarkedPoint>& points);
+										   std::vector<MarkedPoint>& points, const ReaderChoices& choices = {});
+
+/// The same with hints of the caller's own (the thorough stage's local-average reading).
+std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZXing::DecodeHints& hints,
+										  std::vector<MarkedPoint>& points);
+
+/// Makes the outcome a success with the symbol's display text, format, add-on and sequence place.
+void TakeReaderSymbol(const ReaderSymbol& symbol, TextMode mode, DecodeOutcome& outcome);
 
 } // namespace vestrel

@@ -1,6 +1,7 @@
 #include "StillDecode.h"
 
 #include "AttemptGrays.h"
+#include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
 #include "kit/Resample.h"
@@ -25,6 +26,37 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 	observer(attempt, outcome, shown);
 }
 
+/// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
+void RunThorough(StillResult& result, AttemptGrays& greys, const DecodeOptions& options, DecodeBuffers& buffers,
+				 const AttemptObserver& observer, FailureFold& failures)
+{
+	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
+	const GrayImage loaded = greys.For(1);
+	if (!loaded.data)
+		return;
+	int number = kStillAttempts;
+	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
+		GrayImage size;
+		result.outcome = RunThoroughAttempt(attempt, loaded, options, buffers, size);
+		const DecodeOutcome& outcome = result.outcome;
+		result.attempts.push_back({size.width, size.height, attempt.name, attempt.scale, outcome.failure});
+		failures.Consider(outcome.failure);
+		if (observer) {
+			kit::Picture painted = greys.Loaded().Copy();
+			MarkPointsBottomUp(painted, outcome.points);
+			observer(number, outcome, painted);
+		}
+		if (outcome.success()) {
+			result.attempt = number;
+			result.name = attempt.name;
+			result.scale = attempt.scale;
+			result.points = outcome.points;
+			return;
+		}
+		++number;
+	}
+}
+
 } // namespace
 
 StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer)
@@ -37,17 +69,32 @@ StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options
 		const GrayImage grey = greys.For(attempt);
 		result.outcome = DecodeGray(grey, options, &buffers);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({grey.width, grey.height, outcome.failure});
+		result.attempts.push_back({grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.failure});
 		failures.Consider(outcome.failure);
 		if (observer)
 			ShowAttempt(observer, attempt, outcome, greys);
 		if (outcome.success()) {
 			result.attempt = attempt;
+			result.scale = StillAttemptScale(attempt);
 			for (const MarkedPoint& point : outcome.points)
 				result.points.push_back(greys.ToLoaded(point));
-			break;
+			return result;
 		}
 	}
+	if (options.choices.thorough && !options.plugin)
+		RunThorough(result, greys, options, buffers, observer, failures);
+	result.failure = failures.Result(result.attempt >= 0);
+	return result;
+}
+
+StillResult DecodeThoroughPicture(kit::Picture loaded, const DecodeOptions& options)
+{
+	StillResult result;
+	AttemptGrays greys(std::move(loaded), false);
+	DecodeBuffers buffers;
+	FailureFold failures;
+	if (!options.plugin)
+		RunThorough(result, greys, options, buffers, {}, failures);
 	result.failure = failures.Result(result.attempt >= 0);
 	return result;
 }

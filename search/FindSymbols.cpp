@@ -2,6 +2,7 @@
 
 #include "PaintOver.h"
 #include "QuarterTurn.h"
+#include "Sequences.h"
 
 #include "decode/StillAttempts.h"
 #include "decode/StillDecode.h"
@@ -29,11 +30,19 @@ struct Trace
 	}
 };
 
+/// Which attempts a search runs: the five and then the thorough stage, or one of them.
+enum class Stages { Both, Five, Thorough };
+
 /// The five attempts on one picture, handed over so that it goes as early as the attempts allow; the points
 /// come back in that picture's own coordinates.
-std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& options, Trace& trace)
+std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& options, Trace& trace,
+									Stages stages = Stages::Both)
 {
-	StillResult result = DecodeStillPicture(std::move(picture), options.decode);
+	DecodeOptions decode = options.decode;
+	if (stages == Stages::Five)
+		decode.choices.thorough = false;
+	StillResult result = stages == Stages::Thorough ? DecodeThoroughPicture(std::move(picture), decode)
+													: DecodeStillPicture(std::move(picture), decode);
 	trace.Add(result);
 	if (!result.outcome.success())
 		return std::nullopt;
@@ -43,7 +52,10 @@ std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& o
 	symbol.text = result.outcome.wholeText;
 	symbol.bytes = result.outcome.bytes;
 	symbol.attempt = result.attempt;
-	symbol.scale = StillAttemptScale(result.attempt);
+	symbol.name = result.name;
+	symbol.scale = result.scale;
+	symbol.addOn = result.outcome.addOn;
+	symbol.part = result.outcome.part;
 	symbol.points = std::move(result.points);
 	return symbol;
 }
@@ -52,19 +64,27 @@ std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& 
 {
 	if (!options.tryRotate)
 		return FindOnce(std::move(picture), options, trace);
-	if (std::optional<FoundSymbol> upright = FindOnce(picture.Copy(), options, trace))
+	// The five attempts upright, then turned, as the design reads; the thorough stage only after both.
+	if (std::optional<FoundSymbol> upright = FindOnce(picture.Copy(), options, trace, Stages::Five))
 		return upright;
 	const uint32_t height = picture.height();
 	kit::Picture turned = TurnedClockwise(picture);
-	picture = kit::Picture(); // only the turned picture is searched from here on
+	const bool thorough = options.decode.choices.thorough && !options.decode.plugin;
+	if (!thorough)
+		picture = kit::Picture(); // only the turned picture is searched from here on
 	trace.rotation = 90;
-	std::optional<FoundSymbol> symbol = turned.empty() ? std::nullopt : FindOnce(std::move(turned), options, trace);
+	std::optional<FoundSymbol> symbol =
+		turned.empty() ? std::nullopt : FindOnce(std::move(turned), options, trace, Stages::Five);
 	if (symbol) {
 		symbol->rotation = 90;
 		for (MarkedPoint& p : symbol->points)
 			p = UnturnedPoint(p, height);
+		return symbol;
 	}
-	return symbol;
+	if (!thorough)
+		return std::nullopt;
+	trace.rotation = 0;
+	return FindOnce(std::move(picture), options, trace, Stages::Thorough);
 }
 
 /// With --all: search, paint over what was found, search again.
@@ -104,6 +124,7 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 			found.push_back(std::move(*symbol));
 	} else {
 		FindAll(std::move(loaded), options, result, failures);
+		JoinSequences(found);
 	}
 	// The search ends when nothing more is found; what counts is that something was.
 	result.failure = failures.Result(!found.empty());

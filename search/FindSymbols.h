@@ -7,6 +7,7 @@
 #include "kit/Picture.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vestrel {
@@ -17,7 +18,8 @@ inline constexpr std::size_t kMaxSymbols = 16;
 /// How the symbols are looked for.
 struct SearchOptions
 {
-	DecodeOptions decode;   ///< the plug-in or the built-in engines, and how undeclared bytes become text
+	/// The plug-in or the built-in engines, how undeclared bytes become text, the reader choices.
+	DecodeOptions decode;
 	bool all = false;       ///< every symbol, not just the first
 	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
 };
@@ -25,13 +27,17 @@ struct SearchOptions
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).
 struct FoundSymbol
 {
-	std::string format;  ///< the symbology ("QRCode", "PDF417", ...); empty for the plug-in
-	std::u16string text; ///< every character, zeros included
-	std::string bytes;   ///< the symbol's content bytes, whole
-	int attempt = 0;     ///< 0 to 4, the attempt that found it
-	double scale = 1;    ///< that attempt's scale factor
-	int rotation = 0;    ///< 0, or 90 when found on the turned picture
+	std::string format;    ///< the symbology ("QRCode", "PDF417", ...); empty for the plug-in
+	std::u16string text;   ///< every character, zeros included
+	std::string bytes;     ///< the symbol's content bytes, whole
+	int attempt = 0;       ///< 0 to 4, the attempt that found it; from 5 on a thorough one
+	std::string_view name; ///< the thorough attempt's name ("thorough:inverted"); empty for the five
+	double scale = 1;      ///< that attempt's scale factor
+	int rotation = 0;      ///< 0, or 90 when found on the turned picture
 	std::vector<MarkedPoint> points;
+	std::string addOn;      ///< the EAN/UPC add-on's digits, at the end of the text too; empty if none
+	SequencePart part;      ///< its place in a structured-append sequence
+	std::vector<int> parts; ///< the indexes of the parts put together in this text; empty for one symbol
 };
 
 /// One attempt of a search, as --verbose reports it.
@@ -39,7 +45,7 @@ struct AttemptTrace
 {
 	int pass = 0;     ///< with `all`, the number of symbols painted over before it; else 0
 	int rotation = 0; ///< 0, or 90 on the turned picture
-	int attempt = 0;  ///< 0 to 4
+	int attempt = 0;  ///< 0 to 4, then the thorough attempts
 	AttemptReport report;
 };
 

@@ -251,3 +251,18 @@ TEST(StillDecode, BusyCursorAndARepaintBeforeTheDecode)
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
 	EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+TEST(StillDecode, ThoroughStageReadsALightOnDarkSymbolAndTheStatusNamesTheAttempt)
+{
+	const auto symbol = testing_support::Zint({"-b", "QRCODE", "--scale=4", "-d", "Inverted hello"},
+											  testing_support::TempPath(".png"));
+	const auto file = testing_support::TempPath(".bmp");
+	testing_support::Convert({symbol.string(), "-negate", "-bordercolor", "black", "-border", "20", "-type",
+							  "TrueColor", "BMP3:" + file.string()});
+	StillDialog dialog(QString::fromStdString(file.string()));
+	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Inverted hello"));
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded + QStringLiteral(" (thorough:inverted)"));
+	// The five attempts and the thorough ones before it each showed that they found nothing.
+	EXPECT_EQ(dialog.shownStatuses.count(kNotFound), vestrel::kStillAttempts + 1);
+}

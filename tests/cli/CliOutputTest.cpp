@@ -187,7 +187,8 @@ TEST(CliOutput, TryRotateReadsUprightBarcodes)
 {
 	const Placed ean{"5901234123457", 40, 30, Symbol("13", "590123412345", {"--rotate=90"})};
 	const std::string picture = Canvas(200, 300, {ean});
-	const Outcome upright = RunCli({picture});
+	// The five attempts never turn a picture; the thorough stage after them does (below).
+	const Outcome upright = RunCli({"--fast", picture});
 	EXPECT_EQ(upright.status, 1) << upright.out;
 
 	const Outcome turned = RunCli({"--try-rotate", "--json", picture});
@@ -200,6 +201,15 @@ TEST(CliOutput, TryRotateReadsUprightBarcodes)
 
 	// Codes found upright are reported as before.
 	EXPECT_EQ(RunCli({"--try-rotate", kQrSample}).status, 0);
+
+	// Without --try-rotate the thorough stage reads it, turning it in the reader library: points in the
+	// picture's own pixels, no rotation of the picture reported.
+	const std::vector<json> thorough = JsonLines(RunCli({"--json", picture}).out);
+	ASSERT_EQ(thorough.size(), 1u);
+	EXPECT_EQ(thorough[0]["text"], ean.text);
+	EXPECT_EQ(thorough[0]["attempt"], "thorough:local");
+	EXPECT_EQ(thorough[0]["rotation"], 0);
+	ExpectPointsOn(thorough[0], ean);
 }
 
 TEST(CliOutput, SymbologyNamedBeforeTheTextAndInJson)
@@ -422,7 +432,7 @@ TEST(CliOutput, VerboseTellsHowEveryAttemptEnded)
 	EXPECT_EQ(decoded.err.find("no symbol"), std::string::npos) << decoded.err;
 
 	// Turned pictures and --all passes say so; without -v nothing of this is written.
-	const Outcome turned = RunCli({"-v", "--try-rotate", BlankCanvas()});
+	const Outcome turned = RunCli({"-v", "--fast", "--try-rotate", BlankCanvas()});
 	EXPECT_EQ(std::count(turned.err.begin(), turned.err.end(), '\n'), 12) << turned.err;
 	EXPECT_NE(turned.err.find("attempt 5 (x0.08, 7x9, turned 90 degrees): no symbol found\n"), std::string::npos)
 		<< turned.err;

@@ -1,0 +1,128 @@
+#include "ThoroughStage.h"
+
+#include "GrayScale.h"
+#include "Pdf417Stage.h"
+#include "ReaderStage.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace vestrel {
+
+namespace {
+
+// Below this many pixels a symbol's modules are often only a pixel or two wide: doubling gives the local average
+// room. Above the large limit the local-average reading at the loaded size costs too much (bench/decode's
+// thorough_bench, 12 MP photograph without a code: 346 ms each for the upright and the inverted reading, 18 ms
+// at half the size), and the design's x1 and x2 attempts have already looked for small symbols there; halving
+// also averages a photograph's noise away.
+constexpr uint64_t kSmallPixels = 640ull * 480;
+constexpr uint64_t kLargePixels = 2'000'000;
+
+ZXing::DecodeHints LocalHints(const ReaderChoices& choices)
+{
+	return ReaderHints(DecodeSettings::Still, choices)
+		.setBinarizer(ZXing::Binarizer::LocalAverage)
+		.setTryRotate(true)
+		.setTryHarder(true);
+}
+
+void ReadLocal(GrayImage grey, TextMode mode, const ReaderChoices& choices, DecodeOutcome& outcome)
+{
+	const ZXing::ImageView view(grey.data, int(grey.width), int(grey.height), ZXing::ImageFormat::Lum);
+	if (const std::optional<ReaderSymbol> symbol = ReadOneSymbol(view, LocalHints(choices), outcome.points))
+		TakeReaderSymbol(*symbol, mode, outcome);
+}
+
+void ReadPdf417Local(GrayImage grey, TextMode mode, DecodeBuffers& buffers, DecodeOutcome& outcome)
+{
+	Pdf417Reading reading = RunPdf417StageLocal(grey, buffers, outcome.points);
+	bool any = false;
+	for (const pdf417::TextSegment& segment : reading.segments)
+		any = any || !segment.bytes.empty();
+	if (any) {
+		outcome.failure = {};
+		outcome.format = "PDF417";
+		outcome.text = SegmentsToText(reading.segments, mode);
+	} else if (reading.refused) {
+		outcome.failure = {FailureReason::SymbolNotVerified, "PDF417 error correction failed"};
+	}
+}
+
+DecodeOutcome Read(const ThoroughAttempt& attempt, GrayImage grey, const DecodeOptions& options, DecodeBuffers& buffers)
+{
+	DecodeOutcome outcome;
+	switch (attempt.reading) {
+	case ThoroughReading::Chain:
+		return DecodeGray(grey, {nullptr, options.mode, DecodeSettings::Still, options.choices}, &buffers);
+	case ThoroughReading::Pdf417Local:
+		if (options.choices.formats.testFlag(ZXing::BarcodeFormat::PDF417))
+			ReadPdf417Local(grey, options.mode, buffers, outcome);
+		break;
+	case ThoroughReading::Local:
+		ReadLocal(grey, options.mode, options.choices, outcome);
+		break;
+	}
+	return outcome;
+}
+
+} // namespace
+
+std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
+{
+	const uint64_t pixels = uint64_t{width} * height;
+	if (pixels > kLargePixels)
+		return {
+			{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
+			{"thorough:inverted", 1, true, ThoroughReading::Chain},
+			{"thorough:local-x0.5", 0.5, false, ThoroughReading::Local},
+			{"thorough:inverted-local", 0.5, true, ThoroughReading::Local},
+		};
+	std::vector<ThoroughAttempt> attempts{
+		{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
+		{"thorough:inverted", 1, true, ThoroughReading::Chain},
+		{"thorough:local", 1, false, ThoroughReading::Local},
+	};
+	if (pixels <= kSmallPixels)
+		attempts.push_back({"thorough:local-x2", 2, false, ThoroughReading::Local});
+	attempts.push_back({"thorough:inverted-local", 1, true, ThoroughReading::Local});
+	return attempts;
+}
+
+DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOptions& options,
+								 DecodeBuffers& buffers, GrayImage& size)
+{
+	DecodeOutcome outcome;
+	try {
+		std::vector<uint8_t> made;
+		GrayImage grey = loaded;
+		if (attempt.scale > 1) {
+			made = DoubledGray(loaded);
+			grey = {made.data(), loaded.width * 2, loaded.height * 2};
+		} else if (attempt.scale < 1) {
+			made = HalvedGray(loaded);
+			grey = {made.data(), loaded.width / 2, loaded.height / 2};
+		}
+		if (attempt.inverted) {
+			made = InvertedGray(grey);
+			grey.data = made.data();
+		}
+		size = {nullptr, grey.width, grey.height};
+		outcome = Read(attempt, grey, options, buffers);
+		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.
+		const float sx = grey.width ? float(loaded.width) / float(grey.width) : 1.0f;
+		const float sy = grey.height ? float(loaded.height) / float(grey.height) : 1.0f;
+		for (MarkedPoint& point : outcome.points)
+			point = {point.x * sx, point.y * sy};
+	} catch (const std::bad_alloc&) {
+		outcome = {};
+		outcome.failure = {FailureReason::ReaderError, "not enough memory"};
+	} catch (const std::exception& error) {
+		outcome = {};
+		outcome.failure = {FailureReason::ReaderError, error.what()};
+	}
+	return outcome;
+}
+
+} // namespace vestrel

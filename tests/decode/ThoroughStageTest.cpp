@@ -1,0 +1,207 @@
+// The thorough stage: each of its attempts reads a picture that neither the five attempts nor the thorough
+// attempts before it read, with its points where the symbol is; pictures the five attempts read keep their result.
+
+#include "decode/ThoroughStage.h"
+#include "decode/StillDecode.h"
+
+#include "kit/BmpReader.h"
+#include "platform/Utf8.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+/// A symbol drawn by zint and spoilt by ImageMagick: `spoil` runs between the symbol file and the bitmap
+/// written (IN and OUT stand for them).
+struct Spoilt
+{
+	const char* name;
+	std::vector<std::string> zint;
+	std::vector<std::string> spoil;
+	const char* attempt; ///< the thorough attempt that alone reads it
+	const char* text;
+};
+
+// Light falling from the right: the left edge gets 5% of it, too dark for one threshold for the whole picture.
+const std::vector<std::string> kShade{"(", "+clone",   "-sparse-color", "Barycentric", "0,0 gray(5%) %w,0 white",
+									  ")", "-compose", "Multiply",      "-composite"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+	a.insert(a.end(), b.begin(), b.end());
+	return a;
+}
+
+const std::vector<Spoilt> kSpoilt{
+	{"PDF417 in uneven light",
+	 {"-b", "PDF417", "--scale=2", "-d", "Uneven light PDF417"},
+	 Join({"IN", "-bordercolor", "white", "-border", "30"}, kShade),
+	 "thorough:pdf417-local",
+	 "Uneven light PDF417"},
+	{"light-on-dark QR Code",
+	 {"-b", "QRCODE", "--scale=4", "-d", "Inverted hello"},
+	 {"IN", "-negate", "-bordercolor", "black", "-border", "20"},
+	 "thorough:inverted",
+	 "Inverted hello"},
+	{"QR Code in uneven light",
+	 {"-b", "QRCODE", "--scale=4", "-d", "Shaded QR"},
+	 Join({"IN", "-bordercolor", "white", "-border", "30"}, kShade),
+	 "thorough:local",
+	 "Shaded QR"},
+	{"vertical Code 128",
+	 {"-b", "CODE128", "--scale=2", "-d", "VERTICAL-128"},
+	 {"IN", "-rotate", "90", "-bordercolor", "white", "-border", "20"},
+	 "thorough:local",
+	 "VERTICAL-128"},
+	{"small blurred QR Code in dim light",
+	 {"-b", "QRCODE", "--scale=1", "-d", "Small QR"},
+	 {"IN", "-bordercolor", "white", "-border", "4", "-blur", "0x0.7", "(", "+clone", "-sparse-color", "Barycentric",
+	  "0,0 gray(40%) %w,0 white", ")", "-compose", "Multiply", "-composite"},
+	 "thorough:local-x2",
+	 "Small QR"},
+	{"blurred shaded QR Code in a large picture",
+	 {"-b", "QRCODE", "--scale=12", "-d", "Shaded QR"},
+	 Join({"-size", "2000x1400", "xc:white", "IN", "-gravity", "center", "-composite"}, Join(kShade, {"-blur", "0x3"})),
+	 "thorough:local-x0.5",
+	 "Shaded QR"},
+	{"light-on-dark QR Code in uneven light",
+	 {"-b", "QRCODE", "--scale=4", "-d", "Shaded QR"},
+	 Join(Join({"IN", "-bordercolor", "white", "-border", "30"}, kShade), {"-negate"}),
+	 "thorough:inverted-local",
+	 "Shaded QR"},
+};
+
+std::filesystem::path Make(const Spoilt& spoilt)
+{
+	const auto symbol = Zint(spoilt.zint, TempPath(".png"));
+	const auto out = TempPath(".bmp");
+	std::vector<std::string> args;
+	for (const std::string& arg : spoilt.spoil)
+		args.push_back(arg == "IN" ? symbol.string() : arg);
+	args.insert(args.end(), {"-type", "TrueColor", "BMP3:" + out.string()});
+	Convert(args);
+	return out;
+}
+
+vestrel::StillResult Decode(const std::filesystem::path& file, bool thorough,
+							const vestrel::AttemptObserver& observer = {})
+{
+	vestrel::DecodeOptions options;
+	options.choices.thorough = thorough;
+	return vestrel::DecodeStillFile(file, options, observer);
+}
+
+} // namespace
+
+TEST(ThoroughStage, EachAttemptReadsWhatOnlyItReads)
+{
+	for (const Spoilt& spoilt : kSpoilt) {
+		SCOPED_TRACE(spoilt.name);
+		const auto file = Make(spoilt);
+		const kit::Picture picture = kit::LoadBmp(file);
+
+		EXPECT_FALSE(Decode(file, false).outcome.success()) << "the five attempts read it already";
+
+		const vestrel::StillResult result = Decode(file, true);
+		ASSERT_TRUE(result.outcome.success());
+		EXPECT_EQ(result.name, spoilt.attempt);
+		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), spoilt.text);
+		EXPECT_GE(result.attempt, vestrel::kStillAttempts);
+		EXPECT_EQ(result.attempts.size(), std::size_t(result.attempt) + 1);
+		EXPECT_EQ(result.attempts.back().name, spoilt.attempt);
+
+		// Every symbol lies in the middle of its picture: the points, in the loaded picture's pixels, must
+		// surround the centre (a 1-D symbol's may lie on its middle line), whatever the attempt's scale.
+		ASSERT_FALSE(result.points.empty());
+		const auto [minX, maxX] =
+			std::minmax_element(result.points.begin(), result.points.end(), [](auto a, auto b) { return a.x < b.x; });
+		const auto [minY, maxY] =
+			std::minmax_element(result.points.begin(), result.points.end(), [](auto a, auto b) { return a.y < b.y; });
+		const float cx = float(picture.width()) / 2;
+		const float cy = float(picture.height()) / 2;
+		EXPECT_LE(minX->x, cx);
+		EXPECT_GE(maxX->x, cx);
+		EXPECT_LE(minY->y, cy);
+		EXPECT_GE(maxY->y, cy);
+		EXPECT_LE(maxX->x, float(picture.width()));
+		EXPECT_LE(maxY->y, float(picture.height()));
+	}
+}
+
+TEST(ThoroughStage, PicturesTheFiveAttemptsReadKeepTheirResult)
+{
+	const std::vector<std::vector<std::string>> symbols{
+		{"-b", "QRCODE", "--scale=4", "-d", "design QR"},
+		{"-b", "PDF417", "--scale=2", "-d", "design PDF417"},
+		{"-b", "EANX", "-d", "590123412345"},
+		{"-b", "CODE128", "--scale=0.5", "-d", "small 128"},
+	};
+	for (const auto& zint : symbols) {
+		SCOPED_TRACE(zint.back());
+		const auto file = Zint(zint, TempPath(".bmp"));
+		const vestrel::StillResult design = Decode(file, false);
+		const vestrel::StillResult thorough = Decode(file, true);
+		ASSERT_TRUE(design.outcome.success());
+		EXPECT_EQ(thorough.attempt, design.attempt);
+		EXPECT_TRUE(thorough.name.empty());
+		EXPECT_EQ(thorough.outcome.text, design.outcome.text);
+		EXPECT_EQ(thorough.attempts.size(), design.attempts.size());
+		ASSERT_EQ(thorough.points.size(), design.points.size());
+		for (std::size_t i = 0; i < design.points.size(); ++i) {
+			EXPECT_EQ(thorough.points[i].x, design.points[i].x);
+			EXPECT_EQ(thorough.points[i].y, design.points[i].y);
+		}
+	}
+}
+
+TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemAtTheLoadedSize)
+{
+	const auto file = TempPath(".bmp");
+	Convert({"-size", "300x200", "plasma:fractal", "-seed", "5", "-type", "TrueColor", "BMP3:" + file.string()});
+	std::vector<int> seen;
+	bool loadedSize = true;
+	const vestrel::StillResult result =
+		Decode(file, true, [&](int attempt, const vestrel::DecodeOutcome&, const kit::Picture& picture) {
+			seen.push_back(attempt);
+			if (attempt >= vestrel::kStillAttempts)
+				loadedSize = loadedSize && picture.width() == 300 && picture.height() == 200;
+		});
+	EXPECT_FALSE(result.outcome.success());
+	EXPECT_EQ(result.attempt, -1);
+	EXPECT_TRUE(result.name.empty());
+	const std::size_t thorough = vestrel::ThoroughAttempts(300, 200).size();
+	ASSERT_EQ(result.attempts.size(), std::size_t(vestrel::kStillAttempts) + thorough);
+	ASSERT_EQ(seen.size(), result.attempts.size());
+	for (std::size_t i = 0; i < seen.size(); ++i)
+		EXPECT_EQ(seen[i], int(i));
+	EXPECT_TRUE(loadedSize);
+	EXPECT_EQ(result.failure.reason, vestrel::FailureReason::NoSymbol);
+}
+
+TEST(ThoroughStage, ScalesFollowThePictureSize)
+{
+	struct Case
+	{
+		uint32_t width, height;
+		std::vector<double> scales;
+	};
+	// Small pictures are also doubled, large ones read at half size only (the cost of a 12 MP picture).
+	const std::vector<Case> cases{
+		{640, 480, {1, 1, 1, 2, 1}},
+		{1600, 1200, {1, 1, 1, 1}},
+		{4000, 3000, {1, 1, 0.5, 0.5}},
+	};
+	for (const Case& c : cases) {
+		std::vector<double> scales;
+		for (const auto& attempt : vestrel::ThoroughAttempts(c.width, c.height))
+			scales.push_back(attempt.scale);
+		EXPECT_EQ(scales, c.scales) << c.width << "x" << c.height;
+	}
+}
