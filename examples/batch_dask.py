@@ -101,13 +101,14 @@ def main():
     parser.add_argument("--all", action="store_true", help="every symbol of a picture")
     parser.add_argument("--try-rotate", action="store_true", help="also the picture turned by 90 degrees")
     parser.add_argument("--charset", choices=("auto", "utf8", "ansi"), default="auto")
+    parser.add_argument("--fast", action="store_true", help="the five attempts alone, no thorough ones")
     args = parser.parse_args()
 
     from dask.distributed import Client, LocalCluster
 
     files = list(files_of(args.paths))
     chunks = [files[i : i + args.chunk] for i in range(0, len(files), max(1, args.chunk))]
-    options = {"all": args.all, "try_rotate": args.try_rotate, "text_mode": args.charset}
+    options = {"all": args.all, "try_rotate": args.try_rotate, "text_mode": args.charset, "thorough": not args.fast}
     if args.scheduler:
         client = Client(args.scheduler)
         cluster = None

@@ -168,6 +168,14 @@ vestrel_status vestrel_options_set_try_rotate(vestrel_options* options, int try_
 	return VESTREL_OK;
 }
 
+vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorough)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.thorough = thorough != 0;
+	return VESTREL_OK;
+}
+
 vestrel_status vestrel_options_set_plugin(vestrel_options* options, int use_plugin)
 {
 	if (!options)
@@ -277,6 +285,12 @@ int vestrel_result_attempt(const vestrel_result* result, size_t index)
 {
 	const auto* symbol = SymbolAt(result, index);
 	return symbol ? symbol->attempt : -1;
+}
+
+const char* vestrel_result_attempt_name(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->attemptName.c_str() : nullptr;
 }
 
 double vestrel_result_scale(const vestrel_result* result, size_t index)

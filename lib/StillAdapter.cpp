@@ -71,6 +71,7 @@ Symbol SymbolOf(const FoundSymbol& found)
 		symbol.points.push_back(p.y);
 	}
 	symbol.attempt = found.attempt;
+	symbol.attemptName = found.name;
 	symbol.scale = found.scale;
 	symbol.rotation = found.rotation;
 	return symbol;
@@ -82,6 +83,7 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 	const bool filtered = !request.formats.empty();
 	// Symbols of other symbologies are painted over like reported ones, so that the search looks past them.
 	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all || filtered, request.tryRotate};
+	options.decode.choices.thorough = request.thorough;
 	std::unique_lock<std::mutex> pluginTurn;
 	if (request.plugin) {
 		options.decode.plugin = request.plugin->loaded.entry();

@@ -22,6 +22,7 @@ struct Request
 	std::vector<std::string> formats; ///< empty: every symbology
 	bool all = false;
 	bool tryRotate = false;
+	bool thorough = true; ///< the thorough attempts after the five, as vestrel-cli without --fast
 	std::shared_ptr<Plugin> plugin;
 };
 
@@ -33,6 +34,7 @@ struct Symbol
 	std::string bytes;
 	std::vector<float> points; ///< x0, y0, x1, y1, ...
 	int attempt = 0;
+	std::string attemptName; ///< a thorough attempt's name; empty for the five
 	double scale = 1;
 	int rotation = 0;
 };

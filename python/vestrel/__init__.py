@@ -50,6 +50,7 @@ _set_text_mode = _declare("vestrel_options_set_text_mode", ctypes.c_int, ctypes.
 _set_formats = _declare("vestrel_options_set_formats", ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p)
 _set_all = _declare("vestrel_options_set_all", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_try_rotate = _declare("vestrel_options_set_try_rotate", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_thorough = _declare("vestrel_options_set_thorough", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_plugin = _declare("vestrel_options_set_plugin", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _result_p = ctypes.POINTER(ctypes.c_void_p)
 _decode_memory = _declare(
@@ -78,6 +79,7 @@ _result_points = _declare(
     "vestrel_result_points", ctypes.POINTER(ctypes.c_float), ctypes.c_void_p, ctypes.c_size_t, _c_size_p
 )
 _result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
+_result_attempt_name = _declare("vestrel_result_attempt_name", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
 _result_rotation = _declare("vestrel_result_rotation", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
 
@@ -99,7 +101,8 @@ class Error(Exception):
 
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
-    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4) and its ``scale``, and the
+    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4, or a thorough attempt's name
+    such as "thorough:inverted", as vestrel-cli --json gives it) and its ``scale``, and the
     ``rotation`` (0, or 90 when found on the turned picture)."""
 
     __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation")
@@ -143,13 +146,13 @@ def _symbol(result, index):
         _string(_result_text, result, index).decode("utf-8", "replace"),
         _string(_result_bytes, result, index),
         points,
-        _result_attempt(result, index),
+        _result_attempt_name(result, index).decode() or _result_attempt(result, index),
         _result_scale(result, index),
         _result_rotation(result, index),
     )
 
 
-def _options(text_mode, formats, all, try_rotate, plugin):
+def _options(text_mode, formats, all, try_rotate, thorough, plugin):
     options = _options_new()
     if not options:
         raise MemoryError()
@@ -163,6 +166,7 @@ def _options(text_mode, formats, all, try_rotate, plugin):
                 raise ValueError(f"unknown symbology in {names!r}")
         _set_all(options, bool(all))
         _set_try_rotate(options, bool(try_rotate))
+        _set_thorough(options, bool(thorough))
         if plugin and _set_plugin(options, 1) != 0:
             raise Error("plugin-failed", "doDecode.so beside the program is missing or has no entry point")
         return options
@@ -203,14 +207,15 @@ def _decode_image(options, image, out):
     return _decode_pixels(options, pixels, width, height, width * size, layout, out), pixels
 
 
-def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False, plugin=False):
+def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False, thorough=True, plugin=False):
     """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
     (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``text_mode``
     ("auto", "utf8", "ansi"), ``formats`` (names such as "QRCode" to report, all when None), ``all`` (every
-    symbol), ``try_rotate`` (also the picture turned by 90 degrees) and ``plugin`` (doDecode.so).
+    symbol), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five attempts
+    alone, as vestrel-cli --fast) and ``plugin`` (doDecode.so).
 
     Returns a Result; raises vestrel.Error when the source is no picture that can be read."""
-    options = _options(text_mode, formats, all, try_rotate, plugin)
+    options = _options(text_mode, formats, all, try_rotate, thorough, plugin)
     result = ctypes.c_void_p()
     out = ctypes.byref(result)
     keep = None  # what the call reads must live until it returns

@@ -254,8 +254,8 @@ TEST(StillDecode, BusyCursorAndARepaintBeforeTheDecode)
 
 TEST(StillDecode, ThoroughStageReadsALightOnDarkSymbolAndTheStatusNamesTheAttempt)
 {
-	const auto symbol = testing_support::Zint({"-b", "QRCODE", "--scale=4", "-d", "Inverted hello"},
-											  testing_support::TempPath(".png"));
+	const auto symbol =
+		testing_support::Zint({"-b", "QRCODE", "--scale=4", "-d", "Inverted hello"}, testing_support::TempPath(".png"));
 	const auto file = testing_support::TempPath(".bmp");
 	testing_support::Convert({symbol.string(), "-negate", "-bordercolor", "black", "-border", "20", "-type",
 							  "TrueColor", "BMP3:" + file.string()});

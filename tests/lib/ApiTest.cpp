@@ -341,6 +341,8 @@ TEST(Api, TryRotateFindsAnUprightBarcode)
 	const auto turned = TempPath(".png");
 	Convert({(SourceDir() / "samples/ean13.bmp").string(), "-rotate", "90", turned.string()});
 	Options options;
+	// The thorough attempts read turned 1-D codes too: the five alone show what the turned picture adds.
+	ASSERT_EQ(vestrel_options_set_thorough(options.get(), 0), VESTREL_OK);
 	const Decoded upright =
 		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), turned.c_str(), r); });
 	EXPECT_EQ(vestrel_result_count(upright.get()), 0u);
@@ -349,6 +351,34 @@ TEST(Api, TryRotateFindsAnUprightBarcode)
 		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), turned.c_str(), r); });
 	ASSERT_EQ(vestrel_result_count(rotated.get()), 1u);
 	EXPECT_EQ(vestrel_result_rotation(rotated.get(), 0), 90);
+}
+
+TEST(Api, ThoroughAttemptsAreOnByDefaultAndNamed)
+{
+	// Light on dark: the five attempts never see it, the inverted thorough attempt does.
+	const auto symbol = Zint({"-b", "QRCODE", "--scale=4", "-d", "Inverted hello"}, TempPath(".png"));
+	const auto inverted = TempPath(".png");
+	Convert({symbol.string(), "-negate", "-bordercolor", "black", "-border", "20", inverted.string()});
+	Options options;
+	const Decoded thorough =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), inverted.c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(thorough.get()), 1u);
+	EXPECT_STREQ(vestrel_result_text(thorough.get(), 0, nullptr), "Inverted hello");
+	EXPECT_STREQ(vestrel_result_attempt_name(thorough.get(), 0), "thorough:inverted");
+	EXPECT_GE(vestrel_result_attempt(thorough.get(), 0), 5);
+	EXPECT_EQ(vestrel_result_attempt_name(thorough.get(), 1), nullptr);
+
+	ASSERT_EQ(vestrel_options_set_thorough(options.get(), 0), VESTREL_OK);
+	const Decoded fast =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), inverted.c_str(), r); });
+	EXPECT_EQ(vestrel_result_count(fast.get()), 0u);
+	EXPECT_STREQ(vestrel_result_reason(fast.get()), "no-symbol");
+	EXPECT_EQ(vestrel_options_set_thorough(nullptr, 1), VESTREL_ERROR_ARGUMENT);
+
+	const Decoded five =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), QrAs("png").c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(five.get()), 1u);
+	EXPECT_STREQ(vestrel_result_attempt_name(five.get(), 0), "");
 }
 
 TEST(Api, MissingPluginIsRefused)

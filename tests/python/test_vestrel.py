@@ -186,6 +186,18 @@ def test_fields_match_the_command_line(tmp_path):
     assert len(result.symbols) == 2
 
 
+def test_a_thorough_attempt_is_named_as_the_command_line_names_it(tmp_path):
+    symbol, inverted = tmp_path / "qr.png", tmp_path / "inverted.png"
+    subprocess.run(["zint", "-b", "QRCODE", "--scale=4", "-d", "Inverted hello", "-o", str(symbol)], check=True)
+    subprocess.run(["convert", str(symbol), "-negate", "-bordercolor", "black", "-border", "20", str(inverted)],
+                   check=True)
+    [line] = cli_json(inverted)
+    [found] = vestrel.read(inverted).symbols
+    assert found.attempt == line["attempt"] == "thorough:inverted"
+    assert symbol_fields(found) == cli_fields(line)
+    assert vestrel.read(inverted, thorough=False).reason == "no-symbol"
+
+
 def test_threads_decode_their_own_pictures(tmp_path):
     texts = [f"picture {i} of eight" for i in range(8)]
     pictures = [zint(tmp_path, f"{i}.png", "-b", "58" if i % 2 else "71", "--quietzones", "--scale=3", "-d", text)

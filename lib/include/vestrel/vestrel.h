@@ -70,6 +70,9 @@ VESTREL_API vestrel_status vestrel_options_set_formats(vestrel_options* options,
 VESTREL_API vestrel_status vestrel_options_set_all(vestrel_options* options, int all);
 /** Nonzero: also the picture turned by 90 degrees when the upright one has no symbol (--try-rotate). */
 VESTREL_API vestrel_status vestrel_options_set_try_rotate(vestrel_options* options, int try_rotate);
+/** Nonzero (the default, as vestrel-cli): when the five attempts find nothing, the thorough attempts try
+ *  harder on the same picture (local-average binarisation, the inverted picture); zero: the five alone (--fast). */
+VESTREL_API vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorough);
 /** Nonzero: the decoder plug-in doDecode.so beside the running program decodes instead of Vestrel; calls
  *  using it run one at a time. VESTREL_ERROR_FILE_UNREADABLE when it is missing or has no entry point. */
 VESTREL_API vestrel_status vestrel_options_set_plugin(vestrel_options* options, int use_plugin);
@@ -106,8 +109,11 @@ VESTREL_API const uint8_t* vestrel_result_bytes(const vestrel_result* result, si
 /** The points marked, as x0, y0, x1, y1, ... in the input's pixels (row 0 at the top); `count` gets the number
  *  of points. */
 VESTREL_API const float* vestrel_result_points(const vestrel_result* result, size_t index, size_t* count);
-/** The attempt that found the symbol, 0 to 4; -1 past the end. */
+/** The attempt that found the symbol, 0 to 4, or from 5 on a thorough one; -1 past the end. */
 VESTREL_API int vestrel_result_attempt(const vestrel_result* result, size_t index);
+/** A thorough attempt's name ("thorough:inverted", as vestrel-cli --json names it); "" for the five attempts,
+ *  NULL past the end. */
+VESTREL_API const char* vestrel_result_attempt_name(const vestrel_result* result, size_t index);
 /** That attempt's scale factor (2, 1, 0.8, 0.3, 0.08); 0 past the end. */
 VESTREL_API double vestrel_result_scale(const vestrel_result* result, size_t index);
 /** 0, or 90 when the symbol was found on the turned picture; -1 past the end. */
