@@ -27,35 +27,41 @@ Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<Ma
 	return CornersAndSegments(reader, points);
 }
 
-Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
+namespace {
+
+/// Our reader on the black image `binarise` writes into a buffer `buffers` lends and gets back; no contrast, no
+/// reading.
+template <typename Binarise>
+Pdf417Reading ReadBinarised(int width, int height, DecodeBuffers& buffers, std::vector<MarkedPoint>& points,
+							Binarise binarise)
 {
-	const std::size_t size = source.luminances().size();
-	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(size);
-	if (!GlobalHistogramBlackBytes(source, image.get(), pdf417::kImageBlack)) {
+	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(std::size_t(width) * std::size_t(height));
+	if (!binarise(image.get())) {
 		buffers.GiveBackImage(std::move(image));
 		Pdf417Reading flat;
 		flat.contrast = false;
 		return flat;
 	}
 	pdf417::CPdf417Reader reader;
-	reader.decode(std::move(image), source.width(), source.height());
+	reader.decode(std::move(image), width, height);
 	buffers.GiveBackImage(reader.TakeImage());
 	return CornersAndSegments(reader, points);
 }
 
+} // namespace
+
+Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
+{
+	return ReadBinarised(source.width(), source.height(), buffers, points, [&](unsigned char* image) {
+		return GlobalHistogramBlackBytes(source, image, pdf417::kImageBlack);
+	});
+}
+
 Pdf417Reading RunPdf417StageLocal(GrayImage grey, DecodeBuffers& buffers, std::vector<MarkedPoint>& points)
 {
-	std::unique_ptr<unsigned char[]> image = buffers.TakeImage(std::size_t{grey.width} * grey.height);
-	if (!LocalAverageBlackBytes(grey, image.get(), pdf417::kImageBlack)) {
-		buffers.GiveBackImage(std::move(image));
-		Pdf417Reading flat;
-		flat.contrast = false;
-		return flat;
-	}
-	pdf417::CPdf417Reader reader;
-	reader.decode(std::move(image), int(grey.width), int(grey.height));
-	buffers.GiveBackImage(std::move(reader.m_data.m_pImage));
-	return CornersAndSegments(reader, points);
+	return ReadBinarised(int(grey.width), int(grey.height), buffers, points, [&](unsigned char* image) {
+		return LocalAverageBlackBytes(grey, image, pdf417::kImageBlack);
+	});
 }
 
 } // namespace vestrel

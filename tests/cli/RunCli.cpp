@@ -36,15 +36,6 @@ namespace cli_test {
 
 namespace {
 
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-	std::vector<char*> pointers;
-	for (auto& s : strings)
-		pointers.push_back(s.data());
-	pointers.push_back(nullptr);
-	return pointers;
-}
-
 std::vector<std::string> Argv(const std::vector<std::string>& args)
 {
 	std::vector<std::string> argv{VESTREL_CLI};
@@ -100,7 +91,7 @@ void Finish(pid_t pid, bool inTime, Outcome& outcome)
 Outcome RunCliInTerminal(const std::vector<std::string>& args)
 {
 	std::vector<std::string> argv = Argv(args);
-	const std::vector<char*> pointers = Pointers(argv);
+	const std::vector<char*> pointers = testing_support::Pointers(argv);
 	termios raw{};
 	cfmakeraw(&raw);
 	winsize size{24, 80, 0, 0};
@@ -126,7 +117,7 @@ Outcome RunCliInTerminal(const std::vector<std::string>& args)
 Outcome RunCliWritingTo(const std::vector<std::string>& args, int stdoutFd, bool ignorePipeSignal)
 {
 	std::vector<std::string> argv = Argv(args);
-	const std::vector<char*> pointers = Pointers(argv);
+	const std::vector<char*> pointers = testing_support::Pointers(argv);
 	int err[2];
 	if (pipe2(err, O_CLOEXEC) != 0) {
 		ADD_FAILURE() << "pipe: " << std::strerror(errno);

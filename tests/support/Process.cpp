@@ -43,15 +43,6 @@ std::vector<std::string> Environment(const ProcessOptions& options)
 	return entries;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-	std::vector<char*> pointers;
-	for (auto& s : strings)
-		pointers.push_back(s.data());
-	pointers.push_back(nullptr);
-	return pointers;
-}
-
 /// The exit status once the program ends; a run past the timeout is killed and fails the test.
 int Wait(pid_t pid, const std::string& program, int timeoutSeconds)
 {
@@ -110,6 +101,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
 	std::filesystem::remove(outPath);
 	std::filesystem::remove(errPath);
 	return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+	std::vector<char*> pointers;
+	for (auto& s : strings)
+		pointers.push_back(s.data());
+	pointers.push_back(nullptr);
+	return pointers;
 }
 
 } // namespace testing_support

@@ -32,4 +32,7 @@ struct ProcessOptions
 /// the timeout fails the test; a program that cannot be started gives status -1 and the reason in `err`.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+/// The strings' data followed by a null, as execv and its kin take them; valid while `strings` is unchanged.
+std::vector<char*> Pointers(std::vector<std::string>& strings);
+
 } // namespace testing_support
