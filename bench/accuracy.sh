@@ -155,20 +155,21 @@ special() { # class, options, expected, zint arguments... -> one results line
 		"$(verdict fast "$out" "$expected" "")"
 	extra=()
 }
-sequence() { # expected, then the parts' texts: a QR Code structured-append sequence side by side, shuffled
-	local expected=$1
-	shift
-	local out=$dir/sequence-$#-${#expected}.bmp parts=() i=0
+sequence() { # class, zint symbology, expected, then the parts' texts: one structured-append sequence side
+	# by side, shuffled (QR Code structured append, or a Macro PDF417 file)
+	local class=$1 symbology=$2 expected=$3
+	shift 3
+	local out=$dir/$class-$#-${#expected}.bmp parts=() i=0
 	if [ ! -s "$out" ]; then
 		for text in "$@"; do
 			i=$((i + 1))
-			zint -b 58 --scale=4 --structapp="$i,$#,9" -d "$text" --output="$dir/.part$i.png" >/dev/null
+			zint -b "$symbology" --scale=4 --structapp="$i,$#,9" -d "$text" --output="$dir/.part$i.png" >/dev/null
 			parts=("$dir/.part$i.png" "${parts[@]}")
 		done
 		convert "${parts[@]}" -bordercolor white -border 20 +append -type TrueColor "BMP3:$out"
 	fi
 	extra=(--all)
-	printf '%s\t%s\t%s\t%s\t%s\t%s\n' special structapp "$(verdict vestrel "$out" "$expected" "")" \
+	printf '%s\t%s\t%s\t%s\t%s\t%s\n' special "$class" "$(verdict vestrel "$out" "$expected" "")" \
 		"$(verdict zxing "$out" "$expected" "")" "$(verdict zbar "$out" "$expected" "")" \
 		"$(verdict fast "$out" "$expected" "")"
 	extra=()
@@ -180,8 +181,10 @@ if [ -z "$only" ] || [[ $only == *",special,"* ]]; then
 	special upc-addon --ean-addon=read 01234567890512 -b 34 -d 01234567890+12
 	special code39-ascii --code39=extended "Vestrel ab" -b 9 -d "Vestrel ab"
 	special code39-ascii --code39=extended "lower case!" -b 9 -d "lower case!"
-	sequence "Part one, part two, part three." "Part one, " "part two, " "part three."
-	sequence "Two halves make one." "Two halves " "make one."
+	sequence structapp-qr 58 "Part one, part two, part three." "Part one, " "part two, " "part three."
+	sequence structapp-qr 58 "Two halves make one." "Two halves " "make one."
+	sequence structapp-pdf417 55 "Part one, part two, part three." "Part one, " "part two, " "part three."
+	sequence structapp-pdf417 55 "Two halves make one." "Two halves " "make one."
 } >>"$results"
 fi
 

@@ -56,19 +56,6 @@ void DecodeWithPlugin(GrayImage grey, DoDecodeFn plugin, TextMode mode, DecodeOu
 	Succeed(outcome, std::move(text), std::move(whole), std::move(bytes));
 }
 
-bool HasBytes(const std::vector<pdf417::TextSegment>& segments)
-{
-	return std::any_of(segments.begin(), segments.end(), [](const auto& segment) { return !segment.bytes.empty(); });
-}
-
-std::string SegmentBytes(const std::vector<pdf417::TextSegment>& segments)
-{
-	std::string bytes;
-	for (const auto& segment : segments)
-		bytes += segment.bytes;
-	return bytes;
-}
-
 void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, const ReaderChoices& choices,
 				   DecodeBuffers& buffers, DecodeOutcome& outcome)
 {
@@ -78,18 +65,13 @@ void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, const
 		pdf417 = RunPdf417Stage(source, buffers, outcome.points);
 	if (!pdf417.contrast)
 		return Fail(outcome, FailureReason::NoSymbol, "too little contrast");
-	if (HasBytes(pdf417.segments)) {
-		outcome.format = "PDF417";
-		return Succeed(outcome, SegmentsToText(pdf417.segments, mode), SegmentsToWholeText(pdf417.segments, mode),
-					   SegmentBytes(pdf417.segments));
-	}
+	if (TakePdf417Reading(pdf417, mode, outcome))
+		return;
+	const Failure refused = outcome.failure;
 	buffers.ReleaseLargeImage();
 	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points, choices);
-	if (!symbol) {
-		if (pdf417.refused)
-			return Fail(outcome, FailureReason::SymbolNotVerified, "PDF417 error correction failed");
-		return Fail(outcome, FailureReason::NoSymbol);
-	}
+	if (!symbol)
+		return Fail(outcome, refused ? refused.reason : FailureReason::NoSymbol, refused.detail);
 	TakeReaderSymbol(*symbol, mode, outcome);
 }
 

@@ -2,6 +2,9 @@
 
 #include "GlobalHistogramBinarizer.h"
 #include "LocalAverageBinarizer.h"
+#include "TextConversion.h"
+
+#include <algorithm>
 
 namespace vestrel {
 
@@ -15,7 +18,13 @@ Pdf417Reading CornersAndSegments(pdf417::CPdf417Reader& reader, std::vector<Mark
 	Pdf417Reading reading;
 	reading.refused = reader.m_refused;
 	reading.segments = std::move(reader.m_segments);
+	reading.macro = std::move(reader.m_macro);
 	return reading;
+}
+
+void Refuse(DecodeOutcome& outcome, std::string detail)
+{
+	outcome.failure = {FailureReason::SymbolNotVerified, std::move(detail)};
 }
 
 } // namespace
@@ -62,6 +71,37 @@ Pdf417Reading RunPdf417StageLocal(GrayImage grey, DecodeBuffers& buffers, std::v
 	return ReadBinarised(int(grey.width), int(grey.height), buffers, points, [&](unsigned char* image) {
 		return LocalAverageBlackBytes(grey, image, pdf417::kImageBlack);
 	});
+}
+
+bool TakePdf417Reading(Pdf417Reading& reading, TextMode mode, DecodeOutcome& outcome)
+{
+	const bool any = std::any_of(reading.segments.begin(), reading.segments.end(),
+								 [](const pdf417::TextSegment& segment) { return !segment.bytes.empty(); });
+	if (!any) {
+		if (reading.refused)
+			Refuse(outcome, "PDF417 error correction failed");
+		return false;
+	}
+	SequencePart part;
+	if (reading.macro) {
+		const pdf417::MacroBlock& macro = *reading.macro;
+		if (macro.segmentIndex < 0) {
+			Refuse(outcome, "PDF417 macro block unreadable");
+			return false;
+		}
+		// The last segment says how many there are when no segment states the count.
+		const int count = macro.segmentCount > 0 ? macro.segmentCount : macro.last ? macro.segmentIndex + 1 : 0;
+		part = {macro.segmentIndex, count, macro.fileId};
+	}
+	outcome.failure = {};
+	outcome.format = "PDF417";
+	outcome.text = SegmentsToText(reading.segments, mode);
+	outcome.wholeText = SegmentsToWholeText(reading.segments, mode);
+	outcome.bytes.clear();
+	for (const pdf417::TextSegment& segment : reading.segments)
+		outcome.bytes += segment.bytes;
+	outcome.part = std::move(part);
+	return true;
 }
 
 } // namespace vestrel

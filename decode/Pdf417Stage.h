@@ -3,6 +3,7 @@
 
 #include "DecodeBuffers.h"
 #include "DecodeOptions.h"
+#include "DecodeOutcome.h"
 #include "MarkedPoint.h"
 #include "RGBLuminanceSource.h"
 
@@ -10,6 +11,7 @@
 
 #include <ZXing/BitMatrix.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,13 @@ struct Pdf417Reading
 	bool refused = false; ///< a symbol was read but not verified
 	/// The text's runs with the ECI each declares, for text conversion; empty when nothing was read.
 	std::vector<pdf417::TextSegment> segments;
+	std::optional<pdf417::MacroBlock> macro; ///< the symbol's place in a Macro PDF417 file, if it is one
 };
+
+/// Makes the outcome a success from a reading with text: "PDF417", the text in `mode`, the bytes and the macro
+/// segment's place. A reading without text, or a macro segment whose place cannot be read (its text would pass
+/// for a whole message), leaves the outcome failed: refused when a symbol was read. False then.
+bool TakePdf417Reading(Pdf417Reading& reading, TextMode mode, DecodeOutcome& outcome);
 
 /// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
 /// `points`, in the decoder's order, for the caller to mark.

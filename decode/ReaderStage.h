@@ -2,7 +2,7 @@
 // The reader-library stage of the decode chain: QR Code, Data Matrix and the 1-D symbologies.
 
 #include "DecodeOptions.h"
-#include "DecodePicture.h"
+#include "DecodeOutcome.h"
 #include "MarkedPoint.h"
 #include "RGBLuminanceSource.h"
 #include "ReaderChoices.h"

@@ -38,16 +38,7 @@ void ReadLocal(GrayImage grey, TextMode mode, const ReaderChoices& choices, Deco
 void ReadPdf417Local(GrayImage grey, TextMode mode, DecodeBuffers& buffers, DecodeOutcome& outcome)
 {
 	Pdf417Reading reading = RunPdf417StageLocal(grey, buffers, outcome.points);
-	bool any = false;
-	for (const pdf417::TextSegment& segment : reading.segments)
-		any = any || !segment.bytes.empty();
-	if (any) {
-		outcome.failure = {};
-		outcome.format = "PDF417";
-		outcome.text = SegmentsToText(reading.segments, mode);
-	} else if (reading.refused) {
-		outcome.failure = {FailureReason::SymbolNotVerified, "PDF417 error correction failed"};
-	}
+	TakePdf417Reading(reading, mode, outcome);
 }
 
 DecodeOutcome Read(const ThoroughAttempt& attempt, GrayImage grey, const DecodeOptions& options, DecodeBuffers& buffers)

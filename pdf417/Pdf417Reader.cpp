@@ -81,6 +81,7 @@ std::string CPdf417Reader::decodeImage()
 	const std::vector<char>& text = m_data.m_pszText;
 	result.assign(text.begin(), std::find(text.begin(), text.end(), '\0'));
 	m_segments = SplitByEci(result, m_data.m_eciChanges);
+	m_macro = m_data.m_macro;
 	return result;
 }
 

@@ -7,6 +7,7 @@
 #include <ZXing/Point.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
 	std::vector<ZXing::PointF> m_points;
 	/// The decoded text split where its declared character set changes; empty when nothing was decoded.
 	std::vector<TextSegment> m_segments;
+	/// The symbol's place among the symbols of one file when it is a Macro PDF417 segment.
+	std::optional<MacroBlock> m_macro;
 	/// A symbol's codewords were read but gave no text: error correction refused them, or the verified
 	/// stream held no valid message. Tells "found but not verified" from "nothing found".
 	bool m_refused = false;

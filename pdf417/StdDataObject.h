@@ -3,6 +3,7 @@
 
 #include "pdf417/BlobMoments.h"
 #include "pdf417/CodewordGrid.h"
+#include "pdf417/MacroBlock.h"
 #include "pdf417/Region.h"
 #include "pdf417/SpanFrame.h"
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ public:
 	void LoadStream(const VerifiedStream& stream);
 
 	/// Decodes the data codewords into m_pszText; fails only when there are no data codewords.
-	/// Records where the declared character set changes in m_eciChanges.
+	/// Records where the declared character set changes in m_eciChanges, and a Macro PDF417 block in m_macro.
 	bool DecodeText();
 
 	/// The byte image as a range (empty before an import).
@@ -79,6 +81,7 @@ public:
 	std::int32_t m_nStride = 0;                ///< bytes per image row (the picture width)
 	std::vector<char> m_pszText;               ///< decoded text ended by a zero byte; empty before decoding
 	std::vector<EciChange> m_eciChanges;       ///< text offsets where a declared character set starts
+	std::optional<MacroBlock> m_macro;         ///< the symbol's place in a Macro PDF417 file, if it is one
 	std::vector<std::int32_t> m_pCodewords;    ///< m_nRows × m_nColumns codeword values, row by row
 	std::vector<std::string> m_rowList;        ///< row strings, top row first: eight width digits per codeword
 	std::unique_ptr<unsigned char[]> m_pImage; ///< byte image, m_nStride × m_nHeight, 1 = black

@@ -1,4 +1,5 @@
 #include "pdf417/ByteGroup.h"
+#include "pdf417/MacroBlock.h"
 #include "pdf417/NumericGroup.h"
 #include "pdf417/StdDataObject.h"
 #include "pdf417/TextValue.h"
@@ -111,6 +112,7 @@ bool CStdDataObject::DecodeText()
 	const std::size_t n = data[0] <= 1 ? 0 : std::min(static_cast<std::size_t>(data[0]), k);
 
 	m_eciChanges.clear();
+	m_macro.reset();
 	Mode mode = Mode::Text;
 	bool singleByteTail = false; // the byte mode came from 901
 	SubMode subMode = SubMode::Alpha;
@@ -128,7 +130,9 @@ bool CStdDataObject::DecodeText()
 			singleByteTail = c == kByteLatch;
 			++i;
 		} else if (c == kMacroControlBlock) {
-			break; // the Macro PDF417 control block holds file fields, not message text
+			// The Macro PDF417 control block holds the file's fields, not message text.
+			m_macro = ReadMacroBlock(std::span<const int>(data).subspan(i + 1, n - (i + 1)));
+			break;
 		} else if (c == kReaderInit || c == kMacroTerminator || c == kMacroOptionalField) {
 			++i;
 		} else if (c == kEciGeneral || c == kEciUser || c == kEciCharacterSet) {

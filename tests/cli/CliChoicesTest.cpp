@@ -33,9 +33,10 @@ std::string SideBySide(const std::vector<std::string>& pictures)
 	return out.string();
 }
 
-std::string QrPart(int index, int count, const std::string& text)
+/// One part of a structured-append sequence: QR Code structured append, or a segment of a Macro PDF417 file.
+std::string SequencePart(const std::string& symbology, int index, int count, const std::string& text)
 {
-	return Zint({"-b", "QRCODE", "--scale=4",
+	return Zint({"-b", symbology, "--scale=4",
 				 "--structapp=" + std::to_string(index) + "," + std::to_string(count) + ",7", "-d", text},
 				TempPath(".png"))
 		.string();
@@ -157,41 +158,45 @@ TEST(CliChoices, Code39Modes)
 
 TEST(CliChoices, StructuredAppendSequences)
 {
-	const std::string one = QrPart(1, 3, "Part1-");
-	const std::string two = QrPart(2, 3, "Part2-");
-	const std::string three = QrPart(3, 3, "Part3-");
-	struct Case
-	{
-		const char* name;
-		std::vector<std::string> parts;
-		std::string out;
-	};
-	const std::vector<Case> cases{
-		{"complete", {one, two, three}, "Part1-Part2-Part3-\n"},
-		{"shuffled", {three, one, two}, "Part1-Part2-Part3-\n"},
-		{"incomplete", {one, three}, "part 1 of 3: Part1-\npart 3 of 3: Part3-\n"},
-	};
-	for (const Case& c : cases) {
-		SCOPED_TRACE(c.name);
-		const std::string file = SideBySide(c.parts);
-		const Outcome plain = RunCli({"--all", file});
-		EXPECT_EQ(plain.status, 0);
-		EXPECT_EQ(plain.out, c.out);
+	for (const std::string symbology : {"QRCODE", "PDF417"}) {
+		SCOPED_TRACE(symbology);
+		const std::string one = SequencePart(symbology, 1, 3, "Part1-");
+		const std::string two = SequencePart(symbology, 2, 3, "Part2-");
+		const std::string three = SequencePart(symbology, 3, 3, "Part3-");
+		struct Case
+		{
+			const char* name;
+			std::vector<std::string> parts;
+			std::string out;
+		};
+		const std::vector<Case> cases{
+			{"complete", {one, two, three}, "Part1-Part2-Part3-\n"},
+			{"shuffled", {three, one, two}, "Part1-Part2-Part3-\n"},
+			{"incomplete", {one, three}, "part 1 of 3: Part1-\npart 3 of 3: Part3-\n"},
+		};
+		for (const Case& c : cases) {
+			SCOPED_TRACE(c.name);
+			const std::string file = SideBySide(c.parts);
+			const Outcome plain = RunCli({"--all", file});
+			EXPECT_EQ(plain.status, 0);
+			EXPECT_EQ(plain.out, c.out);
 
-		const json line = json::parse(RunCli({"--all", "--json", file}).out);
-		const json& symbols = line["symbols"];
-		if (c.parts.size() == 3) {
-			ASSERT_EQ(symbols.size(), 1u);
-			EXPECT_EQ(symbols[0]["parts"], json::array({1, 2, 3}));
-			EXPECT_EQ(symbols[0]["points"].size(), 12u); // every part's corners
-		} else {
-			ASSERT_EQ(symbols.size(), 2u);
-			EXPECT_EQ(symbols[0]["part"], 1);
-			EXPECT_EQ(symbols[1]["part"], 3);
-			EXPECT_EQ(symbols[0]["of"], 3);
-			EXPECT_FALSE(symbols[0].contains("parts"));
+			const json line = json::parse(RunCli({"--all", "--json", file}).out);
+			const json& symbols = line["symbols"];
+			if (c.parts.size() == 3) {
+				ASSERT_EQ(symbols.size(), 1u);
+				EXPECT_EQ(symbols[0]["parts"], json::array({1, 2, 3}));
+				EXPECT_EQ(symbols[0]["points"].size(), 12u);                // every part's corners
+				EXPECT_EQ(symbols[0]["bytes"], "UGFydDEtUGFydDItUGFydDMt"); // every part's bytes
+			} else {
+				ASSERT_EQ(symbols.size(), 2u);
+				EXPECT_EQ(symbols[0]["part"], 1);
+				EXPECT_EQ(symbols[1]["part"], 3);
+				EXPECT_EQ(symbols[0]["of"], 3);
+				EXPECT_FALSE(symbols[0].contains("parts"));
+			}
 		}
+		// Without --all the first part found is still only a part.
+		EXPECT_EQ(RunCli({SideBySide({one, two, three})}).out, "part 1 of 3: Part1-\n");
 	}
-	// Without --all the first part found is still only a part.
-	EXPECT_EQ(RunCli({SideBySide({one, two, three})}).out, "part 1 of 3: Part1-\n");
 }

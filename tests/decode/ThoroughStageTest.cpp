@@ -113,6 +113,9 @@ TEST(ThoroughStage, EachAttemptReadsWhatOnlyItReads)
 		ASSERT_TRUE(result.outcome.success());
 		EXPECT_EQ(result.name, spoilt.attempt);
 		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), spoilt.text);
+		// The command line writes these: every attempt must fill them in, not only the window's text.
+		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.wholeText), spoilt.text);
+		EXPECT_EQ(result.outcome.bytes, spoilt.text);
 		EXPECT_GE(result.attempt, vestrel::kStillAttempts);
 		EXPECT_EQ(result.attempts.size(), std::size_t(result.attempt) + 1);
 		EXPECT_EQ(result.attempts.back().name, spoilt.attempt);

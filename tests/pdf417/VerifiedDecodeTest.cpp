@@ -67,6 +67,30 @@ TEST(VerifiedDecode, MacroControlBlockAndReaderInitialisationAreNoText)
 	}
 }
 
+TEST(VerifiedDecode, MacroSymbolsSayWhereTheyStand)
+{
+	struct Case
+	{
+		const char* structapp;
+		pdf417::MacroBlock block;
+	};
+	const Case cases[] = {
+		// zint writes the id "4711" as the codewords 471 and 1, each read as three digits.
+		{"--structapp=2,3,4711", {1, 3, "471001", false}},
+		{"--structapp=3,3,4711", {2, 3, "471001", true}},
+		{"--structapp=1,2", {0, 2, "", false}},
+	};
+	for (const Case& c : cases) {
+		pdf417::CPdf417Reader reader;
+		reader.decode(pdf417_test::Render(pdf417_test::ZintModules({"-d", "Part of a message", c.structapp}), kPlain));
+		ASSERT_TRUE(reader.m_macro.has_value()) << c.structapp;
+		EXPECT_EQ(*reader.m_macro, c.block) << c.structapp;
+	}
+	pdf417::CPdf417Reader plain;
+	plain.decode(pdf417_test::Render(pdf417_test::ZintModules({"-d", "Part of a message"}), kPlain));
+	EXPECT_FALSE(plain.m_macro.has_value());
+}
+
 TEST(VerifiedDecode, ByteDataOfEveryTailLength)
 {
 	// zint latches 901 unless the length is a multiple of 6; every tail of 1 to 5 single bytes occurs.
