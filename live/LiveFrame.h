@@ -6,8 +6,10 @@
 #include "camera/AutoBuffer.h"
 #include "camera/CameraDS.h"
 #include "camera/CameraDllHelper.h"
+#include "decode/DecodeBuffers.h"
 #include "decode/DecodePicture.h"
 #include "kit/Picture.h"
+#include "kit/PixelBuffer.h"
 #include "res/Strings.h"
 
 #include <cstddef>
@@ -52,14 +54,22 @@ kit::Picture PictureFromPluginFrame(const unsigned char* buffer, std::size_t buf
 /// Hands the report to the dialog with the size to draw its picture at.
 void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, int32_t frameHeight, int widthLimit);
 
+/// Working memory a live run hands from frame to frame, owned by the run: allocating a frame's grey
+/// image and the chain's buffers afresh would be paid for in page faults at every frame.
+struct LiveBuffers
+{
+	kit::PixelBuffer grey;
+	DecodeBuffers decode;
+};
+
 /// One camera frame (null: nothing happens) through the chain, reported to the dialog.
-void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height,
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const unsigned char* frame, int width, int height,
 					 const DecodeOptions& options);
 /// Same, with the size from the camera.
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame,
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const CCameraDS& camera, const unsigned char* frame,
 					 const DecodeOptions& options);
 /// One plug-in frame, just copied into `buffer`, through the chain; its size is asked of the library.
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 const DecodeOptions& options);
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const CCameraDllHelper& camera,
+					 const util::autoBuffer<unsigned char>& buffer, const DecodeOptions& options);
 
 } // namespace vestrel
