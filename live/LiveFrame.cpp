@@ -4,7 +4,6 @@
 
 #include "kit/PixelView.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -13,11 +12,8 @@ namespace vestrel {
 
 DrawnSize LiveDrawnSize(int areaHeight, int32_t frameWidth, int32_t frameHeight, int widthLimit)
 {
-	if (frameHeight == 0)
-		return {};
-	const int height = std::clamp(areaHeight, 0, kMaxDrawnHeight);
-	const int64_t width = int64_t{areaHeight} * frameWidth / frameHeight;
-	return {int(std::clamp<int64_t>(width, 0, widthLimit)), height};
+	return kit::DrawnSizeAtHeight(areaHeight, frameWidth, frameHeight,
+								  {.maxWidth = widthLimit, .maxHeight = kMaxDrawnHeight});
 }
 
 std::u16string NormaliseLineBreaks(std::u16string_view text)

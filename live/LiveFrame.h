@@ -8,6 +8,7 @@
 #include "camera/CameraDllHelper.h"
 #include "decode/DecodeBuffers.h"
 #include "decode/DecodePicture.h"
+#include "kit/DrawnSize.h"
 #include "kit/Picture.h"
 #include "kit/PixelBuffer.h"
 #include "res/Strings.h"
@@ -28,15 +29,10 @@ inline constexpr int kMaxDrawnHeight = 480;
 inline constexpr std::u16string_view kDecodedStatus = res::kStatusDecoded;
 
 /// Size of a frame drawn in the picture area.
-struct DrawnSize
-{
-	int width = 0;
-	int height = 0;
-	friend bool operator==(const DrawnSize&, const DrawnSize&) = default;
-};
+using kit::DrawnSize;
 
-/// Height of the area, at most 480; width in proportion to the full area height (truncated), at most
-/// `widthLimit`. Nothing is drawn (0 × 0) when the frame height is 0.
+/// The drawing rule with the live bounds: height of the area, at most 480; width in proportion to the full
+/// area height (truncated), at most `widthLimit`. Nothing is drawn (0 × 0) when the frame height is 0.
 DrawnSize LiveDrawnSize(int areaHeight, int32_t frameWidth, int32_t frameHeight, int widthLimit);
 
 /// Every line break (\r\n, a lone \r, a lone \n) as \r\n, the only break the result box shows.
