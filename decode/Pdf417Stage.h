@@ -8,8 +8,6 @@
 
 #include "pdf417/Pdf417Reader.h"
 
-#include <ZXing/BitMatrix.h>
-
 #include <string>
 #include <vector>
 
@@ -25,11 +23,9 @@ struct Pdf417Reading
 	std::vector<pdf417::TextSegment> segments;
 };
 
-/// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
+/// Decodes a PDF417 symbol in the source's global-histogram binarisation, made straight into the decoder's byte
+/// image (a buffer of `buffers`, returned there afterwards); appends the corners of any located symbol to
 /// `points`, in the decoder's order, for the caller to mark.
-Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
-/// The same on the source's global-histogram binarisation, made straight into the decoder's byte image
-/// (a buffer of `buffers`, returned there afterwards).
 Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
 							 std::vector<MarkedPoint>& points);
 
