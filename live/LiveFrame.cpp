@@ -86,7 +86,7 @@ LiveReport DecodeStored(kit::Picture&& shown, LiveBuffers& buffers, const Decode
 	} catch (const std::bad_alloc&) {
 		// As any failure inside the chain: the frame is shown without marks.
 	}
-	MarkPointsBottomUp(shown, outcome.points);
+	MarkPoints(kit::WritableTopDownView(shown), outcome.points);
 	LiveReport report;
 	if (outcome.success()) {
 		report.result = options.plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
