@@ -10,13 +10,11 @@
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
 #include "decode/ThoroughStage.h"
+#include "kit/DrawnSize.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-
-#include <algorithm>
-#include <climits>
 
 namespace vestrel {
 
@@ -114,12 +112,13 @@ void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)
 	PictureArea* area = pictureArea();
 	if (!area || picture.empty())
 		return;
-	const uint32_t cy = static_cast<uint32_t>(area->height());
-	// Unsigned 32-bit on purpose: the picture keeps its proportions at the area's height.
-	const uint32_t cx = cy * picture.width() / picture.height();
-	if (cx == 0 || cy == 0)
+	// The picture keeps its proportions at the area's full height, unbounded, in the design's unsigned 32-bit
+	// arithmetic on purpose.
+	const kit::DrawnSize size = kit::DrawnSizeAtHeight(area->height(), picture.width(), picture.height(),
+													   {.arithmetic = kit::WidthArithmetic::Unsigned32});
+	if (size.width == 0 || size.height == 0)
 		return;
-	area->ShowPicture(ToQImage(picture), static_cast<int>(std::min<uint32_t>(cx, INT_MAX)), static_cast<int>(cy));
+	area->ShowPicture(ToQImage(picture), size.width, size.height);
 	// The procedure holds the UI thread until it ends, so each attempt is painted at once.
 	area->repaint();
 }

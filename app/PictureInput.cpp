@@ -28,18 +28,11 @@ PictureInput Refused(FailureReason reason, std::string detail)
 	return input;
 }
 
-FailureReason FromLoadFailure(kit::LoadFailure failure)
-{
-	return failure == kit::LoadFailure::TooLarge || failure == kit::LoadFailure::OutOfMemory
-			   ? FailureReason::PictureTooLarge
-			   : FailureReason::NotAPicture;
-}
-
 PictureInput Load(std::span<const uint8_t> bytes)
 {
 	kit::LoadedPicture loaded = kit::LoadPicture(bytes);
-	if (!loaded.error.empty())
-		return Refused(FromLoadFailure(loaded.failure), loaded.error);
+	if (const Failure refused = FailureOf(loaded.error))
+		return Refused(refused.reason, refused.detail);
 	PictureInput input;
 	input.picture = std::move(loaded.picture);
 	return input;

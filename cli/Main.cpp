@@ -85,8 +85,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 			unread = input.failure;
 		} else {
 			loaded = kit::LoadPicture(input.bytes);
-			if (!loaded.error.empty())
-				unread = {vestrel::LoadReason(loaded.failure), loaded.error};
+			unread = vestrel::FailureOf(loaded.error);
 		}
 	}
 	const std::string errorName = EscapeName(file, escaping.errorName);

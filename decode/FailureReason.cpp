@@ -1,5 +1,7 @@
 #include "FailureReason.h"
 
+#include "kit/formats/PictureFile.h"
+
 #include <array>
 
 namespace vestrel {
@@ -46,6 +48,14 @@ std::string_view ReasonText(FailureReason reason)
 FailureReason MoreTelling(FailureReason a, FailureReason b)
 {
 	return WordsOf(b).weight > WordsOf(a).weight ? b : a;
+}
+
+Failure FailureOf(const kit::LoadError& error)
+{
+	if (!error)
+		return {};
+	const bool tooLarge = error.kind == kit::LoadFailure::TooLarge || error.kind == kit::LoadFailure::OutOfMemory;
+	return {tooLarge ? FailureReason::PictureTooLarge : FailureReason::NotAPicture, error.text};
 }
 
 void FailureFold::Consider(const Failure& failure)

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+struct LoadError;
+}
+
 namespace vestrel {
 
 /// Why no text came, from reading the file to verifying the symbol.
@@ -40,6 +44,11 @@ struct Failure
 	explicit operator bool() const { return reason != FailureReason::None; }
 	friend bool operator==(const Failure&, const Failure&) = default;
 };
+
+/// The picture loader's refusal in the chain's words, the one place its kinds become reasons: beyond the limits or
+/// out of memory is PictureTooLarge, anything else NotAPicture; the loader's text is the detail. No failure when
+/// the picture was read.
+Failure FailureOf(const kit::LoadError& error);
 
 /// Folds the failures of several attempts into the report on the whole: the most telling one (MoreTelling).
 class FailureFold

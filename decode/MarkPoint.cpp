@@ -31,12 +31,12 @@ Span Clip(float centre, uint32_t size)
 	return {uint32_t(from), uint32_t(to)};
 }
 
-// Fills the square's stored rows [rows.from, rows.to) and its columns.
-void Fill(kit::Picture& picture, Span columns, Span rows)
+// Fills the square's rows [rows.from, rows.to) and its columns in the view.
+void Fill(const kit::WritablePixelView& view, Span columns, Span rows)
 {
-	if (picture.bitsPerPixel() == 24) {
+	if (view.bitsPerPixel == 24) {
 		for (uint32_t row = rows.from; row < rows.to; ++row) {
-			uint8_t* p = picture.storedRow(row) + std::size_t{columns.from} * 3;
+			uint8_t* p = view.row(row) + std::size_t{columns.from} * 3;
 			for (uint32_t column = columns.from; column < columns.to; ++column, p += 3) {
 				p[0] = kMarkColour.blue;
 				p[1] = kMarkColour.green;
@@ -45,31 +45,32 @@ void Fill(kit::Picture& picture, Span columns, Span rows)
 		}
 		return;
 	}
-	const uint8_t index = picture.nearestIndex(kMarkColour);
+	const uint8_t index = kit::NearestIndex(view.palette, kMarkColour);
 	for (uint32_t row = rows.from; row < rows.to; ++row)
 		for (uint32_t column = columns.from; column < columns.to; ++column)
-			picture.setIndex(column, row, index);
+			kit::SetRowIndex(view.row(row), view.bitsPerPixel, column, index);
+}
+
+void Mark(const kit::WritablePixelView& view, float x, float y)
+{
+	Fill(view, Clip(x, view.width), Clip(y, view.height));
 }
 
 } // namespace
 
 void MarkPoint(kit::Picture& picture, float x, float y)
 {
-	if (picture.empty())
-		return;
-	Fill(picture, Clip(x, picture.width()), Clip(y, picture.height()));
+	const kit::WritablePixelView stored = kit::WritableStoredView(picture);
+	if (!stored.empty())
+		Mark(stored, x, y);
 }
 
-void MarkPointsBottomUp(kit::Picture& picture, const std::vector<MarkedPoint>& points)
+void MarkPoints(const kit::WritablePixelView& seen, const std::vector<MarkedPoint>& points)
 {
-	if (picture.empty())
+	if (seen.empty())
 		return;
-	const uint32_t height = picture.height();
-	for (const MarkedPoint& point : points) {
-		const Span rows = Clip(point.y, height);
-		if (rows.from < rows.to)
-			Fill(picture, Clip(point.x, picture.width()), {height - rows.to, height - rows.from});
-	}
+	for (const MarkedPoint& point : points)
+		Mark(seen, point.x, point.y);
 }
 
 } // namespace vestrel

@@ -27,17 +27,6 @@ void Refuse(DecodeOutcome& outcome, std::string detail)
 	outcome.failure = {FailureReason::SymbolNotVerified, std::move(detail)};
 }
 
-} // namespace
-
-Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points)
-{
-	pdf417::CPdf417Reader reader;
-	reader.decode(blackMatrix);
-	return CornersAndSegments(reader, points);
-}
-
-namespace {
-
 /// Our reader on the black image `binarise` writes into a buffer `buffers` lends and gets back; no contrast, no
 /// reading.
 template <typename Binarise>

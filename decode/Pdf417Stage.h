@@ -9,8 +9,6 @@
 
 #include "pdf417/Pdf417Reader.h"
 
-#include <ZXing/BitMatrix.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +31,9 @@ struct Pdf417Reading
 /// for a whole message), leaves the outcome failed: refused when a symbol was read. False then.
 bool TakePdf417Reading(Pdf417Reading& reading, TextMode mode, DecodeOutcome& outcome);
 
-/// Decodes a PDF417 symbol in the black matrix (set = black); appends the corners of any located symbol to
+/// Decodes a PDF417 symbol in the source's global-histogram binarisation, made straight into the decoder's byte
+/// image (a buffer of `buffers`, returned there afterwards); appends the corners of any located symbol to
 /// `points`, in the decoder's order, for the caller to mark.
-Pdf417Reading RunPdf417Stage(const ZXing::BitMatrix& blackMatrix, std::vector<MarkedPoint>& points);
-/// The same on the source's global-histogram binarisation, made straight into the decoder's byte image
-/// (a buffer of `buffers`, returned there afterwards).
 Pdf417Reading RunPdf417Stage(const RGBLuminanceSource& source, DecodeBuffers& buffers,
 							 std::vector<MarkedPoint>& points);
 

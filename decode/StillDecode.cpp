@@ -22,7 +22,7 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 		painted = loaded.Copy(); // the loaded picture stays unmarked for the attempts after this one
 	const kit::Picture& shown = painted.empty() ? loaded : painted;
 	if (!painted.empty())
-		MarkPointsBottomUp(painted, outcome.points);
+		MarkPoints(kit::WritableTopDownView(painted), outcome.points);
 	observer(attempt, outcome, shown);
 }
 
@@ -43,7 +43,7 @@ void RunThorough(StillResult& result, AttemptGrays& greys, const DecodeOptions& 
 		failures.Consider(outcome.failure);
 		if (observer) {
 			kit::Picture painted = greys.Loaded().Copy();
-			MarkPointsBottomUp(painted, outcome.points);
+			MarkPoints(kit::WritableTopDownView(painted), outcome.points);
 			observer(number, outcome, painted);
 		}
 		if (outcome.success()) {

@@ -227,10 +227,9 @@ uint8_t Picture::index(uint32_t x, uint32_t y) const
 	}
 }
 
-void Picture::setIndex(uint32_t x, uint32_t y, uint8_t value)
+void SetRowIndex(uint8_t* row, int bitsPerPixel, uint32_t x, uint8_t value)
 {
-	uint8_t* row = storedRow(y);
-	switch (m_bpp) {
+	switch (bitsPerPixel) {
 	case 1: {
 		const uint8_t bit = uint8_t(0x80 >> (x & 7));
 		row[x >> 3] = (value & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
@@ -249,6 +248,11 @@ void Picture::setIndex(uint32_t x, uint32_t y, uint8_t value)
 	}
 }
 
+void Picture::setIndex(uint32_t x, uint32_t y, uint8_t value)
+{
+	SetRowIndex(storedRow(y), m_bpp, x, value);
+}
+
 Rgb Picture::pixel(uint32_t x, uint32_t y) const
 {
 	if (m_bpp == 24) {
@@ -259,14 +263,14 @@ Rgb Picture::pixel(uint32_t x, uint32_t y) const
 	return i < m_palette.size() ? m_palette[i] : Rgb{};
 }
 
-uint8_t Picture::nearestIndex(Rgb c) const
+uint8_t NearestIndex(std::span<const Rgb> palette, Rgb c)
 {
 	uint8_t best = 0;
 	long bestDistance = std::numeric_limits<long>::max();
-	for (std::size_t i = 0; i < m_palette.size(); ++i) {
-		const long dr = long(m_palette[i].red) - c.red;
-		const long dg = long(m_palette[i].green) - c.green;
-		const long db = long(m_palette[i].blue) - c.blue;
+	for (std::size_t i = 0; i < palette.size(); ++i) {
+		const long dr = long(palette[i].red) - c.red;
+		const long dg = long(palette[i].green) - c.green;
+		const long db = long(palette[i].blue) - c.blue;
 		const long d = dr * dr + dg * dg + db * db;
 		if (d < bestDistance) {
 			bestDistance = d;
@@ -274,6 +278,11 @@ uint8_t Picture::nearestIndex(Rgb c) const
 		}
 	}
 	return best;
+}
+
+uint8_t Picture::nearestIndex(Rgb c) const
+{
+	return NearestIndex(m_palette, c);
 }
 
 void Picture::setPixel(uint32_t x, uint32_t y, Rgb c)

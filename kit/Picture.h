@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kit {
@@ -27,6 +28,12 @@ inline constexpr uint64_t kMaxPixels = 100'000'000;
 
 /// Bytes of one stored row of `width` pixels at `bitsPerPixel`, padded to 4 bytes as bitmaps are.
 std::size_t StoredRowBytes(uint32_t width, int bitsPerPixel);
+
+/// Writes palette index `index` as pixel x of a row of 1, 4 or 8 bits per pixel (leftmost pixel in the high
+/// bits); other depths are left alone. Pictures and the writable views share it.
+void SetRowIndex(uint8_t* row, int bitsPerPixel, uint32_t x, uint8_t index);
+/// Palette entry with the smallest sum of squared channel differences, the first on a tie; 0 for no palette.
+uint8_t NearestIndex(std::span<const Rgb> palette, Rgb colour);
 
 /// Empty, or width × height pixels at 1, 4 or 8 bits with a palette or at 24 bits (B, G, R),
 /// with an optional alpha plane that every consumer ignores. Stored row 0 is the bottom row.

@@ -1,5 +1,7 @@
 #pragma once
-// A read-only look at pixels that belong to someone else: a picture, a camera frame or a plug-in's buffer.
+// A look at pixels that belong to someone else: read-only at a picture, a camera frame or a plug-in's buffer;
+// writable at a picture, for drawing into it. The only place besides the window's painting that knows pictures
+// store their rows bottom-up.
 
 #include "Picture.h"
 
@@ -36,6 +38,37 @@ inline PixelView TopDownView(const Picture& p)
 
 /// The picture in stored order: stored row 0 on top.
 inline PixelView StoredView(const Picture& p)
+{
+	if (p.empty())
+		return {};
+	return {p.storedRow(0), p.width(), p.height(), std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
+}
+
+/// The writable counterpart of PixelView, for drawing into a picture in the order it is seen or stored.
+struct WritablePixelView
+{
+	uint8_t* top = nullptr; ///< first byte of the top row
+	uint32_t width = 0;
+	uint32_t height = 0;
+	std::ptrdiff_t stride = 0; ///< bytes from one row to the one below it
+	int bitsPerPixel = 24;
+	std::span<const Rgb> palette;
+
+	bool empty() const { return width == 0 || height == 0; }
+	uint8_t* row(uint32_t y) const { return top + std::ptrdiff_t(y) * stride; }
+};
+
+/// The picture as it is seen, to draw into: its last stored row on top.
+inline WritablePixelView WritableTopDownView(Picture& p)
+{
+	if (p.empty())
+		return {};
+	return {p.storedRow(p.height() - 1), p.width(),        p.height(),
+			-std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
+}
+
+/// The picture in stored order, to draw into: stored row 0 on top.
+inline WritablePixelView WritableStoredView(Picture& p)
 {
 	if (p.empty())
 		return {};

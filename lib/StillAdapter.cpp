@@ -161,8 +161,8 @@ Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request)
 		return Refusal(FailureReason::PictureTooLarge,
 					   "file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)");
 	kit::LoadedPicture loaded = kit::LoadPicture(bytes);
-	if (!loaded.error.empty())
-		return Refusal(LoadReason(loaded.failure), loaded.error);
+	if (const Failure refused = FailureOf(loaded.error))
+		return Refusal(refused.reason, refused.detail);
 	return Search(std::move(loaded.picture), request);
 }
 
@@ -176,8 +176,8 @@ Outcome DecodeFile(const std::string& path, const Request& request)
 			return Refusal(input.failure.reason, input.failure.detail);
 		loaded = kit::LoadPicture(input.bytes);
 	}
-	if (!loaded.error.empty())
-		return Refusal(LoadReason(loaded.failure), loaded.error);
+	if (const Failure refused = FailureOf(loaded.error))
+		return Refusal(refused.reason, refused.detail);
 	return Search(std::move(loaded.picture), request);
 }
 

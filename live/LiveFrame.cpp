@@ -2,10 +2,8 @@
 
 #include "decode/Luminance.h"
 
-#include "kit/PixelBuffer.h"
 #include "kit/PixelView.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -14,11 +12,8 @@ namespace vestrel {
 
 DrawnSize LiveDrawnSize(int areaHeight, int32_t frameWidth, int32_t frameHeight, int widthLimit)
 {
-	if (frameHeight == 0)
-		return {};
-	const int height = std::clamp(areaHeight, 0, kMaxDrawnHeight);
-	const int64_t width = int64_t{areaHeight} * frameWidth / frameHeight;
-	return {int(std::clamp<int64_t>(width, 0, widthLimit)), height};
+	return kit::DrawnSizeAtHeight(areaHeight, frameWidth, frameHeight,
+								  {.maxWidth = widthLimit, .maxHeight = kMaxDrawnHeight});
 }
 
 std::u16string NormaliseLineBreaks(std::u16string_view text)
@@ -78,21 +73,20 @@ void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, in
 
 namespace {
 
-/// Decodes a picture in stored order (bottom row first) through a top-down view of it, reusing this thread's
-/// grey image from frame to frame; the marks are drawn once, on the picture the dialog shows.
-LiveReport DecodeStored(kit::Picture&& shown, const DecodeOptions& options)
+/// Decodes a picture in stored order (bottom row first) through a top-down view of it, in the run's buffers;
+/// the marks are drawn once, on the picture the dialog shows.
+LiveReport DecodeStored(kit::Picture&& shown, LiveBuffers& buffers, const DecodeOptions& options)
 {
-	thread_local kit::PixelBuffer grey;
-	thread_local DecodeBuffers buffers;
+	kit::PixelBuffer& grey = buffers.grey;
 	DecodeOutcome outcome;
 	try {
 		grey.reserve(std::size_t{shown.width()} * shown.height());
 		FillGray(kit::TopDownView(shown), {grey.data(), grey.size()});
-		outcome = DecodeGray({grey.data(), shown.width(), shown.height()}, options, &buffers);
+		outcome = DecodeGray({grey.data(), shown.width(), shown.height()}, options, &buffers.decode);
 	} catch (const std::bad_alloc&) {
 		// As any failure inside the chain: the frame is shown without marks.
 	}
-	MarkPointsBottomUp(shown, outcome.points);
+	MarkPoints(kit::WritableTopDownView(shown), outcome.points);
 	LiveReport report;
 	if (outcome.success()) {
 		report.result = options.plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
@@ -104,23 +98,23 @@ LiveReport DecodeStored(kit::Picture&& shown, const DecodeOptions& options)
 
 } // namespace
 
-void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height,
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const unsigned char* frame, int width, int height,
 					 const DecodeOptions& options)
 {
 	kit::Picture picture = PictureFromCameraFrame(frame, width, height);
 	if (picture.empty())
 		return;
-	ShowLiveFrame(dialog, DecodeStored(std::move(picture), options), width, height, kCameraWidthLimit);
+	ShowLiveFrame(dialog, DecodeStored(std::move(picture), buffers, options), width, height, kCameraWidthLimit);
 }
 
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame,
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const CCameraDS& camera, const unsigned char* frame,
 					 const DecodeOptions& options)
 {
-	DecodeLiveFrame(dialog, frame, camera.FrameWidth(), camera.FrameHeight(), options);
+	DecodeLiveFrame(dialog, buffers, frame, camera.FrameWidth(), camera.FrameHeight(), options);
 }
 
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 const DecodeOptions& options)
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const CCameraDllHelper& camera,
+					 const util::autoBuffer<unsigned char>& buffer, const DecodeOptions& options)
 {
 	const uint32_t rowWidth = camera.VideoWidth();
 	const uint32_t height = camera.VideoHeight();
@@ -128,7 +122,7 @@ void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const u
 	kit::Picture picture = PictureFromPluginFrame(buffer.m_pBuffer.get(), buffer.m_nCount, rowWidth, width, height);
 	if (picture.empty())
 		return;
-	LiveReport report = DecodeStored(std::move(picture), options);
+	LiveReport report = DecodeStored(std::move(picture), buffers, options);
 	const auto frameWidth = static_cast<int32_t>(camera.VideoWidth());
 	const auto frameHeight = static_cast<int32_t>(camera.VideoHeight());
 	ShowLiveFrame(dialog, std::move(report), frameWidth, frameHeight, kPluginWidthLimit);

@@ -6,8 +6,11 @@
 #include "camera/AutoBuffer.h"
 #include "camera/CameraDS.h"
 #include "camera/CameraDllHelper.h"
+#include "decode/DecodeBuffers.h"
 #include "decode/DecodePicture.h"
+#include "kit/DrawnSize.h"
 #include "kit/Picture.h"
+#include "kit/PixelBuffer.h"
 #include "res/Strings.h"
 
 #include <cstddef>
@@ -26,15 +29,10 @@ inline constexpr int kMaxDrawnHeight = 480;
 inline constexpr std::u16string_view kDecodedStatus = res::kStatusDecoded;
 
 /// Size of a frame drawn in the picture area.
-struct DrawnSize
-{
-	int width = 0;
-	int height = 0;
-	friend bool operator==(const DrawnSize&, const DrawnSize&) = default;
-};
+using kit::DrawnSize;
 
-/// Height of the area, at most 480; width in proportion to the full area height (truncated), at most
-/// `widthLimit`. Nothing is drawn (0 × 0) when the frame height is 0.
+/// The drawing rule with the live bounds: height of the area, at most 480; width in proportion to the full
+/// area height (truncated), at most `widthLimit`. Nothing is drawn (0 × 0) when the frame height is 0.
 DrawnSize LiveDrawnSize(int areaHeight, int32_t frameWidth, int32_t frameHeight, int widthLimit);
 
 /// Every line break (\r\n, a lone \r, a lone \n) as \r\n, the only break the result box shows.
@@ -52,14 +50,22 @@ kit::Picture PictureFromPluginFrame(const unsigned char* buffer, std::size_t buf
 /// Hands the report to the dialog with the size to draw its picture at.
 void ShowLiveFrame(LiveDialog& dialog, LiveReport report, int32_t frameWidth, int32_t frameHeight, int widthLimit);
 
+/// Working memory a live run hands from frame to frame, owned by the run: allocating a frame's grey
+/// image and the chain's buffers afresh would be paid for in page faults at every frame.
+struct LiveBuffers
+{
+	kit::PixelBuffer grey;
+	DecodeBuffers decode;
+};
+
 /// One camera frame (null: nothing happens) through the chain, reported to the dialog.
-void DecodeLiveFrame(LiveDialog& dialog, const unsigned char* frame, int width, int height,
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const unsigned char* frame, int width, int height,
 					 const DecodeOptions& options);
 /// Same, with the size from the camera.
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDS& camera, const unsigned char* frame,
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const CCameraDS& camera, const unsigned char* frame,
 					 const DecodeOptions& options);
 /// One plug-in frame, just copied into `buffer`, through the chain; its size is asked of the library.
-void DecodeLiveFrame(LiveDialog& dialog, const CCameraDllHelper& camera, const util::autoBuffer<unsigned char>& buffer,
-					 const DecodeOptions& options);
+void DecodeLiveFrame(LiveDialog& dialog, LiveBuffers& buffers, const CCameraDllHelper& camera,
+					 const util::autoBuffer<unsigned char>& buffer, const DecodeOptions& options);
 
 } // namespace vestrel

@@ -89,9 +89,10 @@ void RunDirectShow(LiveDialog& dialog)
 
 	DecoderPlugin decoder = LoadDecoder(settings.extDecodeDll);
 	const DecodeOptions options{decoder.entry(), BoxTextMode(dialog.SaveSettings().utf8), DecodeSettings::Live};
+	LiveBuffers buffers;
 	while (!dialog.StopRequested()) {
 		const unsigned char* frame = camera.GrabFrame();
-		DecodeFrame([&] { DecodeLiveFrame(dialog, camera, frame, options); });
+		DecodeFrame([&] { DecodeLiveFrame(dialog, buffers, camera, frame, options); });
 	}
 	decoder = DecoderPlugin();
 	camera.Close();
@@ -110,11 +111,12 @@ void RunCameraDll(LiveDialog& dialog, const std::filesystem::path& library)
 	{
 		util::autoBuffer<unsigned char> buffer(PluginFrameBytes(camera));
 		const DecodeOptions options{decoder.entry(), BoxTextMode(dialog.SaveSettings().utf8), DecodeSettings::Live};
+		LiveBuffers buffers;
 		while (!dialog.StopRequested()) {
 			// A library without the copy export, or without a buffer, only ever pauses.
 			if (buffer.m_nCount && camera.m_pfnCopyVideoData && FrameFits(camera, buffer) &&
 				camera.m_pfnCopyVideoData(buffer.m_pBuffer.get()) == S_OK)
-				DecodeFrame([&] { DecodeLiveFrame(dialog, camera, buffer, options); });
+				DecodeFrame([&] { DecodeLiveFrame(dialog, buffers, camera, buffer, options); });
 			else
 				std::this_thread::sleep_for(kNoFramePause);
 		}

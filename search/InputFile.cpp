@@ -132,9 +132,8 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 		input.failure = Unreadable(std::move(error));
 		return input;
 	}
-	if (const kit::LoadedPicture refused = kit::CheckHead(input.bytes, std::size_t(info.st_size));
-		!refused.error.empty()) {
-		input.failure = {LoadReason(refused.failure), refused.error};
+	if (const kit::LoadedPicture refused = kit::CheckHead(input.bytes, std::size_t(info.st_size)); refused.error) {
+		input.failure = FailureOf(refused.error);
 		input.bytes = {};
 		return input;
 	}
@@ -145,19 +144,6 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 }
 
 } // namespace
-
-FailureReason LoadReason(kit::LoadFailure failure)
-{
-	switch (failure) {
-	case kit::LoadFailure::TooLarge:
-	case kit::LoadFailure::OutOfMemory:
-		return FailureReason::PictureTooLarge;
-	case kit::LoadFailure::None:
-	case kit::LoadFailure::NotAPicture:
-		break;
-	}
-	return FailureReason::NotAPicture;
-}
 
 InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest)
 {

@@ -22,9 +22,6 @@ struct InputBytes
 	Failure failure;
 };
 
-/// Why a file gave no picture, in the decode chain's words.
-FailureReason LoadReason(kit::LoadFailure failure);
-
 /// Called when a file's head is read and does not refuse it, before the rest is read: the moment to judge what the
 /// whole will cost. For standard input it comes before anything is read, with no head and no size.
 using BeforeTheRest = std::function<void(std::span<const uint8_t> head, std::size_t fileSize)>;

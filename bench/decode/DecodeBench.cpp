@@ -6,6 +6,7 @@
 #include "decode/Pdf417Stage.h"
 #include "decode/RGBLuminanceSource.h"
 #include "decode/ReaderStage.h"
+#include "pdf417/Pdf417Reader.h"
 
 #include <ZXing/MultiFormatWriter.h>
 
@@ -48,6 +49,21 @@ kit::Picture MakePicture(const Scene& scene)
 	return picture;
 }
 
+/// The PDF417 stage on a black matrix made beforehand, so that its cost is measured apart from the
+/// binarisation: our decoder, and the corners and text runs handed on as the stage hands them.
+vestrel::Pdf417Reading Pdf417StageOnMatrix(const ZXing::BitMatrix& blackMatrix,
+										   std::vector<vestrel::MarkedPoint>& points)
+{
+	pdf417::CPdf417Reader reader;
+	reader.decode(blackMatrix);
+	for (const auto& corner : reader.m_points)
+		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
+	vestrel::Pdf417Reading reading;
+	reading.refused = reader.m_refused;
+	reading.segments = std::move(reader.m_segments);
+	return reading;
+}
+
 const Scene kLive{640, 480, 240, vestrel::DecodeSettings::Live};
 const Scene kStill{2000, 1500, 700, vestrel::DecodeSettings::Still};
 
@@ -83,7 +99,7 @@ void Pdf417Seam(benchmark::State& state, const Scene& scene)
 	std::vector<vestrel::MarkedPoint> points;
 	for (auto _ : state) {
 		points.clear();
-		benchmark::DoNotOptimize(vestrel::RunPdf417Stage(matrix, points));
+		benchmark::DoNotOptimize(Pdf417StageOnMatrix(matrix, points));
 	}
 }
 

@@ -29,7 +29,7 @@ LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixe
 
 LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits)
 {
-	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); !refused.error.empty())
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); refused.error)
 		return refused;
 	LoadedPicture result;
 	if (grey) {
@@ -65,8 +65,7 @@ LoadedPicture Unsupported(std::string_view format, std::string_view detail)
 LoadedPicture Failed(std::string reason, LoadFailure failure)
 {
 	LoadedPicture result;
-	result.error = std::move(reason);
-	result.failure = failure;
+	result.error = {failure, std::move(reason)};
 	return result;
 }
 

@@ -68,7 +68,7 @@ LoadedPicture PaintFrame(GifFileType* gif, int transparent, const LoadLimits& li
 	const auto width = std::max<uint64_t>(uint64_t(gif->SWidth), uint64_t(frame.Left) + uint64_t(frame.Width));
 	const auto height = std::max<uint64_t>(uint64_t(gif->SHeight), uint64_t(frame.Top) + uint64_t(frame.Height));
 	LoadedPicture result = BlankPicture(width, height, false, limits);
-	if (!result.error.empty())
+	if (result.error)
 		return result;
 
 	std::vector<GifPixelType> line(std::size_t(frame.Width));

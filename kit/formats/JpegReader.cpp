@@ -111,7 +111,7 @@ bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limi
 	const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 	info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
 	job.result = BlankPicture(info.image_width, info.image_height, grey, limits);
-	if (!job.result.error.empty())
+	if (job.result.error)
 		return false;
 	if (cmyk)
 		job.cmykRow.resize(std::size_t{info.image_width} * 4);
@@ -140,7 +140,7 @@ LoadedPicture ReadJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	JpegJob job;
 	if (Decode(job, bytes, limits))
 		return std::move(job.result);
-	if (!job.result.error.empty())
+	if (job.result.error)
 		return std::move(job.result);
 	return job.errors.damaged ? Damaged("JPEG", job.errors.message) : Unsupported("JPEG", job.errors.message);
 }

@@ -63,7 +63,7 @@ unsigned BitmapBytesPerPixel(const bmp::Layout& layout)
 LoadedPicture BitmapSizeProblem(const bmp::Layout& layout, const LoadLimits& limits)
 {
 	LoadedPicture refused = formats::SizeProblem(layout.width, layout.height, BitmapBytesPerPixel(layout), limits);
-	if (refused.failure != LoadFailure::TooLarge)
+	if (refused.error.kind != LoadFailure::TooLarge)
 		return {};
 	return refused;
 }
@@ -81,7 +81,7 @@ LoadedPicture ReadBmp(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return result;
 	// The bitmap reader only says no; its headers tell whether the size was the reason.
 	if (const std::optional<bmp::Layout> layout = bmp::ParseLayout(bytes))
-		if (LoadedPicture refused = BitmapSizeProblem(*layout, limits); !refused.error.empty())
+		if (LoadedPicture refused = BitmapSizeProblem(*layout, limits); refused.error)
 			return refused;
 	return formats::Failed("damaged or unsupported BMP picture");
 }
@@ -166,7 +166,7 @@ std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t 
 	// The readers check the size before they allocate or read pixels: with room for no pixel at all, each
 	// stops right there and names the size it refused.
 	const LoadedPicture refused = LoadPicture(head, LoadLimits{1, kMaxMetadataBytes});
-	if (refused.failure == LoadFailure::TooLarge && refused.declared.width != 0)
+	if (refused.error.kind == LoadFailure::TooLarge && refused.declared.width != 0)
 		return refused.declared;
 	return std::nullopt;
 }
@@ -182,12 +182,12 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limi
 	} catch (const std::bad_alloc&) {
 		result = formats::Failed("not enough memory", LoadFailure::OutOfMemory);
 	}
-	if (result.error.empty() && format != PictureFormat::Unknown)
+	if (!result.error && format != PictureFormat::Unknown)
 		result.format = format;
-	if (!result.error.empty()) {
+	if (result.error) {
 		result.picture = Picture();
-		if (result.failure == LoadFailure::None)
-			result.failure = LoadFailure::NotAPicture;
+		if (result.error.kind == LoadFailure::None)
+			result.error.kind = LoadFailure::NotAPicture;
 	}
 	return result;
 }

@@ -50,13 +50,22 @@ struct DeclaredSize
 	uint64_t PixelBytes() const { return width * height * bytesPerPixel; }
 };
 
+/// Why a file gave no picture, as one value: the kind for callers that act on it, the text for people.
+struct LoadError
+{
+	LoadFailure kind = LoadFailure::None;
+	std::string text; ///< empty when the picture was read
+
+	/// Whether the file gave no picture.
+	explicit operator bool() const { return !text.empty(); }
+};
+
 /// A decoded picture (stored rows bottom-up; 24 bits, or 8 bits with a grey palette), or why there is none.
 struct LoadedPicture
 {
 	Picture picture;
 	PictureFormat format = PictureFormat::Unknown;
-	std::string error; ///< empty when the picture was read
-	LoadFailure failure = LoadFailure::None;
+	LoadError error;
 	DeclaredSize declared; ///< with TooLarge: the size the header asked for
 };
 

@@ -84,7 +84,7 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 	const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 	const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
 	const unsigned channels = (grey ? 1 : 3) + (alpha ? 1 : 0); // once palettes and low depths are expanded
-	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); !refused.error.empty()) {
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); refused.error) {
 		job.result = std::move(refused);
 		return false;
 	}
@@ -100,7 +100,7 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 		return false;
 	}
 	job.result = BlankPicture(width, height, grey, limits);
-	if (!job.result.error.empty())
+	if (job.result.error)
 		return false;
 
 	if (colourType == PNG_COLOR_TYPE_PALETTE)
@@ -119,7 +119,7 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 	// Interlaced rows fill in over all passes, so with alpha the whole picture waits in `rows`.
 	const bool whole = alpha && passes > 1;
 	if (whole)
-		if (LoadedPicture refused = SizeProblem(width, height, channels, limits); !refused.error.empty()) {
+		if (LoadedPicture refused = SizeProblem(width, height, channels, limits); refused.error) {
 			job.result = std::move(refused);
 			return false;
 		}
@@ -156,7 +156,7 @@ LoadedPicture ReadPng(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return Failed("not enough memory", LoadFailure::OutOfMemory);
 	if (Decode(job, limits))
 		return std::move(job.result);
-	if (!job.result.error.empty())
+	if (job.result.error)
 		return std::move(job.result);
 	return Damaged("PNG", job.message);
 }

@@ -177,7 +177,7 @@ LoadedPicture ReadPnm(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return Damaged("PNM", problem);
 	const bool colour = header->kind == Kind::Colour;
 	LoadedPicture result = BlankPicture(header->width, header->height, !colour, limits);
-	if (!result.error.empty())
+	if (result.error)
 		return result;
 	if (header->kind == Kind::Bitmap && !header->plain) {
 		if (!ReadRawBitmap(bytes, *header, result.picture))

@@ -128,14 +128,14 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	if (!TIFFRGBAImageOK(tiff.get(), problem))
 		return Unsupported("TIFF", problem);
 	// libtiff hands out 4 bytes a pixel before they become the picture's 3.
-	if (LoadedPicture refused = SizeProblem(width, height, 4, limits); !refused.error.empty())
+	if (LoadedPicture refused = SizeProblem(width, height, 4, limits); refused.error)
 		return refused;
 	uint16_t photometric = 0, samples = 1;
 	TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 	TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
 	const bool grey = samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
 	LoadedPicture result = BlankPicture(width, height, grey, limits);
-	if (!result.error.empty())
+	if (result.error)
 		return result;
 	std::vector<uint32_t> raster(std::size_t{width} * height);
 	// Bottom-left origin: raster row 0 is the bottom row, as in the kit's storage.

@@ -45,7 +45,7 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return Unsupported("WebP", "animations are not read");
 	const auto width = uint32_t(config.input.width), height = uint32_t(config.input.height);
 	LoadedPicture result = BlankPicture(width, height, false, limits);
-	if (!result.error.empty())
+	if (result.error)
 		return result;
 
 	// Opaque pictures go straight into the rows; others through a premultiplied BGRA buffer.
@@ -53,7 +53,7 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	std::vector<uint8_t> bgra;
 	WebPRGBABuffer& target = config.output.u.RGBA;
 	if (alpha) {
-		if (LoadedPicture refused = SizeProblem(width, height, 4, limits); !refused.error.empty())
+		if (LoadedPicture refused = SizeProblem(width, height, 4, limits); refused.error)
 			return refused;
 		bgra.resize(std::size_t{width} * height * 4);
 		target.rgba = bgra.data();

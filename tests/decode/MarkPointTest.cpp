@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using vestrel::kMarkColour;
@@ -96,4 +97,36 @@ TEST(MarkPoint, EmptyPictureIsLeftAlone)
 	kit::Picture empty;
 	MarkPoint(empty, 0, 0);
 	EXPECT_TRUE(empty.empty());
+}
+
+TEST(MarkPoints, OnThePictureAsSeenWhereMarkPointDrawsOnItTurnedUpsideDown)
+{
+	// Points in the top-down frame, near every edge and past them; odd widths split 1- and 4-bit bytes.
+	const std::vector<vestrel::MarkedPoint> points = {
+		{3.5f, 2.2f}, {30.9f, 20.2f}, {36.0f, 46.9f}, {-3.0f, 25.0f}, {12.0f, 60.0f}};
+	struct Case
+	{
+		const char* name;
+		kit::Picture picture;
+	};
+	Case cases[] = {
+		{"24-bit", kit::Picture::Create(37, 47)},
+		{"4-bit", kit::Picture::CreatePalette(37, 47, 4, {{0, 0, 0}, {173, 255, 47}})},
+		{"1-bit", kit::Picture::CreatePalette(37, 47, 1, {{0, 0, 0}, {255, 255, 255}})},
+	};
+	for (Case& c : cases) {
+		kit::Picture expected = c.picture.Copy();
+		expected.Flip();
+		for (const vestrel::MarkedPoint& p : points)
+			MarkPoint(expected, p.x, p.y);
+		expected.Flip();
+		vestrel::MarkPoints(kit::WritableTopDownView(c.picture), points);
+		ASSERT_EQ(c.picture.stride(), expected.stride());
+		EXPECT_TRUE(
+			std::equal(c.picture.bits(), c.picture.bits() + c.picture.stride() * c.picture.height(), expected.bits()))
+			<< c.name;
+		// (3.5, 2.2) is marked near the top as seen, the last stored rows, and nowhere near stored row 0.
+		EXPECT_NE(c.picture.pixel(3, 40), kit::Rgb{}) << c.name;
+		EXPECT_EQ(c.picture.pixel(3, 5), kit::Rgb{}) << c.name;
+	}
 }

@@ -99,16 +99,17 @@ TEST(MetadataBudget, CraftedFilesAreReadOrRefused)
 		SCOPED_TRACE(file.name);
 		const kit::LoadedPicture loaded = Load(file.bytes);
 		if (file.loads) {
-			ASSERT_EQ(loaded.error, "");
+			ASSERT_EQ(loaded.error.text, "");
 			EXPECT_EQ(loaded.picture.width(), 8u);
 			EXPECT_EQ(loaded.picture.height(), 8u);
 			EXPECT_EQ(loaded.picture.pixel(3, 3), (kit::Rgb{255, 255, 255}));
 		} else {
 			// Damaged where the file ends before what it declares, too large where it holds it.
 			EXPECT_TRUE(loaded.picture.empty());
-			EXPECT_TRUE(loaded.error.rfind("damaged ", 0) == 0 || loaded.error.rfind("TIFF tags too large (", 0) == 0)
-				<< loaded.error;
-			EXPECT_NE(loaded.failure, kit::LoadFailure::OutOfMemory);
+			EXPECT_TRUE(loaded.error.text.rfind("damaged ", 0) == 0 ||
+						loaded.error.text.rfind("TIFF tags too large (", 0) == 0)
+				<< loaded.error.text;
+			EXPECT_NE(loaded.error.kind, kit::LoadFailure::OutOfMemory);
 		}
 	}
 }

@@ -116,7 +116,7 @@ TEST(PictureFormats, EveryPixelAsImageMagickReadsIt)
 		SCOPED_TRACE(c.name);
 		const auto file = Written(c);
 		const kit::LoadedPicture loaded = Load(ReadFile(file));
-		ASSERT_EQ(loaded.error, "");
+		ASSERT_EQ(loaded.error.text, "");
 		EXPECT_EQ(loaded.format, c.format);
 		const kit::Picture expected = AsBitmap(file);
 		const kit::Picture& got = loaded.picture;
@@ -154,8 +154,8 @@ TEST(PictureFormats, DamagedFilesSayWhatIsWrong)
 		for (const std::size_t keep : {bytes.size() * 2 / 3, std::size_t(16)}) {
 			const kit::LoadedPicture loaded = Load(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)));
 			EXPECT_TRUE(loaded.picture.empty());
-			EXPECT_EQ(loaded.error.rfind("damaged ", 0), 0u) << keep << ": " << loaded.error;
-			EXPECT_NE(loaded.error.find(format + " picture"), std::string::npos) << loaded.error;
+			EXPECT_EQ(loaded.error.text.rfind("damaged ", 0), 0u) << keep << ": " << loaded.error.text;
+			EXPECT_NE(loaded.error.text.find(format + " picture"), std::string::npos) << loaded.error.text;
 		}
 	}
 }
@@ -176,7 +176,7 @@ TEST(PictureFormats, TransparentPixelsShowWhite)
 		args.insert(args.begin(), HalfTransparent().string());
 		Convert(args);
 		const kit::LoadedPicture loaded = Load(ReadFile(out));
-		ASSERT_EQ(loaded.error, "");
+		ASSERT_EQ(loaded.error.text, "");
 		for (uint32_t y = 0; y < 8; ++y) {
 			EXPECT_EQ(loaded.picture.pixel(2, y), (kit::Rgb{0, 0, 0}));
 			EXPECT_EQ(loaded.picture.pixel(12, y), (kit::Rgb{255, 255, 255}));
@@ -190,7 +190,7 @@ TEST(PictureFormats, SizesBeyondTheLimitAreRefusedFirst)
 	for (const FormatCase& c : FormatCases()) {
 		SCOPED_TRACE(c.name);
 		const kit::LoadedPicture loaded = Load(ReadFile(Written(c)), tiny);
-		EXPECT_EQ(loaded.error.rfind("picture too large (37x23 pixels", 0), 0u) << loaded.error;
+		EXPECT_EQ(loaded.error.text.rfind("picture too large (37x23 pixels", 0), 0u) << loaded.error.text;
 	}
 	// Headers that claim gigabytes in a few bytes.
 	const std::string pnm = "P5 200000 100000 255\n";
@@ -198,16 +198,16 @@ TEST(PictureFormats, SizesBeyondTheLimitAreRefusedFirst)
 					0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,   0,    0,    255,  255,  255, 2, 2, 0x44, 0x01, 0, 0x3B};
 	for (const Bytes& liar : {Bytes(pnm.begin(), pnm.end()), gif}) {
 		const kit::LoadedPicture loaded = Load(liar);
-		EXPECT_EQ(loaded.error.rfind("picture too large", 0), 0u) << loaded.error;
+		EXPECT_EQ(loaded.error.text.rfind("picture too large", 0), 0u) << loaded.error.text;
 	}
 }
 
 TEST(PictureFormats, FormatComesFromTheBytes)
 {
-	EXPECT_EQ(Load({}).error, "empty file");
+	EXPECT_EQ(Load({}).error.text, "empty file");
 	const std::string text = "just some text\n";
 	const kit::LoadedPicture unknown = Load(Bytes(text.begin(), text.end()));
-	EXPECT_EQ(unknown.error.rfind("not a picture in a format read here (BMP, PNG,", 0), 0u) << unknown.error;
+	EXPECT_EQ(unknown.error.text.rfind("not a picture in a format read here (BMP, PNG,", 0), 0u) << unknown.error.text;
 	EXPECT_EQ(unknown.format, kit::PictureFormat::Unknown);
 
 	// A bitmap without its file header has no signature, yet the kit reads it.
@@ -215,7 +215,7 @@ TEST(PictureFormats, FormatComesFromTheBytes)
 	Convert({ColourReference().string(), "-type", "TrueColor", "BMP3:" + bmp.string()});
 	const Bytes whole = ReadFile(bmp);
 	const kit::LoadedPicture headerless = Load(Bytes(whole.begin() + 14, whole.end()));
-	EXPECT_EQ(headerless.error, "");
+	EXPECT_EQ(headerless.error.text, "");
 	EXPECT_EQ(headerless.format, kit::PictureFormat::Bmp);
 	EXPECT_EQ(headerless.picture.width(), 37u);
 
@@ -258,18 +258,18 @@ TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 		ASSERT_GT(c.file.size(), kit::kHeadBytes);
 		const std::span<const uint8_t> head(c.file.data(), kit::kHeadBytes);
 		const kit::LoadedPicture early = kit::CheckHead(head, c.file.size());
-		EXPECT_EQ(early.failure, c.refused) << early.error;
+		EXPECT_EQ(early.error.kind, c.refused) << early.error.text;
 		const kit::LoadedPicture whole = Load(c.file);
 		if (c.refused == kit::LoadFailure::None) {
-			EXPECT_EQ(early.error, "");
-			EXPECT_EQ(whole.error, "");
+			EXPECT_EQ(early.error.text, "");
+			EXPECT_EQ(whole.error.text, "");
 		} else {
-			EXPECT_EQ(early.error, whole.error);
-			EXPECT_EQ(early.failure, whole.failure);
+			EXPECT_EQ(early.error.text, whole.error.text);
+			EXPECT_EQ(early.error.kind, whole.error.kind);
 		}
 	}
 	// A file no longer than the head is always read whole.
-	EXPECT_EQ(kit::CheckHead(std::span<const uint8_t>(huge.data(), kit::kHeadBytes), kit::kHeadBytes).error, "");
+	EXPECT_EQ(kit::CheckHead(std::span<const uint8_t>(huge.data(), kit::kHeadBytes), kit::kHeadBytes).error.text, "");
 }
 
 // The parallel jobs' memory budget judges a file by the size its head declares, before the rest is read.
@@ -305,9 +305,10 @@ TEST(PictureFormats, PngRowsCountAgainstTheLimit)
 	const Bytes bytes = ReadFile(png);
 	// The picture takes 3000 bytes; two 16-bit RGBA rows and the one shown over white take 20000.
 	const kit::LoadedPicture refused = Load(bytes, kit::LoadLimits{16000});
-	EXPECT_EQ(refused.error.rfind("picture too large (1000x1 pixels; its rows alone", 0), 0u) << refused.error;
-	EXPECT_EQ(refused.failure, kit::LoadFailure::TooLarge);
+	EXPECT_EQ(refused.error.text.rfind("picture too large (1000x1 pixels; its rows alone", 0), 0u)
+		<< refused.error.text;
+	EXPECT_EQ(refused.error.kind, kit::LoadFailure::TooLarge);
 	const kit::LoadedPicture read = Load(bytes, kit::LoadLimits{24000});
-	EXPECT_EQ(read.error, "");
+	EXPECT_EQ(read.error.text, "");
 	EXPECT_EQ(read.picture.pixel(999, 0), (kit::Rgb{255, 255, 255}));
 }

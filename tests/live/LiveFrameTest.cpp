@@ -75,13 +75,16 @@ class LiveFrame : public ::testing::Test
 {
 protected:
 	FakeLiveDialog dialog;
+	/// One run's buffers for every frame of a test: the recorded frames of several sizes share them.
+	LiveBuffers buffers;
 };
 
 TEST_F(LiveFrame, CameraFrameWithQrCodeReportsItsTextAndMarks)
 {
 	const auto scene = testing_support::QrScene("Vestrel live 1");
 	const auto frame = testing_support::BottomUpBgr(scene);
-	DecodeLiveFrame(dialog, frame.data(), 640, 480, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, frame.data(), 640, 480,
+					{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
@@ -109,7 +112,8 @@ TEST_F(LiveFrame, CameraFrameWithQrCodeReportsItsTextAndMarks)
 TEST_F(LiveFrame, FrameWithoutSymbolKeepsTheTextAndEmptiesTheStatus)
 {
 	const auto frame = testing_support::BottomUpBgr(testing_support::BlankScene());
-	DecodeLiveFrame(dialog, frame.data(), 640, 480, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, frame.data(), 640, 480,
+					{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
 	EXPECT_FALSE(reports[0].result);
@@ -121,9 +125,12 @@ TEST_F(LiveFrame, FrameWithoutSymbolKeepsTheTextAndEmptiesTheStatus)
 TEST_F(LiveFrame, RefusedCameraFrameDoesNothing)
 {
 	const std::vector<unsigned char> frame(16 * 16 * 3, 255);
-	DecodeLiveFrame(dialog, nullptr, 640, 480, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
-	DecodeLiveFrame(dialog, frame.data(), 0, 16, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
-	DecodeLiveFrame(dialog, frame.data(), 16, 0, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, nullptr, 640, 480,
+					{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, frame.data(), 0, 16,
+					{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, frame.data(), 16, 0,
+					{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	EXPECT_TRUE(dialog.Reports().empty());
 }
 
@@ -131,7 +138,8 @@ TEST_F(LiveFrame, BuiltInModeNormalisesLineBreaks)
 {
 	const auto scene = testing_support::QrScene("l1\\rl2\\nl3\\r\\nl4", 640, 480, "center", true);
 	const auto frame = testing_support::BottomUpBgr(scene);
-	DecodeLiveFrame(dialog, frame.data(), 640, 480, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, frame.data(), 640, 480,
+					{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
 	ASSERT_TRUE(reports[0].result);
@@ -152,7 +160,7 @@ TEST_F(LiveFrame, PluginModeKeepsLineBreaksAndSkipsTheBuiltInEngines)
 {
 	const auto frame = testing_support::BottomUpBgr(testing_support::QrScene("not read"));
 	g_pluginCalls = 0;
-	DecodeLiveFrame(dialog, frame.data(), 640, 480,
+	DecodeLiveFrame(dialog, buffers, frame.data(), 640, 480,
 					{LineBreakPlugin, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
@@ -208,7 +216,7 @@ TEST_F(PluginFrame, DecodesAndIsDrawnAtMostAsWideAsTheFrame)
 	for (std::size_t i = 3; i < frame.size(); i += 4)
 		frame[i] = static_cast<unsigned char>(i / (640 * 4)); // alpha = buffer row
 	Fill(frame);
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
 	const LiveReport& r = reports[0];
@@ -234,9 +242,9 @@ TEST_F(PluginFrame, RowsStartingWithTheTopRowAreReadUpsideDown)
 	// A QR Code in the top part of the scene: read in the right order, it is found (and marked) there.
 	const auto scene = testing_support::QrScene("row order", 640, 480, "north");
 	Fill(testing_support::Bgra(scene, false));
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	Fill(testing_support::Bgra(scene, true));
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 2u);
@@ -262,18 +270,18 @@ TEST_F(PluginFrame, SizeBeyondTheBufferIsRefused)
 {
 	Fill(testing_support::Bgra(testing_support::QrScene("too big")));
 	g_width = 641;
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	g_width = 640;
 	g_height = 481;
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	g_height = 0;
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	EXPECT_TRUE(dialog.Reports().empty());
 
 	// A smaller size reads inside the buffer and is used.
 	g_width = 320;
 	g_height = 240;
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
 	EXPECT_EQ(reports[0].picture.width(), 320u);
@@ -284,7 +292,7 @@ TEST_F(PluginFrame, HeightZeroAtDrawingTimeDrawsNothing)
 {
 	Fill(testing_support::Bgra(testing_support::QrScene("not drawn")));
 	g_heightZeroFrom = 1; // the first call builds the picture; the one for the drawn size sees 0
-	DecodeLiveFrame(dialog, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
 	ASSERT_TRUE(reports[0].result);
@@ -295,7 +303,8 @@ TEST_F(PluginFrame, HeightZeroAtDrawingTimeDrawsNothing)
 TEST_F(PluginFrame, PluginModeKeepsLineBreaks)
 {
 	Fill(testing_support::Bgra(testing_support::BlankScene()));
-	DecodeLiveFrame(dialog, camera, buffer, {LineBreakPlugin, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+	DecodeLiveFrame(dialog, buffers, camera, buffer,
+					{LineBreakPlugin, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 	const auto reports = dialog.Reports();
 	ASSERT_EQ(reports.size(), 1u);
 	ASSERT_TRUE(reports[0].result);
@@ -347,7 +356,7 @@ TEST_F(LiveFrame, CameraFramesReportAsRecorded)
 					  : testing_support::BlankScene(f.width, f.height));
 		AddNoise(frame, 3);
 		FakeLiveDialog own;
-		DecodeLiveFrame(own, frame.data(), f.width, f.height,
+		DecodeLiveFrame(own, buffers, frame.data(), f.width, f.height,
 						{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 		EXPECT_EQ(Record(own.Reports()), f.expected);
 	}
@@ -369,7 +378,8 @@ TEST_F(PluginFrame, FramesReportAsRecorded)
 		AddNoise(frame, 4);
 		Fill(frame);
 		FakeLiveDialog own;
-		DecodeLiveFrame(own, camera, buffer, {nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
+		DecodeLiveFrame(own, buffers, camera, buffer,
+						{nullptr, vestrel::TextMode::Ansi, vestrel::DecodeSettings::Live});
 		EXPECT_EQ(Record(own.Reports()), f.expected);
 	}
 }
