@@ -18,16 +18,11 @@ namespace pdf417 {
 template <class Walk, class OnRun>
 void WalkRuns(const unsigned char* image, std::size_t stride, Walk&& walk, OnRun&& onRun)
 {
+	// Runs start black, so a white first pixel ends an empty black run: the leading 0 needs no case of its own.
 	bool black = true;
-	unsigned int length = 0; // 0 only before the first pixel
-	bool walking = true;
+	unsigned int length = 0;
 	walk([&](int x, int y) {
 		const bool pixel = image[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] != 0;
-		if (length == 0) {
-			black = pixel;
-			length = 1;
-			return walking = pixel || onRun(0u);
-		}
 		if (pixel == black) {
 			++length;
 			return true;
@@ -35,9 +30,12 @@ void WalkRuns(const unsigned char* image, std::size_t stride, Walk&& walk, OnRun
 		const unsigned int ended = length;
 		black = pixel;
 		length = 1;
-		return walking = onRun(ended);
+		if (onRun(ended))
+			return true;
+		length = 0; // stopped: no open run is left to hand on
+		return false;
 	});
-	if (walking && length > 0)
+	if (length > 0)
 		onRun(length);
 }
 
