@@ -23,7 +23,8 @@ void WalkRuns(const unsigned char* image, std::size_t stride, Walk&& walk, OnRun
 	unsigned int length = 0;
 	walk([&](int x, int y) {
 		const bool pixel = image[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] != 0;
-		if (pixel == black) {
+		// Runs span several pixels, so most pixels carry on the current one; the hint keeps that path straight.
+		if (pixel == black) [[likely]] {
 			++length;
 			return true;
 		}
