@@ -1,10 +1,14 @@
 #pragma once
-// Integer line rasterising shared by the row sampler and the pattern tests.
+// The two ways a scan line visits pixels: Bresenham between whole pixels (the first reading's rows and
+// pattern tests) and rounded steps between fractional positions (the tolerant second reading). They
+// visit different pixels, so each reading keeps its own; RunWalker.h turns either into runs.
 
 #include "pdf417/Region.h"
-#include "pdf417/RowScan.h"
 
-#include <cstddef>
+#include <ZXing/Point.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -53,53 +57,38 @@ int WalkLine(int x0, int y0, int x1, int y1, Visit&& visit)
 	return dx;
 }
 
-/// Walks the line over a byte image (non-zero = black) and hands each run length to `onRun` as soon as
-/// the run ends: first a black run (0 when the first pixel is white), then white and black in turn, the
-/// last open run at the end of the line. `onRun(length)` returns false to stop the walk. Lengths are
-/// whole counts; callers that store runs as bytes keep them modulo 256.
-template <class OnRun>
-void ForEachRun(const unsigned char* image, std::size_t stride, int x0, int y0, int x1, int y1, OnRun&& onRun)
+/// std::lround without the library call, the same for every value a pixel coordinate takes (well inside ±2^52):
+/// truncation and the exact remainder decide, halves going away from zero.
+inline long RoundHalfAway(double v)
 {
-	if (y0 == y1) {
-		// A row: the same pixels in the same order as the general walk, measured a word at a time.
-		const unsigned char* row = image + static_cast<std::size_t>(y0) * stride;
-		const int dir = x1 >= x0 ? 1 : -1;
-		bool black = row[x0] != 0;
-		if (!black && !onRun(0u))
-			return;
-		for (int x = x0;;) {
-			const int length = SameColourRun(row, x, x1, dir, black);
-			x += dir * length;
-			const bool ended = dir > 0 ? x > x1 : x < x1;
-			if (!onRun(static_cast<unsigned int>(length)) || ended)
-				return;
-			black = !black;
-		}
-	}
+	long t = static_cast<long>(v);
+	const double rest = v - static_cast<double>(t);
+	if (rest >= 0.5)
+		++t;
+	else if (rest <= -0.5)
+		--t;
+	return t;
+}
 
-	bool black = true;
-	unsigned int length = 0;
-	bool walking = true;
-	bool first = true;
-	WalkLine(x0, y0, x1, y1, [&](int x, int y) {
-		const bool pixel = image[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] != 0;
-		if (first) {
-			first = false;
-			black = pixel;
-			length = 1;
-			return walking = pixel ? true : onRun(0u);
-		}
-		if (pixel == black) {
-			++length;
-			return true;
-		}
-		const unsigned int ended = length;
-		black = pixel;
-		length = 1;
-		return walking = onRun(ended);
-	});
-	if (walking)
-		onRun(length);
+/// Visits the pixels nearest to evenly spaced points from `from` to `to`, one step of at most a pixel in
+/// x and y apart, both ends included, until the first point outside a width × height picture: the
+/// tolerant reading's lines run between measured (fractional) positions and towards the border.
+/// `visit(x, y)` returns false to stop early. Returns the number of steps, ceil(max(|dx|, |dy|)); a
+/// line of no steps visits nothing.
+template <class Visit>
+int StepLine(ZXing::PointF from, ZXing::PointF to, int width, int height, Visit&& visit)
+{
+	const ZXing::PointF delta = to - from;
+	const int steps = static_cast<int>(std::ceil(std::max(std::abs(delta.x), std::abs(delta.y))));
+	if (steps <= 0)
+		return steps;
+	for (int k = 0; k <= steps; ++k) {
+		const int x = static_cast<int>(RoundHalfAway(from.x + delta.x * k / steps));
+		const int y = static_cast<int>(RoundHalfAway(from.y + delta.y * k / steps));
+		if (x < 0 || y < 0 || x >= width || y >= height || !visit(x, y))
+			break;
+	}
+	return steps;
 }
 
 /// Lists the pixels of a line (replacing the contents of `points`); returns the index of the last one.

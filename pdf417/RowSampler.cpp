@@ -1,5 +1,6 @@
 #include "pdf417/LineTrace.h"
 #include "pdf417/RowValidation.h"
+#include "pdf417/RunWalker.h"
 #include "pdf417/StdDataObject.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "pdf417/EdgeCodeword.h"
 #include "pdf417/Patterns.h"
+#include "pdf417/RunWalker.h"
 
 #include <algorithm>
 #include <array>
@@ -12,53 +13,21 @@ namespace pdf417 {
 
 namespace {
 
-struct Vec
-{
-	double x = 0, y = 0;
-};
-Vec operator+(Vec a, Vec b)
-{
-	return {a.x + b.x, a.y + b.y};
-}
-Vec operator-(Vec a, Vec b)
-{
-	return {a.x - b.x, a.y - b.y};
-}
-Vec operator*(Vec a, double k)
-{
-	return {a.x * k, a.y * k};
-}
-double Dot(Vec a, Vec b)
-{
-	return a.x * b.x + a.y * b.y;
-}
+using ZXing::PointF;
 
 /// A start or stop bar: its rectangle, the direction from it that crosses the rest of its pattern,
 /// and the module width that pattern showed.
 struct PatternBar
 {
 	BarShape shape;
-	Vec along;  ///< unit vector along the bar
-	Vec across; ///< unit vector across it, towards the narrow elements of its pattern
+	PointF along;  ///< unit vector along the bar
+	PointF across; ///< unit vector across it, towards the narrow elements of its pattern
 	bool start = false;
 	double module = 0;
-	Vec Centre() const { return {shape.cx, shape.cy}; }
+	PointF Centre() const { return {shape.cx, shape.cy}; }
 	/// The point at fraction f (0 to 1) of the bar's length on its centre line.
-	Vec At(double f) const { return Centre() + along * ((f - 0.5) * shape.length); }
+	PointF At(double f) const { return Centre() + ((f - 0.5) * shape.length) * along; }
 };
-
-/// std::lround without the library call, the same for every value a pixel coordinate takes (well inside ±2^52):
-/// truncation and the exact remainder decide, halves going away from zero.
-long RoundHalfAway(double v)
-{
-	long t = static_cast<long>(v);
-	const double rest = v - static_cast<double>(t);
-	if (rest >= 0.5)
-		++t;
-	else if (rest <= -0.5)
-		--t;
-	return t;
-}
 
 /// Run lengths in pixels along a line, starting with the colour of its first pixel; ends at the image's
 /// border.
@@ -68,37 +37,31 @@ struct LineRuns
 	std::vector<double> lengths;
 };
 
-LineRuns WalkRuns(const CStdDataObject& data, Vec from, Vec to, std::size_t mostRuns = SIZE_MAX)
+/// The runs along the tolerant reading's rounded steps from `from` to `to`, at most `mostRuns` of them.
+LineRuns MeasureRuns(const CStdDataObject& data, PointF from, PointF to, std::size_t mostRuns = SIZE_MAX)
 {
 	LineRuns runs;
-	const Vec delta = to - from;
-	const int steps = static_cast<int>(std::ceil(std::max(std::abs(delta.x), std::abs(delta.y))));
-	if (steps <= 0)
+	bool startsWhite = false;
+	int steps = 0;
+	WalkRuns(
+		data.m_pImage.get(), static_cast<std::size_t>(data.m_nStride),
+		[&](auto&& visit) { steps = StepLine(from, to, data.m_nWidth, data.m_nHeight, visit); },
+		[&](unsigned int length) {
+			if (length == 0) { // the leading black run of a line that starts white
+				startsWhite = true;
+				return true;
+			}
+			runs.lengths.push_back(length);
+			return runs.lengths.size() != mostRuns;
+		});
+	if (runs.lengths.empty())
 		return runs;
-	const double stepLength = std::sqrt(Dot(delta, delta)) / steps;
-	const unsigned char* image = data.m_pImage.get();
-	bool colour = false;
-	int length = 0;
-	for (int k = 0; k <= steps; ++k) {
-		const int x = static_cast<int>(RoundHalfAway(from.x + delta.x * k / steps));
-		const int y = static_cast<int>(RoundHalfAway(from.y + delta.y * k / steps));
-		if (x < 0 || y < 0 || x >= data.m_nWidth || y >= data.m_nHeight)
-			break;
-		const bool black = image[static_cast<std::size_t>(y) * static_cast<std::size_t>(data.m_nStride) +
-								 static_cast<std::size_t>(x)] != 0;
-		if (length == 0) {
-			runs.firstBlack = colour = black;
-		} else if (black != colour) {
-			runs.lengths.push_back(length * stepLength);
-			if (runs.lengths.size() == mostRuns)
-				return runs;
-			colour = black;
-			length = 0;
-		}
-		++length;
-	}
-	if (length > 0)
-		runs.lengths.push_back(length * stepLength);
+	runs.firstBlack = !startsWhite;
+	// Steps along a slanted line are longer than a pixel.
+	const PointF delta = to - from;
+	const double stepLength = std::sqrt(dot(delta, delta)) / steps;
+	for (double& length : runs.lengths)
+		length *= stepLength;
 	return runs;
 }
 
@@ -145,21 +108,21 @@ std::optional<PatternBar> TestBar(const CStdDataObject& data, const BarShape& sh
 {
 	if (shape.length < 1.2 * shape.width || shape.width < 6)
 		return std::nullopt;
-	const Vec along{shape.ux, shape.uy};
+	const PointF along{shape.ux, shape.uy};
 	std::optional<PatternBar> best;
 	int bestMatches = kPatternMatches - 1;
 	for (const double side : {1.0, -1.0}) {
-		const Vec across = Vec{-shape.uy, shape.ux} * side;
+		const PointF across = side * PointF{-shape.uy, shape.ux};
 		int starts = 0, stops = 0;
 		double startModule = 0, stopModule = 0;
 		for (int k = 0; k < kPatternLines; ++k) {
 			// Too few lines left to reach the matches needed on this side: most blobs end here.
 			if (std::max(starts, stops) + kPatternLines - k < kPatternMatches)
 				break;
-			const Vec from =
-				Vec{shape.cx, shape.cy} + along * ((k + 0.5) / kPatternLines - 0.5) * (0.85 * shape.length);
+			const PointF from =
+				PointF{shape.cx, shape.cy} + (0.85 * shape.length) * (((k + 0.5) / kPatternLines - 0.5) * along);
 			// The half bar and the nine elements of the longer pattern are all a test needs.
-			const LineRuns runs = WalkRuns(data, from, from + across * (3.5 * shape.width), 10);
+			const LineRuns runs = MeasureRuns(data, from, from + (3.5 * shape.width) * across, 10);
 			if (!runs.firstBlack || runs.lengths.empty())
 				continue;
 			// The first run is the half of the wide bar beyond the centre line.
@@ -189,12 +152,12 @@ const PatternBar* PairedStop(const PatternBar& start, const std::vector<PatternB
 	const PatternBar* best = nullptr;
 	double bestDistance = 0;
 	for (const PatternBar& bar : bars) {
-		if (bar.start || Dot(bar.across, start.across) < 0.9)
+		if (bar.start || dot(bar.across, start.across) < 0.9)
 			continue;
-		const Vec offset = bar.Centre() - start.Centre();
-		const double ahead = Dot(offset, start.across);
+		const PointF offset = bar.Centre() - start.Centre();
+		const double ahead = dot(offset, start.across);
 		// Sheared bars (perspective) tilt their axis, so the stop may lie somewhat beside the start's.
-		if (ahead <= start.shape.width || std::abs(Dot(offset, start.along)) > start.shape.length / 2 + 0.3 * ahead)
+		if (ahead <= start.shape.width || std::abs(dot(offset, start.along)) > start.shape.length / 2 + 0.3 * ahead)
 			continue;
 		if (!best || ahead < bestDistance) {
 			best = &bar;
@@ -252,16 +215,16 @@ std::vector<int> ReadCodewordRuns(const std::vector<double>& r, std::size_t at, 
 std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const PatternBar& start, const PatternBar* stop,
 										 double f)
 {
-	const Vec from = start.At(f);
-	Vec to;
+	const PointF from = start.At(f);
+	PointF to;
 	if (stop) {
-		const Vec stopAlong = Dot(stop->along, start.along) < 0 ? stop->along * -1.0 : stop->along;
-		to = stop->Centre() + stopAlong * ((f - 0.5) * stop->shape.length) +
-			 start.across * (stop->shape.width / 2 + 13 * stop->module);
+		const PointF stopAlong = dot(stop->along, start.along) < 0 ? -stop->along : stop->along;
+		to = stop->Centre() + ((f - 0.5) * stop->shape.length) * stopAlong +
+			 (stop->shape.width / 2 + 13 * stop->module) * start.across;
 	} else {
-		to = from + start.across * static_cast<double>(data.m_nWidth + data.m_nHeight);
+		to = from + static_cast<double>(data.m_nWidth + data.m_nHeight) * start.across;
 	}
-	const LineRuns runs = WalkRuns(data, from, to);
+	const LineRuns runs = MeasureRuns(data, from, to);
 	const std::vector<double>& r = runs.lengths;
 	if (!runs.firstBlack || r.empty())
 		return std::nullopt;
@@ -291,9 +254,9 @@ std::optional<LineReading> ReadFromStart(const CStdDataObject& data, const Patte
 /// A line from the stop bar backwards across the symbol, for symbols whose start pattern is lost.
 std::optional<LineReading> ReadFromStop(const CStdDataObject& data, const PatternBar& stop, double f)
 {
-	const Vec from = stop.At(f);
+	const PointF from = stop.At(f);
 	const LineRuns runs =
-		WalkRuns(data, from, from - stop.across * static_cast<double>(data.m_nWidth + data.m_nHeight));
+		MeasureRuns(data, from, from - static_cast<double>(data.m_nWidth + data.m_nHeight) * stop.across);
 	const std::vector<double>& r = runs.lengths;
 	if (!runs.firstBlack || r.size() < 9)
 		return std::nullopt;
@@ -311,13 +274,8 @@ std::optional<LineReading> ReadFromStop(const CStdDataObject& data, const Patter
 	return line;
 }
 
-ZXing::PointF ToPoint(Vec v)
-{
-	return {v.x, v.y};
-}
-
 /// Top-left, top-right, bottom-right, bottom-left of the symbol read from `bar`, in its reading frame.
-std::vector<ZXing::PointF> Corners(const PatternBar& bar, const PatternBar* stop, const std::vector<LineReading>& lines)
+std::vector<PointF> Corners(const PatternBar& bar, const PatternBar* stop, const std::vector<LineReading>& lines)
 {
 	// The symbol's top is the end of the bar where the row numbers are low.
 	double lowRows = 0, highRows = 0, reach = 0;
@@ -326,20 +284,19 @@ std::vector<ZXing::PointF> Corners(const PatternBar& bar, const PatternBar* stop
 		reach = std::max(reach, line.reach);
 	}
 	const double top = lowRows > highRows ? 1 : 0, bottom = 1 - top;
-	const Vec outer = bar.across * (-bar.shape.width / 2);
+	const PointF outer = (-bar.shape.width / 2) * bar.across;
 	if (!bar.start) { // read backwards from a stop bar: its outer edge is the right side
-		const Vec back = bar.across * -reach;
-		return {ToPoint(bar.At(top) + back), ToPoint(bar.At(top) - outer), ToPoint(bar.At(bottom) - outer),
-				ToPoint(bar.At(bottom) + back)};
+		const PointF back = -reach * bar.across;
+		return {bar.At(top) + back, bar.At(top) - outer, bar.At(bottom) - outer, bar.At(bottom) + back};
 	}
-	Vec topRight = bar.At(top) + bar.across * reach, bottomRight = bar.At(bottom) + bar.across * reach;
+	PointF topRight = bar.At(top) + reach * bar.across, bottomRight = bar.At(bottom) + reach * bar.across;
 	if (stop) {
-		const Vec stopAlong = Dot(stop->along, bar.along) < 0 ? stop->along * -1.0 : stop->along;
-		const Vec edge = bar.across * (stop->shape.width / 2);
-		topRight = stop->Centre() + stopAlong * ((top - 0.5) * stop->shape.length) + edge;
-		bottomRight = stop->Centre() + stopAlong * ((bottom - 0.5) * stop->shape.length) + edge;
+		const PointF stopAlong = dot(stop->along, bar.along) < 0 ? -stop->along : stop->along;
+		const PointF edge = (stop->shape.width / 2) * bar.across;
+		topRight = stop->Centre() + ((top - 0.5) * stop->shape.length) * stopAlong + edge;
+		bottomRight = stop->Centre() + ((bottom - 0.5) * stop->shape.length) * stopAlong + edge;
 	}
-	return {ToPoint(bar.At(top) + outer), ToPoint(topRight), ToPoint(bottomRight), ToPoint(bar.At(bottom) + outer)};
+	return {bar.At(top) + outer, topRight, bottomRight, bar.At(bottom) + outer};
 }
 
 } // namespace
@@ -375,7 +332,7 @@ std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::ve
 				continue;
 			corners = Corners(bar, stop, lines);
 			// Measured corners can land a little beyond the border of a symbol that touches it.
-			for (ZXing::PointF& corner : corners) {
+			for (PointF& corner : corners) {
 				corner.x = std::clamp(corner.x, 0.0, static_cast<double>(data.m_nWidth - 1));
 				corner.y = std::clamp(corner.y, 0.0, static_cast<double>(data.m_nHeight - 1));
 			}

@@ -68,6 +68,38 @@ TEST(TraceLine, EveryLineIsConnectedAndEndsAtItsEnd)
 	}
 }
 
+TEST(StepLine, VisitsTheNearestPixelsUntilTheBorder)
+{
+	struct Case
+	{
+		ZXing::PointF from, to;
+		int steps;
+		std::vector<Point> pixels;
+	};
+	// A picture of 6 × 4 pixels.
+	const Case cases[] = {
+		{{0, 0}, {4, 1}, 4, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},
+		{{4, 1}, {0, 0}, 4, {{4, 1}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}}, // (2, 0.5) is pixel (2, 1), unlike Bresenham's
+		{{0.4, 0.6}, {3.4, 0.6}, 3, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+		{{0, 0}, {2.5, 0}, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}}, // steps of 5/6 pixel
+		{{3, 2}, {9, 2}, 6, {{3, 2}, {4, 2}, {5, 2}}},           // stops at the border
+		{{1, 3}, {-2, 0}, 3, {{1, 3}, {0, 2}}},
+		{{-0.4, 1}, {1.6, 1}, 2, {{0, 1}, {1, 1}, {2, 1}}},
+		{{-0.5, 1}, {3, 1}, 4, {}}, // starts outside: a half rounds away from zero
+		{{2, 2}, {2, 2}, 0, {}},    // no steps, no pixels
+	};
+	for (const Case& c : cases) {
+		std::vector<Point> points;
+		const int steps = pdf417::StepLine(c.from, c.to, 6, 4, [&](int x, int y) {
+			points.push_back({x, y});
+			return true;
+		});
+		EXPECT_EQ(steps, c.steps);
+		EXPECT_EQ(points, c.pixels) << "line (" << c.from.x << "," << c.from.y << ")->(" << c.to.x << "," << c.to.y
+									<< ")";
+	}
+}
+
 CStdDataObject RowImage(const std::vector<int>& pixels)
 {
 	ZXing::BitMatrix m(static_cast<int>(pixels.size()), 1);

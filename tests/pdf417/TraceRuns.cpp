@@ -1,6 +1,6 @@
 #include "TraceRuns.h"
 
-#include "pdf417/LineTrace.h"
+#include "pdf417/RunWalker.h"
 
 namespace pdf417_test {
 
