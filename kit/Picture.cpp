@@ -212,10 +212,9 @@ bool Picture::addAlpha()
 	return true;
 }
 
-uint8_t Picture::index(uint32_t x, uint32_t y) const
+uint8_t RowIndex(const uint8_t* row, int bitsPerPixel, uint32_t x)
 {
-	const uint8_t* row = storedRow(y);
-	switch (m_bpp) {
+	switch (bitsPerPixel) {
 	case 1:
 		return (row[x >> 3] >> (7 - (x & 7))) & 1;
 	case 4:
@@ -225,6 +224,11 @@ uint8_t Picture::index(uint32_t x, uint32_t y) const
 	default:
 		return 0;
 	}
+}
+
+uint8_t Picture::index(uint32_t x, uint32_t y) const
+{
+	return RowIndex(storedRow(y), m_bpp, x);
 }
 
 void SetRowIndex(uint8_t* row, int bitsPerPixel, uint32_t x, uint8_t value)
@@ -253,14 +257,21 @@ void Picture::setIndex(uint32_t x, uint32_t y, uint8_t value)
 	SetRowIndex(storedRow(y), m_bpp, x, value);
 }
 
-Rgb Picture::pixel(uint32_t x, uint32_t y) const
+Rgb RowColour(const uint8_t* row, int bitsPerPixel, std::span<const Rgb> palette, uint32_t x)
 {
-	if (m_bpp == 24) {
-		const uint8_t* p = storedRow(y) + std::size_t{x} * 3;
+	if (bitsPerPixel == 24 || bitsPerPixel == 32) {
+		const uint8_t* p = row + std::size_t{x} * unsigned(bitsPerPixel / 8);
 		return {p[2], p[1], p[0]};
 	}
-	const uint8_t i = index(x, y);
-	return i < m_palette.size() ? m_palette[i] : Rgb{};
+	if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8)
+		return {};
+	const uint8_t i = RowIndex(row, bitsPerPixel, x);
+	return i < palette.size() ? palette[i] : Rgb{};
+}
+
+Rgb Picture::pixel(uint32_t x, uint32_t y) const
+{
+	return RowColour(storedRow(y), m_bpp, m_palette, x);
 }
 
 uint8_t NearestIndex(std::span<const Rgb> palette, Rgb c)

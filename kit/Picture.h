@@ -29,9 +29,15 @@ inline constexpr uint64_t kMaxPixels = 100'000'000;
 /// Bytes of one stored row of `width` pixels at `bitsPerPixel`, padded to 4 bytes as bitmaps are.
 std::size_t StoredRowBytes(uint32_t width, int bitsPerPixel);
 
+/// Palette index of pixel x of a row of 1, 4 or 8 bits per pixel (leftmost pixel in the high bits), 0 at other
+/// depths. Pictures and the views share it.
+uint8_t RowIndex(const uint8_t* row, int bitsPerPixel, uint32_t x);
 /// Writes palette index `index` as pixel x of a row of 1, 4 or 8 bits per pixel (leftmost pixel in the high
 /// bits); other depths are left alone. Pictures and the writable views share it.
 void SetRowIndex(uint8_t* row, int bitsPerPixel, uint32_t x, uint8_t index);
+/// Colour of pixel x of a row, so that code reading through a view needs no picture: 1, 4 and 8 bits index
+/// `palette` (indices beyond it read as black), 24 and 32 start with B, G, R; other depths read as black.
+Rgb RowColour(const uint8_t* row, int bitsPerPixel, std::span<const Rgb> palette, uint32_t x);
 /// Palette entry with the smallest sum of squared channel differences, the first on a tie; 0 for no palette.
 uint8_t NearestIndex(std::span<const Rgb> palette, Rgb colour);
 

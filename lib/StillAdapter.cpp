@@ -3,6 +3,7 @@
 #include "decode/DecoderPlugin.h"
 #include "decode/FailureReason.h"
 #include "kit/Picture.h"
+#include "kit/PixelView.h"
 #include "kit/formats/PictureFile.h"
 #include "platform/Utf8.h"
 #include "search/FindSymbols.h"
@@ -117,9 +118,9 @@ kit::Picture Gray8Picture(const uint8_t* pixels, uint32_t width, uint32_t height
 	for (int i = 0; i < 256; ++i)
 		palette[std::size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i)};
 	kit::Picture picture = kit::Picture::CreatePalette(width, height, 8, std::move(palette));
-	if (!picture.empty())
-		for (uint32_t y = 0; y < height; ++y)
-			std::copy_n(pixels + y * stride, width, picture.storedRow(height - 1 - y));
+	const kit::WritablePixelView seen = kit::WritableTopDownView(picture);
+	for (uint32_t y = 0; y < seen.height; ++y)
+		std::copy_n(pixels + y * stride, width, seen.row(y));
 	return picture;
 }
 
@@ -128,11 +129,10 @@ kit::Picture ColourPicture(const uint8_t* pixels, uint32_t width, uint32_t heigh
 						   int red, int green, int blue)
 {
 	kit::Picture picture = kit::Picture::CreateForOverwrite(width, height);
-	if (picture.empty())
-		return picture;
-	for (uint32_t y = 0; y < height; ++y) {
+	const kit::WritablePixelView seen = kit::WritableTopDownView(picture);
+	for (uint32_t y = 0; y < seen.height; ++y) {
 		const uint8_t* from = pixels + y * stride;
-		uint8_t* to = picture.storedRow(height - 1 - y);
+		uint8_t* to = seen.row(y);
 		for (uint32_t x = 0; x < width; ++x, from += size, to += 3) {
 			to[0] = from[blue];
 			to[1] = from[green];

@@ -1,5 +1,7 @@
 #include "PaintOver.h"
 
+#include "kit/PixelView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,17 +13,17 @@ namespace {
 constexpr uint32_t kMargin = 2;
 constexpr uint32_t kRing = 3;
 
-/// Pixel access seen from the top; the kit stores rows bottom-up.
-struct TopDown
+// Pixels as they are seen, row 0 at the top, whatever the picture's depth.
+kit::Rgb At(const kit::PixelView& view, uint32_t x, uint32_t y)
 {
-	const kit::Picture& picture;
-	kit::Rgb At(uint32_t x, uint32_t y) const { return picture.pixel(x, picture.height() - 1 - y); }
-	int Gray(uint32_t x, uint32_t y) const
-	{
-		const kit::Rgb c = At(x, y);
-		return (306 * c.red + 601 * c.green + 117 * c.blue) >> 10;
-	}
-};
+	return kit::RowColour(view.row(y), view.bitsPerPixel, view.palette, x);
+}
+
+int Gray(const kit::PixelView& view, uint32_t x, uint32_t y)
+{
+	const kit::Rgb c = At(view, x, y);
+	return (306 * c.red + 601 * c.green + 117 * c.blue) >> 10;
+}
 
 uint32_t Clamped(float value, uint32_t limit)
 {
@@ -31,11 +33,11 @@ uint32_t Clamped(float value, uint32_t limit)
 }
 
 /// Whether the line of pixels holds enough dark ones to belong to the symbol (a speck of noise does not).
-bool CrossesSymbol(const TopDown& view, int threshold, bool row, uint32_t at, uint32_t from, uint32_t to)
+bool CrossesSymbol(const kit::PixelView& view, int threshold, bool row, uint32_t at, uint32_t from, uint32_t to)
 {
 	uint32_t dark = 0;
 	for (uint32_t i = from; i < to; ++i)
-		dark += (row ? view.Gray(i, at) : view.Gray(at, i)) < threshold;
+		dark += (row ? Gray(view, i, at) : Gray(view, at, i)) < threshold;
 	return dark > 0 && dark * 50 >= to - from;
 }
 
@@ -55,12 +57,12 @@ Area SymbolArea(const kit::Picture& picture, const std::vector<MarkedPoint>& poi
 		return {};
 
 	// Dark is below the middle of the darkest and lightest pixel in the box (it crosses bars and spaces).
-	const TopDown view{picture};
+	const kit::PixelView view = kit::TopDownView(picture);
 	int darkest = 255, lightest = 0;
 	for (uint32_t y = area.top; y < area.bottom; ++y)
 		for (uint32_t x = area.left; x < area.right; ++x) {
-			darkest = std::min(darkest, view.Gray(x, y));
-			lightest = std::max(lightest, view.Gray(x, y));
+			darkest = std::min(darkest, Gray(view, x, y));
+			lightest = std::max(lightest, Gray(view, x, y));
 		}
 	const int threshold = (darkest + lightest + 1) / 2;
 	for (bool grew = lightest - darkest >= 32; grew;) {
@@ -83,9 +85,9 @@ Area SymbolArea(const kit::Picture& picture, const std::vector<MarkedPoint>& poi
 
 void PaintOver(kit::Picture& picture, const Area& area)
 {
-	if (area.right <= area.left || area.bottom <= area.top)
+	if (area.right <= area.left || area.bottom <= area.top || picture.empty())
 		return;
-	const TopDown view{picture};
+	const kit::PixelView view = kit::TopDownView(picture);
 	const uint32_t left = area.left - std::min(area.left, kRing), top = area.top - std::min(area.top, kRing);
 	const uint32_t right = std::min(picture.width(), area.right + kRing);
 	const uint32_t bottom = std::min(picture.height(), area.bottom + kRing);
@@ -93,7 +95,7 @@ void PaintOver(kit::Picture& picture, const Area& area)
 	for (uint32_t y = top; y < bottom; ++y)
 		for (uint32_t x = left; x < right; ++x)
 			if (y < area.top || y >= area.bottom || x < area.left || x >= area.right) {
-				const kit::Rgb c = view.At(x, y);
+				const kit::Rgb c = At(view, x, y);
 				channels[0].push_back(c.red);
 				channels[1].push_back(c.green);
 				channels[2].push_back(c.blue);
@@ -107,16 +109,23 @@ void PaintOver(kit::Picture& picture, const Area& area)
 			median[c] = *middle;
 		}
 	const kit::Rgb background{median[0], median[1], median[2]};
-	// Palette pictures take the nearest entry, looked up once rather than per pixel.
-	const uint8_t index = picture.hasPalette() ? picture.nearestIndex(background) : 0;
-	for (uint32_t y = area.top; y < area.bottom; ++y)
-		for (uint32_t x = area.left; x < area.right; ++x) {
-			const uint32_t stored = picture.height() - 1 - y;
-			if (picture.hasPalette())
-				picture.setIndex(x, stored, index);
-			else
-				picture.setPixel(x, stored, background);
+	const kit::WritablePixelView seen = kit::WritableTopDownView(picture);
+	if (seen.bitsPerPixel == 24) {
+		for (uint32_t y = area.top; y < area.bottom; ++y) {
+			uint8_t* p = seen.row(y) + std::size_t{area.left} * 3;
+			for (uint32_t x = area.left; x < area.right; ++x, p += 3) {
+				p[0] = background.blue;
+				p[1] = background.green;
+				p[2] = background.red;
+			}
 		}
+		return;
+	}
+	// Palette pictures take the nearest entry, looked up once rather than per pixel.
+	const uint8_t index = kit::NearestIndex(seen.palette, background);
+	for (uint32_t y = area.top; y < area.bottom; ++y)
+		for (uint32_t x = area.left; x < area.right; ++x)
+			kit::SetRowIndex(seen.row(y), seen.bitsPerPixel, x, index);
 }
 
 } // namespace vestrel

@@ -1,5 +1,7 @@
 #include "QuarterTurn.h"
 
+#include "kit/PixelView.h"
+
 #include <cstring>
 
 namespace vestrel {
@@ -13,16 +15,19 @@ kit::Picture TurnedClockwise(const kit::Picture& picture)
 							  : kit::Picture::Create(height, width);
 	if (turned.empty())
 		return turned;
-	// Seen from the top, pixel (x, y) goes to (height − 1 − y, x); the kit stores rows bottom-up,
-	// so stored (x, r) lands in stored row width − 1 − x, column r.
-	for (uint32_t r = 0; r < height; ++r) {
-		for (uint32_t x = 0; x < width; ++x) {
-			const uint32_t row = width - 1 - x;
-			if (palette) {
-				turned.setIndex(r, row, picture.index(x, r));
-			} else {
-				std::memcpy(turned.storedRow(row) + std::size_t{r} * 3, picture.storedRow(r) + std::size_t{x} * 3, 3);
-			}
+	// Seen from the top, pixel (x, y) goes to (height − 1 − y, x): each row becomes a column, read downwards.
+	const kit::PixelView from = kit::TopDownView(picture);
+	const kit::WritablePixelView to = kit::WritableTopDownView(turned);
+	for (uint32_t y = 0; y < height; ++y) {
+		const uint8_t* row = from.row(y);
+		const uint32_t column = height - 1 - y;
+		if (palette) {
+			for (uint32_t x = 0; x < width; ++x)
+				kit::SetRowIndex(to.row(x), to.bitsPerPixel, column, kit::RowIndex(row, from.bitsPerPixel, x));
+		} else {
+			uint8_t* pixel = to.row(0) + std::size_t{column} * 3;
+			for (uint32_t x = 0; x < width; ++x, pixel += to.stride)
+				std::memcpy(pixel, row + std::size_t{x} * 3, 3);
 		}
 	}
 	return turned;

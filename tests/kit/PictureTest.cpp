@@ -1,4 +1,5 @@
-// The picture type: flip, nearest palette entry, creation from 32-bit frames, the memory limit.
+// The picture type: flip, nearest palette entry, reading a row at any depth, creation from 32-bit frames, the
+// memory limit.
 
 #include "kit/Picture.h"
 
@@ -57,6 +58,22 @@ TEST(Picture, SetPixelOnAPalettePictureTakesTheNearestEntry)
 	EXPECT_EQ(p.index(0, 1), 3); // the neighbours sharing its bytes are untouched
 	EXPECT_EQ(p.index(2, 1), 9);
 	EXPECT_EQ(p.index(1, 0), 0);
+}
+
+TEST(RowColour, ReadsEveryDepthAViewCanHold)
+{
+	// Pixel 1 of each row: packed indices from the high bits, B, G, R bytes with or without a fourth.
+	const std::vector<Rgb> palette{{1, 1, 1}, {2, 2, 2}, {9, 8, 7}};
+	const uint8_t oneBit[] = {0b0100'0000};
+	const uint8_t fourBits[] = {0x12};
+	const uint8_t eightBits[] = {0, 5};
+	const uint8_t bgr[] = {0, 0, 0, 7, 8, 9};
+	const uint8_t bgrx[] = {0, 0, 0, 0, 7, 8, 9, 255};
+	EXPECT_EQ(kit::RowColour(oneBit, 1, palette, 1), (Rgb{2, 2, 2}));
+	EXPECT_EQ(kit::RowColour(fourBits, 4, palette, 1), (Rgb{9, 8, 7}));
+	EXPECT_EQ(kit::RowColour(eightBits, 8, palette, 1), Rgb{}); // beyond the palette
+	EXPECT_EQ(kit::RowColour(bgr, 24, palette, 1), (Rgb{9, 8, 7}));
+	EXPECT_EQ(kit::RowColour(bgrx, 32, palette, 1), (Rgb{9, 8, 7}));
 }
 
 TEST(Picture, FromBgra32KeepsRowsAndAlpha)
