@@ -1,5 +1,6 @@
 #include "ThoroughStage.h"
 
+#include "GrayFilters.h"
 #include "GrayScale.h"
 #include "Pdf417Stage.h"
 #include "ReaderStage.h"
@@ -62,22 +63,28 @@ DecodeOutcome Read(const ThoroughAttempt& attempt, GrayImage grey, const DecodeO
 
 std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 {
+	using enum ThoroughFilter;
 	const uint64_t pixels = uint64_t{width} * height;
 	if (pixels > kLargePixels)
 		return {
-			{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
-			{"thorough:inverted", 1, true, ThoroughReading::Chain},
-			{"thorough:local-x0.5", 0.5, false, ThoroughReading::Local},
-			{"thorough:inverted-local", 0.5, true, ThoroughReading::Local},
+			{"thorough:pdf417-local", 1, None, ThoroughReading::Pdf417Local},
+			{"thorough:inverted", 1, Inverted, ThoroughReading::Chain},
+			{"thorough:local-x0.5", 0.5, None, ThoroughReading::Local},
+			{"thorough:inverted-local", 0.5, Inverted, ThoroughReading::Local},
+			{"thorough:flattened", 0.5, Flattened, ThoroughReading::Local},
+			{"thorough:sharpened", 0.5, Sharpened, ThoroughReading::Local},
 		};
 	std::vector<ThoroughAttempt> attempts{
-		{"thorough:pdf417-local", 1, false, ThoroughReading::Pdf417Local},
-		{"thorough:inverted", 1, true, ThoroughReading::Chain},
-		{"thorough:local", 1, false, ThoroughReading::Local},
+		{"thorough:pdf417-local", 1, None, ThoroughReading::Pdf417Local},
+		{"thorough:inverted", 1, Inverted, ThoroughReading::Chain},
+		{"thorough:local", 1, None, ThoroughReading::Local},
 	};
 	if (pixels <= kSmallPixels)
-		attempts.push_back({"thorough:local-x2", 2, false, ThoroughReading::Local});
-	attempts.push_back({"thorough:inverted-local", 1, true, ThoroughReading::Local});
+		attempts.push_back({"thorough:local-x2", 2, None, ThoroughReading::Local});
+	attempts.push_back({"thorough:inverted-local", 1, Inverted, ThoroughReading::Local});
+	// Last: they cost a pass of box sums each, and the local average reads most shaded symbols already.
+	attempts.push_back({"thorough:flattened", 1, Flattened, ThoroughReading::Local});
+	attempts.push_back({"thorough:sharpened", 1, Sharpened, ThoroughReading::Local});
 	return attempts;
 }
 
@@ -95,10 +102,21 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 			made = HalvedGray(loaded);
 			grey = {made.data(), loaded.width / 2, loaded.height / 2};
 		}
-		if (attempt.inverted) {
+		switch (attempt.filter) {
+		case ThoroughFilter::None:
+			break;
+		case ThoroughFilter::Inverted:
 			made = InvertedGray(grey);
-			grey.data = made.data();
+			break;
+		case ThoroughFilter::Flattened:
+			made = FlattenedGray(grey);
+			break;
+		case ThoroughFilter::Sharpened:
+			made = SharpenedGray(grey);
+			break;
 		}
+		if (attempt.filter != ThoroughFilter::None)
+			grey.data = made.data();
 		size = {nullptr, grey.width, grey.height};
 		outcome = Read(attempt, grey, options, buffers);
 		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.

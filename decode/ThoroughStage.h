@@ -20,12 +20,20 @@ enum class ThoroughReading {
 	Chain,       ///< the design's chain (our PDF417 stage, then the reader library)
 };
 
-/// One thorough attempt: its name in reports, the scale of its grey image and whether it is inverted.
+/// What is done to the grey image before it is read.
+enum class ThoroughFilter {
+	None,
+	Inverted,  ///< light for dark
+	Flattened, ///< divided by its surroundings' mean: uneven light evened out
+	Sharpened, ///< unsharp-masked: blurred edges brought back
+};
+
+/// One thorough attempt: its name in reports, the scale of its grey image and what is done to it.
 struct ThoroughAttempt
 {
 	std::string_view name; ///< "thorough:local", "thorough:inverted", ...
 	double scale = 1;      ///< 2, 1 or 0.5 of the loaded picture
-	bool inverted = false;
+	ThoroughFilter filter = ThoroughFilter::None;
 	ThoroughReading reading = ThoroughReading::Local;
 };
 
