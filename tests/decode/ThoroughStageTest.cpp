@@ -71,6 +71,16 @@ const std::vector<Spoilt> kSpoilt{
 	 Join({"-size", "2000x1400", "xc:white", "IN", "-gravity", "center", "-composite"}, Join(kShade, {"-blur", "0x3"})),
 	 "thorough:local-x0.5",
 	 "Shaded QR"},
+	{"Code 128 in strong shade",
+	 {"-b", "CODE128", "--scale=2", "-d", "Shaded 128"},
+	 Join({"IN", "-bordercolor", "white", "-border", "30"}, kShade),
+	 "thorough:flattened",
+	 "Shaded 128"},
+	{"heavily blurred EAN-13",
+	 {"-b", "EANX", "--scale=2", "-d", "590123412345"},
+	 {"IN", "-bordercolor", "white", "-border", "20", "-blur", "0x2.6"},
+	 "thorough:sharpened",
+	 "5901234123457"},
 	{"light-on-dark QR Code in uneven light",
 	 {"-b", "QRCODE", "--scale=4", "-d", "Shaded QR"},
 	 Join(Join({"IN", "-bordercolor", "white", "-border", "30"}, kShade), {"-negate"}),
@@ -197,9 +207,9 @@ TEST(ThoroughStage, ScalesFollowThePictureSize)
 	};
 	// Small pictures are also doubled, large ones read at half size only (the cost of a 12 MP picture).
 	const std::vector<Case> cases{
-		{640, 480, {1, 1, 1, 2, 1}},
-		{1600, 1200, {1, 1, 1, 1}},
-		{4000, 3000, {1, 1, 0.5, 0.5}},
+		{640, 480, {1, 1, 1, 2, 1, 1, 1}},
+		{1600, 1200, {1, 1, 1, 1, 1, 1}},
+		{4000, 3000, {1, 1, 0.5, 0.5, 0.5, 0.5}},
 	};
 	for (const Case& c : cases) {
 		std::vector<double> scales;
