@@ -31,29 +31,11 @@ Span Clip(float centre, uint32_t size)
 	return {uint32_t(from), uint32_t(to)};
 }
 
-// Fills the square's rows [rows.from, rows.to) and its columns in the view.
-void Fill(const kit::WritablePixelView& view, Span columns, Span rows)
-{
-	if (view.bitsPerPixel == 24) {
-		for (uint32_t row = rows.from; row < rows.to; ++row) {
-			uint8_t* p = view.row(row) + std::size_t{columns.from} * 3;
-			for (uint32_t column = columns.from; column < columns.to; ++column, p += 3) {
-				p[0] = kMarkColour.blue;
-				p[1] = kMarkColour.green;
-				p[2] = kMarkColour.red;
-			}
-		}
-		return;
-	}
-	const uint8_t index = kit::NearestIndex(view.palette, kMarkColour);
-	for (uint32_t row = rows.from; row < rows.to; ++row)
-		for (uint32_t column = columns.from; column < columns.to; ++column)
-			kit::SetRowIndex(view.row(row), view.bitsPerPixel, column, index);
-}
-
 void Mark(const kit::WritablePixelView& view, float x, float y)
 {
-	Fill(view, Clip(x, view.width), Clip(y, view.height));
+	const Span columns = Clip(x, view.width);
+	const Span rows = Clip(y, view.height);
+	kit::FillArea(view, columns.from, columns.to, rows.from, rows.to, kMarkColour);
 }
 
 } // namespace

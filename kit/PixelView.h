@@ -11,12 +11,13 @@
 
 namespace kit {
 
-/// Rows of pixels from the top row down. The stride is signed, so bottom-up storage is read top-down
-/// without turning it. 1, 4 and 8 bits per pixel index `palette`; 24 is B, G, R; 32 is B, G, R and a
-/// fourth byte nobody reads.
-struct PixelView
+/// Rows of pixels from the top row down, of bytes `Byte` (const to read, plain to draw into). The stride is
+/// signed, so bottom-up storage is read top-down without turning it. 1, 4 and 8 bits per pixel index
+/// `palette`; 24 is B, G, R; 32 is B, G, R and a fourth byte nobody reads.
+template <typename Byte>
+struct BasicPixelView
 {
-	const uint8_t* top = nullptr; ///< first byte of the top row
+	Byte* top = nullptr; ///< first byte of the top row
 	uint32_t width = 0;
 	uint32_t height = 0;
 	std::ptrdiff_t stride = 0; ///< bytes from one row to the one below it
@@ -24,8 +25,13 @@ struct PixelView
 	std::span<const Rgb> palette;
 
 	bool empty() const { return width == 0 || height == 0; }
-	const uint8_t* row(uint32_t y) const { return top + std::ptrdiff_t(y) * stride; }
+	Byte* row(uint32_t y) const { return top + std::ptrdiff_t(y) * stride; }
 };
+
+/// A read-only look at pixels: a picture, a camera frame or a plug-in's buffer.
+using PixelView = BasicPixelView<const uint8_t>;
+/// A look at a picture's pixels for drawing into it.
+using WritablePixelView = BasicPixelView<uint8_t>;
 
 /// The picture as it is seen: its last stored row on top.
 inline PixelView TopDownView(const Picture& p)
@@ -44,20 +50,6 @@ inline PixelView StoredView(const Picture& p)
 	return {p.storedRow(0), p.width(), p.height(), std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
 }
 
-/// The writable counterpart of PixelView, for drawing into a picture in the order it is seen or stored.
-struct WritablePixelView
-{
-	uint8_t* top = nullptr; ///< first byte of the top row
-	uint32_t width = 0;
-	uint32_t height = 0;
-	std::ptrdiff_t stride = 0; ///< bytes from one row to the one below it
-	int bitsPerPixel = 24;
-	std::span<const Rgb> palette;
-
-	bool empty() const { return width == 0 || height == 0; }
-	uint8_t* row(uint32_t y) const { return top + std::ptrdiff_t(y) * stride; }
-};
-
 /// The picture as it is seen, to draw into: its last stored row on top.
 inline WritablePixelView WritableTopDownView(Picture& p)
 {
@@ -74,5 +66,9 @@ inline WritablePixelView WritableStoredView(Picture& p)
 		return {};
 	return {p.storedRow(0), p.width(), p.height(), std::ptrdiff_t(p.stride()), p.bitsPerPixel(), p.palette()};
 }
+
+/// Fills the columns [left, right) of the rows [top, bottom) with `colour`, or with the palette's entry nearest
+/// to it; the bounds lie inside the view.
+void FillArea(const WritablePixelView& view, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, Rgb colour);
 
 } // namespace kit

@@ -109,23 +109,7 @@ void PaintOver(kit::Picture& picture, const Area& area)
 			median[c] = *middle;
 		}
 	const kit::Rgb background{median[0], median[1], median[2]};
-	const kit::WritablePixelView seen = kit::WritableTopDownView(picture);
-	if (seen.bitsPerPixel == 24) {
-		for (uint32_t y = area.top; y < area.bottom; ++y) {
-			uint8_t* p = seen.row(y) + std::size_t{area.left} * 3;
-			for (uint32_t x = area.left; x < area.right; ++x, p += 3) {
-				p[0] = background.blue;
-				p[1] = background.green;
-				p[2] = background.red;
-			}
-		}
-		return;
-	}
-	// Palette pictures take the nearest entry, looked up once rather than per pixel.
-	const uint8_t index = kit::NearestIndex(seen.palette, background);
-	for (uint32_t y = area.top; y < area.bottom; ++y)
-		for (uint32_t x = area.left; x < area.right; ++x)
-			kit::SetRowIndex(seen.row(y), seen.bitsPerPixel, x, index);
+	kit::FillArea(kit::WritableTopDownView(picture), area.left, area.right, area.top, area.bottom, background);
 }
 
 } // namespace vestrel
