@@ -105,6 +105,10 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 	} else if (symbol && symbol->part.index >= 0) {
 		members += ",\"part\":" + std::to_string(symbol->part.index + 1);
 		members += ",\"of\":" + (symbol->part.count > 0 ? std::to_string(symbol->part.count) : "null");
+		// The same place as the library gives it, index from 0, with the id that tells its sequence's parts.
+		members += ",\"sequence\":{\"index\":" + std::to_string(symbol->part.index) +
+				   ",\"count\":" + (symbol->part.count > 0 ? std::to_string(symbol->part.count) : "null") +
+				   ",\"id\":" + (symbol->part.id.empty() ? std::string("null") : JsonString(symbol->part.id)) + "}";
 	}
 	return members;
 }

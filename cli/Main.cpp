@@ -104,6 +104,14 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 			line(stderr, "vestrel-cli: " + errorName + ": " + attempt);
 		if (symbols.empty())
 			line(stderr, "vestrel-cli: " + errorName + ": " + ReasonLine(found.failure));
+		for (const FoundSymbol& symbol : symbols) {
+			std::string place = PartLabel(symbol);
+			if (place.empty())
+				continue;
+			if (!symbol.part.id.empty())
+				place += " of sequence " + EscapeName(symbol.part.id, escaping.errorName);
+			line(stderr, "vestrel-cli: " + errorName + ": " + place);
+		}
 	}
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	if (args.json)
@@ -113,8 +121,9 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	const std::string prefix = named ? EscapeName(file, escaping.name) + ": " : std::string();
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
-		// A part on its own says so: it is never to be taken for the whole text.
-		const std::string part = PartLabel(symbol);
+		// A part on its own says so to a person, lest it be taken for the whole text; a script gets the symbol's
+		// own text, and its place from --json or --verbose.
+		const std::string part = escaping.text.terminal ? PartLabel(symbol) : std::string();
 		line(stdout,
 			 prefix + format + (part.empty() ? std::string() : part + ": ") + EscapeText(symbol.text, escaping.text));
 	}

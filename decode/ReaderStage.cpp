@@ -6,6 +6,9 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <charconv>
+#include <string_view>
+
 namespace vestrel {
 
 namespace {
@@ -38,6 +41,45 @@ std::string SplitAddOn(std::string& text)
 	std::string addOn = text.substr(space + 1);
 	text.erase(space, 1);
 	return addOn;
+}
+
+/// The content split into its runs under each ECI, from the library's marked content: the symbology identifier,
+/// then a backslash and six digits where an ECI takes effect, and every backslash of the content doubled. Empty
+/// when that does not give `bytes` back.
+std::vector<pdf417::TextSegment> EciRuns(const ZXing::Result& result, std::string_view bytes)
+{
+	constexpr std::size_t kMarker = 7;
+	const ZXing::ByteArray marked = result.bytesECI();
+	std::string_view rest(reinterpret_cast<const char*>(marked.data()), marked.size());
+	const std::size_t identifier = result.symbologyIdentifier().size();
+	if (rest.size() < identifier)
+		return {};
+	rest.remove_prefix(identifier);
+	std::vector<pdf417::TextSegment> runs;
+	while (!rest.empty()) {
+		const bool backslash = rest.starts_with("\\\\");
+		if (rest.front() == '\\' && !backslash) {
+			if (rest.size() < kMarker)
+				return {};
+			int eci = -1;
+			const char* end = rest.data() + kMarker;
+			if (std::from_chars(rest.data() + 1, end, eci).ptr != end)
+				return {};
+			runs.push_back({eci, {}});
+			rest.remove_prefix(kMarker);
+			continue;
+		}
+		if (runs.empty())
+			return {};
+		// A doubled backslash is one of the content; up to the next one, all is content.
+		const std::size_t plain = backslash ? 1 : std::min(rest.find('\\'), rest.size());
+		runs.back().bytes += rest.substr(0, plain);
+		rest.remove_prefix(backslash ? 2 : plain);
+	}
+	std::string joined;
+	for (const pdf417::TextSegment& run : runs)
+		joined += run.bytes;
+	return joined == bytes ? runs : std::vector<pdf417::TextSegment>{};
 }
 
 } // namespace
@@ -75,6 +117,8 @@ std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZX
 	symbol.bytes.assign(bytes.begin(), bytes.end());
 	symbol.utf8 = result.text();
 	symbol.declared = result.hasECI();
+	if (symbol.declared)
+		symbol.segments = EciRuns(result, symbol.bytes);
 	symbol.format = ZXing::ToString(result.format());
 	if (hints.eanAddOnSymbol() != ZXing::EanAddOnSymbol::Ignore && HasAddOn(result.format())) {
 		symbol.addOn = SplitAddOn(symbol.utf8);
@@ -92,9 +136,12 @@ void TakeReaderSymbol(const ReaderSymbol& symbol, TextMode mode, DecodeOutcome& 
 	outcome.addOn = symbol.addOn;
 	outcome.part = symbol.part;
 	outcome.bytes = symbol.bytes;
-	// The library already read a declared character set; in Auto mode its per-symbology reading
-	// (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes too.
-	if (symbol.declared || mode == TextMode::Auto) {
+	// Declared character sets are read as the PDF417 stage reads them, a byte they do not define becoming U+FFFD.
+	// In Auto mode the library's per-symbology reading (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes.
+	if (!symbol.segments.empty()) {
+		outcome.text = SegmentsToText(symbol.segments, mode);
+		outcome.wholeText = SegmentsToWholeText(symbol.segments, mode);
+	} else if (symbol.declared || mode == TextMode::Auto) {
 		outcome.text = Utf8ToWide(symbol.utf8);
 		outcome.wholeText.clear();
 		DecodeUtf8(symbol.utf8, &outcome.wholeText);

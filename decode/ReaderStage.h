@@ -7,6 +7,8 @@
 #include "RGBLuminanceSource.h"
 #include "ReaderChoices.h"
 
+#include "pdf417/Pdf417Reader.h"
+
 #include <ZXing/DecodeHints.h>
 
 #include <optional>
@@ -29,6 +31,10 @@ struct ReaderSymbol
 	std::string format;    ///< the symbology as the library names it
 	std::string addOn;     ///< the EAN/UPC add-on's digits, already appended to bytes and utf8; empty if none
 	SequencePart part;     ///< its place in a structured-append sequence, if it has one
+	/// With `declared`, the bytes split where the ECI in force changes, to be read as the PDF417 stage reads its
+	/// runs: the library cuts a UTF-8 text at its first ill-formed byte. Empty when its markers do not give the
+	/// bytes back; then `utf8` stands.
+	std::vector<pdf417::TextSegment> segments;
 };
 
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`

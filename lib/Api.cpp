@@ -305,4 +305,14 @@ int vestrel_result_rotation(const vestrel_result* result, size_t index)
 	return symbol ? symbol->rotation : -1;
 }
 
+int vestrel_result_sequence(const vestrel_result* result, size_t index, int* count, const char** id)
+{
+	const auto* symbol = SymbolAt(result, index);
+	if (count)
+		*count = symbol ? symbol->sequenceCount : 0;
+	if (id)
+		*id = symbol ? symbol->sequenceId.c_str() : nullptr;
+	return symbol ? symbol->sequenceIndex : -1;
+}
+
 } // extern "C"

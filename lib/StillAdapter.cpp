@@ -75,6 +75,11 @@ Symbol SymbolOf(const FoundSymbol& found)
 	symbol.attemptName = found.name;
 	symbol.scale = found.scale;
 	symbol.rotation = found.rotation;
+	if (found.part.index >= 0 && found.parts.empty()) {
+		symbol.sequenceIndex = found.part.index;
+		symbol.sequenceCount = found.part.count;
+		symbol.sequenceId = found.part.id;
+	}
 	return symbol;
 }
 

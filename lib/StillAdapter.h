@@ -37,6 +37,11 @@ struct Symbol
 	std::string attemptName; ///< a thorough attempt's name; empty for the five
 	double scale = 1;
 	int rotation = 0;
+	/// A lone part's place in its structured-append sequence: index from 0 (-1 for any other symbol), the count
+	/// (0 when unstated) and the id ("" when none), so that parts read from several pictures can be joined.
+	int sequenceIndex = -1;
+	int sequenceCount = 0;
+	std::string sequenceId;
 };
 
 /// A decode call's outcome: symbols, or the status, the reason's name and the words for it.

@@ -4,10 +4,11 @@ A thin ctypes wrapper of libvestrel's C API: one decode path for every language,
 particular Python, and ctypes lets go of the GIL for every call, so threads decode on all cores.
 """
 
+import collections
 import ctypes
 import os
 
-__all__ = ["read", "Result", "Symbol", "Error", "version"]
+__all__ = ["read", "Result", "Symbol", "Sequence", "Error", "version"]
 
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
 _GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
@@ -82,6 +83,14 @@ _result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void
 _result_attempt_name = _declare("vestrel_result_attempt_name", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
 _result_rotation = _declare("vestrel_result_rotation", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
+_result_sequence = _declare(
+    "vestrel_result_sequence",
+    ctypes.c_int,
+    ctypes.c_void_p,
+    ctypes.c_size_t,
+    ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(ctypes.c_char_p),
+)
 
 
 def version():
@@ -99,17 +108,23 @@ class Error(Exception):
         self.detail = detail
 
 
+Sequence = collections.namedtuple("Sequence", ["index", "count", "id"])
+Sequence.__doc__ = """A lone part's place in its structured-append sequence: ``index`` from 0, ``count`` (None when the
+symbol does not say) and the ``id`` its parts share (None when it has none)."""
+
+
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
     ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4, or a thorough attempt's name
-    such as "thorough:inverted", as vestrel-cli --json gives it) and its ``scale``, and the
-    ``rotation`` (0, or 90 when found on the turned picture)."""
+    such as "thorough:inverted", as vestrel-cli --json gives it) and its ``scale``, the
+    ``rotation`` (0, or 90 when found on the turned picture), and the ``sequence``, a Sequence when the symbol
+    is one part of a structured-append sequence found alone (its text is that part's only), else None."""
 
-    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation")
+    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation", "sequence")
 
-    def __init__(self, format, text, bytes, points, attempt, scale, rotation):
+    def __init__(self, format, text, bytes, points, attempt, scale, rotation, sequence=None):
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
-        self.attempt, self.scale, self.rotation = attempt, scale, rotation
+        self.attempt, self.scale, self.rotation, self.sequence = attempt, scale, rotation, sequence
 
     def __repr__(self):
         return f"Symbol(format={self.format!r}, text={self.text!r}, attempt={self.attempt})"
@@ -137,6 +152,15 @@ def _string(pointer_function, result, index):
     return ctypes.string_at(pointer, size.value) if pointer else b""
 
 
+def _sequence(result, index):
+    count = ctypes.c_int()
+    name = ctypes.c_char_p()
+    place = _result_sequence(result, index, ctypes.byref(count), ctypes.byref(name))
+    if place < 0:
+        return None
+    return Sequence(place, count.value or None, name.value.decode("utf-8", "replace") if name.value else None)
+
+
 def _symbol(result, index):
     count = ctypes.c_size_t()
     values = _result_points(result, index, ctypes.byref(count))
@@ -149,6 +173,7 @@ def _symbol(result, index):
         _result_attempt_name(result, index).decode() or _result_attempt(result, index),
         _result_scale(result, index),
         _result_rotation(result, index),
+        _sequence(result, index),
     )
 
 

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 
 using namespace testing_support;
+using namespace std::string_literals;
 using vestrel::TextMode;
 
 namespace {
@@ -101,6 +104,51 @@ class CharsetTable : public testing::TestWithParam<Row>
 {
 };
 
+/// A symbol whose declared character set does not define one of its bytes.
+struct IllFormedRow
+{
+	const char* name;
+	std::vector<std::string> zint;
+	std::string whole;  ///< every character: U+FFFD for the byte, then the rest
+	std::string base64; ///< --json "bytes": the byte itself
+	bool needsPdf417Eci = false;
+};
+
+std::vector<std::string> Utf8Symbol(const char* symbology, const std::string& escaped)
+{
+	return {"-b", symbology, "--quietzones", "--eci=26", "--binary", "--esc", "-d", escaped};
+}
+
+const IllFormedRow kIllFormed[] = {
+	{"QR", Utf8Symbol("58", "hello\\xFFworld"), "hello\uFFFDworld", "aGVsbG//d29ybGQ="},
+	{"Data Matrix", Utf8Symbol("71", "hello\\xFFworld"), "hello\uFFFDworld", "aGVsbG//d29ybGQ="},
+	{"PDF417", Utf8Symbol("55", "hello\\xFFworld"), "hello\uFFFDworld", "aGVsbG//d29ybGQ=", true},
+	// The library doubles a backslash where it marks ECIs; a zero ends the window's text only.
+	{"QR backslash and zero", Utf8Symbol("58", "C:\\\\x\\xFF\\x00y"), "C:\\x\uFFFD\0y"s, "QzpceP8AeQ=="},
+	{"Data Matrix backslash and zero", Utf8Symbol("71", "C:\\\\x\\xFF\\x00y"), "C:\\x\uFFFD\0y"s, "QzpceP8AeQ=="},
+	// Each run in its own set: UTF-8 then ISO-8859-5, where the library drops the whole first run.
+	{"QR two ECIs",
+	 {"-b", "58", "--quietzones", "--eci=26", "--binary", "--esc", "-d", "\\xFFa", "--seg1=7,\\xE0"},
+	 "\uFFFDa\u0440",
+	 "/2Hg"},
+};
+
+void PrintTo(const IllFormedRow& row, std::ostream* os)
+{
+	*os << row.name;
+}
+
+class IllFormedTable : public testing::TestWithParam<IllFormedRow>
+{
+};
+
+std::string TestName(std::string name)
+{
+	std::replace_if(
+		name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+	return name;
+}
+
 } // namespace
 
 TEST_P(CharsetTable, WindowAndCommandLine)
@@ -126,9 +174,32 @@ TEST_P(CharsetTable, WindowAndCommandLine)
 	EXPECT_EQ(Cli({"--charset=ansi"}, file), row.ansi + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Symbols, CharsetTable, testing::ValuesIn(kRows), [](const auto& info) {
-	std::string name = info.param.name;
-	std::replace_if(
-		name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-	return name;
-});
+INSTANTIATE_TEST_SUITE_P(Symbols, CharsetTable, testing::ValuesIn(kRows),
+						 [](const auto& info) { return TestName(info.param.name); });
+
+TEST_P(IllFormedTable, ByteBecomesReplacementAndTheTextGoesOn)
+{
+	const IllFormedRow& row = GetParam();
+	const auto file = Zint(row.zint, TempPath(".bmp"));
+	if (row.needsPdf417Eci && !Pdf417ReportsEci(file))
+		GTEST_SKIP() << "the PDF417 reader does not report ECI segments yet";
+
+	// A declared set wins whatever the mode; the window's text ends at a zero, the whole text does not.
+	std::u16string whole;
+	vestrel::DecodeUtf8(row.whole, &whole);
+	for (const TextMode mode : {TextMode::Utf8, TextMode::Ansi, TextMode::Auto}) {
+		const vestrel::StillResult result = vestrel::DecodeStillFile(file, {nullptr, mode});
+		ASSERT_TRUE(result.outcome.success());
+		EXPECT_EQ(result.outcome.wholeText, whole);
+		EXPECT_EQ(result.outcome.text, whole.substr(0, whole.find(u'\0')));
+	}
+
+	EXPECT_EQ(Cli({}, file), row.whole + "\n");
+	EXPECT_EQ(Cli({"--charset=ansi"}, file), row.whole + "\n");
+	const nlohmann::json line = nlohmann::json::parse(Cli({"--json"}, file));
+	EXPECT_EQ(line["text"], row.whole);
+	EXPECT_EQ(line["bytes"], row.base64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, IllFormedTable, testing::ValuesIn(kIllFormed),
+						 [](const auto& info) { return TestName(info.param.name); });

@@ -172,7 +172,8 @@ TEST(CliChoices, StructuredAppendSequences)
 		const std::vector<Case> cases{
 			{"complete", {one, two, three}, "Part1-Part2-Part3-\n"},
 			{"shuffled", {three, one, two}, "Part1-Part2-Part3-\n"},
-			{"incomplete", {one, three}, "part 1 of 3: Part1-\npart 3 of 3: Part3-\n"},
+			// Part by part, each text as its symbol holds it: the places are in --json.
+			{"incomplete", {one, three}, "Part1-\nPart3-\n"},
 		};
 		for (const Case& c : cases) {
 			SCOPED_TRACE(c.name);
@@ -193,10 +194,49 @@ TEST(CliChoices, StructuredAppendSequences)
 				EXPECT_EQ(symbols[0]["part"], 1);
 				EXPECT_EQ(symbols[1]["part"], 3);
 				EXPECT_EQ(symbols[0]["of"], 3);
+				EXPECT_EQ(symbols[1]["sequence"]["index"], 2);
 				EXPECT_FALSE(symbols[0].contains("parts"));
 			}
 		}
-		// Without --all the first part found is still only a part.
-		EXPECT_EQ(RunCli({SideBySide({one, two, three})}).out, "part 1 of 3: Part1-\n");
+		// Without --all the first part found is still only a part: a person at a terminal is told so.
+		const std::string all = SideBySide({one, two, three});
+		EXPECT_EQ(RunCli({all}).out, "Part1-\n");
+		EXPECT_EQ(RunCliInTerminal({all}).out, "part 1 of 3: Part1-\n");
+	}
+}
+
+TEST(CliChoices, LonePartIsWrittenAsItsSymbolHoldsItWithItsPlaceBeside)
+{
+	struct Case
+	{
+		const char* symbology;
+		const char* id; ///< as the decoder reads zint's id 7
+	};
+	for (const Case& c : {Case{"QRCODE", "7"}, Case{"PDF417", "007"}}) {
+		SCOPED_TRACE(c.symbology);
+		const std::string file = SequencePart(c.symbology, 2, 4, "Second");
+
+		// A pipe, a pipe with --raw and a terminal with --raw get what the symbol holds, nothing more.
+		EXPECT_EQ(RunCli({file}).out, "Second\n");
+		EXPECT_EQ(RunCli({"--raw", file}).out, "Second\n");
+		EXPECT_EQ(RunCliInTerminal({"--raw", file}).out, "Second\n");
+		EXPECT_EQ(RunCliInTerminal({file}).out, "part 2 of 4: Second\n");
+
+		const Outcome verbose = RunCli({"-v", file});
+		EXPECT_EQ(verbose.out, "Second\n");
+		EXPECT_NE(verbose.err.find("vestrel-cli: " + file + ": part 2 of 4 of sequence " + c.id + "\n"),
+				  std::string::npos)
+			<< verbose.err;
+
+		const Outcome run = RunCli({"--json", file});
+		ASSERT_EQ(run.status, 0);
+		const json line = json::parse(run.out);
+		EXPECT_EQ(line["text"], "Second");
+		EXPECT_EQ(line["bytes"], "U2Vjb25k");
+		EXPECT_EQ(line["part"], 2);
+		EXPECT_EQ(line["of"], 4);
+		EXPECT_EQ(line["sequence"], json({{"index", 1}, {"count", 4}, {"id", c.id}}));
+		const json all = json::parse(RunCli({"--all", "--json", file}).out);
+		EXPECT_EQ(all["symbols"][0]["sequence"], line["sequence"]);
 	}
 }

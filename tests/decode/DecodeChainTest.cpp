@@ -1,6 +1,7 @@
 // The decode chain and the still-picture attempts through the real reader library, on symbols drawn by zint.
 
 #include "decode/DecodePicture.h"
+#include "decode/ReaderStage.h"
 #include "decode/StillAttempts.h"
 #include "decode/StillDecode.h"
 #include "decode/TextConversion.h"
@@ -265,6 +266,34 @@ TEST(DecodePicture, SymbolBytesReachTheTextConversionUnchanged)
 	EXPECT_EQ(ansi.outcome.text, u"\u4F60\u597D");
 	ASSERT_TRUE(utf8.outcome.success());
 	EXPECT_NE(utf8.outcome.text.find(u'\uFFFD'), std::u16string::npos);
+}
+
+TEST(ReaderStage, DeclaredSetIsReadOnPastAByteItDoesNotDefine)
+{
+	// The reader library cuts a UTF-8 text at its first ill-formed byte. Every symbology it reads, PDF417 too (it
+	// is the PDF417 stage's last resort), gives U+FFFD for the byte and the rest; the bytes stay as they are.
+	using namespace std::string_literals;
+	for (const char* symbology : {"58", "71", "55"}) {
+		SCOPED_TRACE(symbology);
+		const auto file =
+			Zint({"-b", symbology, "--quietzones", "--eci=26", "--binary", "--esc", "-d", "a\\xFFb\\\\\\x00c"},
+				 TempPath(".bmp"));
+		kit::Picture picture = kit::LoadBmp(file);
+		picture.Flip();
+		const vestrel::RGBLuminanceSource source(picture);
+		std::vector<vestrel::MarkedPoint> points;
+		const auto symbol = vestrel::RunReaderStage(source, DecodeSettings::Still, points);
+		ASSERT_TRUE(symbol.has_value());
+		for (const vestrel::TextMode mode :
+			 {vestrel::TextMode::Utf8, vestrel::TextMode::Ansi, vestrel::TextMode::Auto}) {
+			vestrel::DecodeOutcome outcome;
+			vestrel::TakeReaderSymbol(*symbol, mode, outcome);
+			EXPECT_EQ(outcome.wholeText, u"a\uFFFDb\\\0c"s);
+			EXPECT_EQ(outcome.text, u"a\uFFFDb\\");
+			EXPECT_EQ(outcome.bytes, "a\xFF"
+									 "b\\\0c"s);
+		}
+	}
 }
 
 TEST(Pdf417Stage, Pdf417SymbolIsReadBeforeTheReaderLibrary)

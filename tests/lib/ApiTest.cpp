@@ -255,6 +255,11 @@ TEST(Api, MisuseGivesAStatusNeverACrash)
 	EXPECT_EQ(vestrel_result_format(found.get(), 1), nullptr);
 	EXPECT_EQ(vestrel_result_points(found.get(), 1, &size), nullptr);
 	EXPECT_EQ(vestrel_result_attempt(found.get(), 1), -1);
+	int count = 7;
+	const char* id = "";
+	EXPECT_EQ(vestrel_result_sequence(found.get(), 1, &count, &id), -1);
+	EXPECT_EQ(count, 0);
+	EXPECT_EQ(id, nullptr);
 	vestrel_result_free(nullptr);
 	vestrel_options_free(nullptr);
 }
@@ -268,6 +273,12 @@ TEST(Api, ResultFields)
 	const uint8_t* bytes = vestrel_result_bytes(decoded.get(), 0, &size);
 	EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), kQrText);
 	EXPECT_EQ(vestrel_result_rotation(decoded.get(), 0), 0);
+	int count = 7;
+	const char* id = nullptr;
+	EXPECT_EQ(vestrel_result_sequence(decoded.get(), 0, &count, &id), -1); // no part of a sequence
+	EXPECT_EQ(count, 0);
+	EXPECT_STREQ(id, "");
+	EXPECT_EQ(vestrel_result_sequence(decoded.get(), 0, nullptr, nullptr), -1);
 	const int attempt = vestrel_result_attempt(decoded.get(), 0);
 	EXPECT_GE(attempt, 0);
 	EXPECT_LE(attempt, 4);

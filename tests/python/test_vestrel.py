@@ -198,6 +198,25 @@ def test_a_thorough_attempt_is_named_as_the_command_line_names_it(tmp_path):
     assert vestrel.read(inverted, thorough=False).reason == "no-symbol"
 
 
+@pytest.mark.parametrize("symbology", ["QRCODE", "PDF417"])
+def test_a_lone_part_keeps_its_own_text_and_tells_its_place(tmp_path, symbology):
+    part = zint(tmp_path, "part.png", "-b", symbology, "--scale=4", "--structapp=2,4,7", "-d", "Second")
+    [line] = cli_json(part)
+    [symbol] = vestrel.read(part).symbols
+    assert (symbol.text, symbol.bytes) == ("Second", b"Second")
+    assert symbol.sequence == (1, 4, line["sequence"]["id"])
+    assert symbol.sequence._asdict() == line["sequence"]
+    assert vestrel.read(QR).symbols[0].sequence is None
+
+
+@pytest.mark.parametrize("symbology", ["58", "71"])
+def test_a_declared_utf8_text_goes_on_past_an_ill_formed_byte(tmp_path, symbology):
+    picture = zint(tmp_path, "eci.png", "-b", symbology, "--quietzones", "--eci=26", "--binary", "--esc", "-d",
+                   r"hello\xffworld")
+    [symbol] = vestrel.read(picture).symbols
+    assert (symbol.text, symbol.bytes) == ("hello\ufffdworld", b"hello\xffworld")
+
+
 def test_threads_decode_their_own_pictures(tmp_path):
     texts = [f"picture {i} of eight" for i in range(8)]
     pictures = [zint(tmp_path, f"{i}.png", "-b", "58" if i % 2 else "71", "--quietzones", "--scale=3", "-d", text)

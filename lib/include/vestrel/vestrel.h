@@ -118,6 +118,12 @@ VESTREL_API const char* vestrel_result_attempt_name(const vestrel_result* result
 VESTREL_API double vestrel_result_scale(const vestrel_result* result, size_t index);
 /** 0, or 90 when the symbol was found on the turned picture; -1 past the end. */
 VESTREL_API int vestrel_result_rotation(const vestrel_result* result, size_t index);
+/** For symbol `index` found alone as one part of a structured-append sequence (QR Code structured append, a
+ *  Macro PDF417 segment), its index in the sequence from 0: its text is that part's alone. The number of parts
+ *  goes to `count` (0 when the symbol does not say) and the sequence's id, which its parts share, to `id` (""
+ *  when it has none), each when not NULL. -1, 0 and "" for any other symbol, a sequence that `all` put together
+ *  whole included; -1, 0 and NULL past the end. */
+VESTREL_API int vestrel_result_sequence(const vestrel_result* result, size_t index, int* count, const char** id);
 
 #ifdef __cplusplus
 }
