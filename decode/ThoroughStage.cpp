@@ -2,12 +2,14 @@
 
 #include "GrayFilters.h"
 #include "GrayScale.h"
+#include "LinearCorroboration.h"
 #include "Pdf417Stage.h"
 #include "ReaderStage.h"
 
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 namespace vestrel {
 
@@ -119,6 +121,12 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 			grey.data = made.data();
 		size = {nullptr, grey.width, grey.height};
 		outcome = Read(attempt, grey, options, buffers);
+		// Only a success pays for this, and only a 1-D one: the 2-D symbologies correct their own errors.
+		if (IsLinearReading(outcome) && !LinearReadingCorroborated(grey, attempt.scale, outcome, options.choices)) {
+			const std::string format = outcome.format;
+			outcome = {};
+			outcome.failure.detail = format + " read on neighbouring scan lines only";
+		}
 		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.
 		const float sx = grey.width ? float(loaded.width) / float(grey.width) : 1.0f;
 		const float sy = grey.height ? float(loaded.height) / float(grey.height) : 1.0f;

@@ -1,16 +1,20 @@
 // The thorough stage: each of its attempts reads a picture that neither the five attempts nor the thorough
-// attempts before it read, with its points where the symbol is; pictures the five attempts read keep their result.
+// attempts before it read, with its points where the symbol is; pictures the five attempts read keep their result;
+// a 1-D reading of an altered picture that only neighbouring scan lines bear out is refused.
 
 #include "decode/ThoroughStage.h"
+#include "decode/LinearCorroboration.h"
 #include "decode/StillDecode.h"
 
 #include "kit/BmpReader.h"
+#include "kit/formats/PictureFile.h"
 #include "platform/Utf8.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -216,5 +220,130 @@ TEST(ThoroughStage, ScalesFollowThePictureSize)
 		for (const auto& attempt : vestrel::ThoroughAttempts(c.width, c.height))
 			scales.push_back(attempt.scale);
 		EXPECT_EQ(scales, c.scales) << c.width << "x" << c.height;
+	}
+}
+
+namespace {
+
+/// One row of a zint EAN-13 (590123412345, modules two pixels wide) as grey bytes, 320 wide, centred.
+std::vector<uint8_t> Ean13Row()
+{
+	const auto symbol = Zint({"-b", "EANX", "--scale=1", "--notext", "-d", "590123412345"}, TempPath(".png"));
+	const auto raw = TempPath(".gray");
+	Convert({symbol.string(), "-crop", "x1+0+0", "-background", "white", "-gravity", "center", "-extent", "320x1",
+			 "-depth", "8", "gray:" + raw.string()});
+	const std::vector<unsigned char> row = ReadFile(raw);
+	return {row.begin(), row.end()};
+}
+
+/// A white grey image with the EAN-13's row repeated on `tall` rows from row 20, turned to columns when not
+/// `across`, and the outcome the reader library gives for it: read on rows 20 and 21 (or columns), as it
+/// confirms a reading on the next line.
+struct ShortSymbol
+{
+	std::vector<uint8_t> pixels;
+	vestrel::GrayImage grey;
+	vestrel::DecodeOutcome outcome;
+};
+
+ShortSymbol MakeSymbol(const std::vector<uint8_t>& row, uint32_t tall, bool across, const std::string& text)
+{
+	const uint32_t length = uint32_t(row.size());
+	const uint32_t side = 200;
+	ShortSymbol symbol;
+	symbol.pixels.assign(std::size_t{length} * side, 255);
+	for (uint32_t line = 20; line < 20 + tall; ++line)
+		for (uint32_t i = 0; i < length; ++i)
+			symbol.pixels[across ? line * length + i : i * side + line] = row[i];
+	symbol.grey = {symbol.pixels.data(), across ? length : side, across ? side : length};
+	symbol.outcome.failure = {};
+	symbol.outcome.format = "EAN-13";
+	symbol.outcome.bytes = text;
+	const auto at = [across](float along, float line) {
+		return across ? vestrel::MarkedPoint{along, line} : vestrel::MarkedPoint{line, along};
+	};
+	symbol.outcome.points = {at(40, 20), at(280, 20), at(280, 21), at(40, 21)};
+	return symbol;
+}
+
+} // namespace
+
+TEST(ThoroughStage, OneDReadingsNeedALineApartFromTheirOwn)
+{
+	const std::vector<uint8_t> row = Ean13Row();
+	ASSERT_EQ(row.size(), 320u);
+	struct Case
+	{
+		const char* what;
+		uint32_t tall;
+		bool across;
+		double scale;
+		const char* text;
+		bool corroborated;
+	};
+	// 8 lines apart in the loaded picture's pixels: 16 in a doubled picture.
+	const std::vector<Case> cases{
+		{"three rows tall", 3, true, 1, "5901234123457", false},
+		{"nine rows tall: the last lies 7 lines from the reading's", 9, true, 1, "5901234123457", false},
+		{"ten rows tall", 10, true, 1, "5901234123457", true},
+		{"a hundred rows tall", 100, true, 1, "5901234123457", true},
+		{"a hundred columns wide, turned", 100, false, 1, "5901234123457", true},
+		{"three columns wide, turned", 3, false, 1, "5901234123457", false},
+		{"ten rows tall, doubled", 10, true, 2, "5901234123457", false},
+		{"twenty rows tall, doubled", 20, true, 2, "5901234123457", true},
+		{"other lines read another text", 100, true, 1, "5901234123464", false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		const ShortSymbol symbol = MakeSymbol(row, c.tall, c.across, c.text);
+		ASSERT_TRUE(vestrel::IsLinearReading(symbol.outcome));
+		EXPECT_EQ(vestrel::LinearReadingCorroborated(symbol.grey, c.scale, symbol.outcome, {}), c.corroborated);
+	}
+
+	// Read on two lines apart already: nothing more to look for.
+	ShortSymbol spread = MakeSymbol(row, 3, true, "5901234123457");
+	spread.outcome.points[2].y = spread.outcome.points[3].y = 40;
+	EXPECT_TRUE(vestrel::LinearReadingCorroborated(spread.grey, 1, spread.outcome, {}));
+
+	// 2-D symbologies correct their own errors and are left alone.
+	vestrel::DecodeOutcome qr;
+	qr.failure = {};
+	qr.format = "QRCode";
+	EXPECT_FALSE(vestrel::IsLinearReading(qr));
+}
+
+TEST(ThoroughStage, ChanceReadingsOfAlteredPicturesAreRefused)
+{
+	// Photo-like pictures from the wrong-text benchmark on which a filtered picture gave a wrong text whose check
+	// digit happened to fit, on two neighbouring lines; the last holds no symbol at all (an EAN-13 whose check
+	// digit fails).
+	struct Case
+	{
+		const char* file;
+		const char* attempt;
+		const char* format;
+		const char* wrong;
+	};
+	const std::vector<Case> cases{
+		{"chance-itf-sharpened.jpg", "thorough:sharpened", "ITF", "58553531227878"},
+		{"chance-upce-flattened.jpg", "thorough:flattened", "UPC-E", "15385703"},
+		{"chance-ean13-flattened-no-symbol.jpg", "thorough:flattened", "EAN-13", "9630120652646"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		const std::vector<unsigned char> file = ReadFile(SourceDir() / "tests/decode/fixtures" / c.file);
+		kit::LoadedPicture loaded = kit::LoadPicture(file);
+		ASSERT_FALSE(loaded.error);
+		vestrel::DecodeOptions options;
+		options.choices.thorough = true;
+		const vestrel::StillResult result = vestrel::DecodeStillPicture(std::move(loaded.picture), options);
+		EXPECT_FALSE(result.outcome.success()) << vestrel::WideToUtf8(result.outcome.text);
+		EXPECT_EQ(result.failure.reason, vestrel::FailureReason::NoSymbol);
+		// The attempt read the wrong text and the rule refused it; nothing after it read anything.
+		const auto refused =
+			std::find_if(result.attempts.begin(), result.attempts.end(),
+						 [&](const vestrel::AttemptReport& report) { return report.name == c.attempt; });
+		ASSERT_NE(refused, result.attempts.end());
+		EXPECT_EQ(refused->failure.detail, std::string(c.format) + " read on neighbouring scan lines only");
 	}
 }
