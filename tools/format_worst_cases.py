@@ -121,6 +121,28 @@ def tiff_shared_tags(size):
     return b"II*\0" + struct.pack("<I", 72 + size) + pixels + b"a" * size + tiff_ifd(entries, 0)
 
 
+def pnm_missing_data(width, height):
+    """A raw PPM header declaring width x height, followed by 100 bytes of the rows it promises."""
+    return b"P6\n%d %d\n255\n" % (width, height) + b"\x80" * 100
+
+
+def tiff_missing_data(width, height, compression=1, strips=1):
+    """An RGB TIFF declaring width x height in `strips` strips: uncompressed, 94 bytes of what the rows need; deflated,
+    strips of no bytes."""
+    rows = -(-height // strips)
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 3, 0), (259, 3, 1, compression), (262, 3, 1, 2),
+               (273, 4, strips, 0), (277, 3, 1, 3), (278, 4, 1, rows), (279, 4, strips, 0)]
+    arrays = 8 + 2 + 12 * len(entries) + 4  # the three bits per sample, then the strips' offsets and sizes
+    data = arrays + 6 + (8 * strips if strips > 1 else 0)
+    sizes = [0] * strips if compression != 1 else [3 * width * rows] * strips
+    values = {258: arrays, 273: data if strips == 1 else arrays + 6, 279: sizes[0] if strips == 1 else arrays + 6 + 4 * strips}
+    entries = [(tag, kind, count, values.get(tag, value)) for tag, kind, count, value in entries]
+    tables = struct.pack("<3H", 8, 8, 8)
+    if strips > 1:
+        tables += struct.pack("<%dI" % strips, *[data] * strips) + struct.pack("<%dI" % strips, *sizes)
+    return b"II*\0" + struct.pack("<I", 8) + tiff_ifd(entries, 0) + tables + b"\x80" * (94 if compression == 1 else 0)
+
+
 def gif_comments(count, blocks=16):
     """Comment extensions of 255-byte blocks before a white 8x8 frame."""
     comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * blocks + b"\x00"
@@ -163,6 +185,17 @@ def webp_unknown_chunks(count, claim=False, size=4 << 20):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def webp_animation_after_chunks(count):
+    """An animation whose one frame, white 8x8, follows `count` empty unknown chunks: a reader that keeps a record of
+    every chunk before the first frame holds tens of bytes for each eight of the file."""
+    vp8x = riff_chunk(b"VP8X", struct.pack("<I", 0x02) + (7).to_bytes(3, "little") + (7).to_bytes(3, "little"))
+    anim = riff_chunk(b"ANIM", struct.pack("<IH", 0xFFFFFFFF, 0))
+    header = (0).to_bytes(6, "little") + (7).to_bytes(3, "little") + (7).to_bytes(3, "little") + (100).to_bytes(3, "little")
+    frame = riff_chunk(b"ANMF", header + b"\0" + riff_chunk(b"VP8L", WEBP_LOSSLESS_8X8))
+    body = b"WEBP" + vp8x + anim + riff_chunk(b"XTRA", b"") * count + frame
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def big_png(seed):
     """A 10000x10000 grey picture of noise rows (each the last turned by a byte): 100 megapixels, a small file."""
     row = b"\x00" + random.Random(seed).randbytes(10000)
@@ -191,6 +224,15 @@ def cases(small):
         ("gif-comments.gif", "loads", "%d comment extensions of 4 KiB" % n(20000, 50), lambda: gif_comments(n(20000, 50))),
         ("webp-unknown-chunks.webp", "loads", "%d unknown chunks of 4 MiB" % n(60, 2), lambda: webp_unknown_chunks(n(60, 2))),
         ("webp-chunk-claim.webp", "refused", "an unknown chunk declaring 4 GiB", lambda: webp_unknown_chunks(0, True)),
+        ("webp-anim-chunks.webp", "loads", "an animation's frame after %d empty chunks" % n(4_000_000, 1000),
+         lambda: webp_animation_after_chunks(n(4_000_000, 1000))),
+        # Pixels, not metadata, but the same lie: a few bytes declaring hundreds of megabytes.
+        ("pnm-missing-data.ppm", "refused", "119 bytes: a PPM header declaring 10000x10000",
+         lambda: pnm_missing_data(10000, 10000)),
+        ("tiff-missing-data.tif", "refused", "222 bytes: an uncompressed TIFF declaring 10000x10000",
+         lambda: tiff_missing_data(10000, 10000)),
+        ("tiff-empty-strips.tif", "refused", "a deflated TIFF declaring 10000x10000 in strips of no bytes",
+         lambda: tiff_missing_data(10000, 10000, 8, 4)),
     ]
 
 
@@ -207,6 +249,11 @@ def seeds():
         ("gif/comments.gif", "loads", "", lambda: gif_comments(3, 2)),
         ("webp/unknown-chunks.webp", "loads", "", lambda: webp_unknown_chunks(1, size=1024)),
         ("webp/chunk-claim.webp", "refused", "", lambda: webp_unknown_chunks(0, True)),
+        ("webp/anim-chunks.webp", "loads", "", lambda: webp_animation_after_chunks(3)),
+        # Within the fuzzers' pixel limit, so that the check of the data, not of the size, refuses them.
+        ("pnm/missing-data.ppm", "refused", "", lambda: pnm_missing_data(1000, 1000)),
+        ("tiff/missing-data.tif", "refused", "", lambda: tiff_missing_data(1000, 1000)),
+        ("tiff/empty-strips.tif", "refused", "", lambda: tiff_missing_data(1000, 1000, 8, 4)),
     ]
 
 
