@@ -80,15 +80,28 @@ Failure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 {
 	InputBytes input;
-	if (isatty(STDIN_FILENO))
+	if (isatty(STDIN_FILENO)) {
 		input.failure = Unreadable("standard input is a terminal; redirect a picture into it");
-	else {
-		if (beforeTheRest)
-			beforeTheRest({}, 0);
-		// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
-		input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
-		input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+		return input;
 	}
+	// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
+	input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
+	// The head and a byte beyond it, which tells whether more follows: as with a named file, a start that shows no
+	// picture leaves the rest unread, and the writer finds the pipe closed.
+	if (std::string error = ReadUpTo(STDIN_FILENO, kit::kHeadBytes + 1, input.bytes); !error.empty()) {
+		input.failure = Unreadable(std::move(error));
+		return input;
+	}
+	const std::span<const uint8_t> head(input.bytes.data(), std::min(input.bytes.size(), kit::kHeadBytes));
+	if (input.bytes.size() > kit::kHeadBytes)
+		if (const kit::LoadedPicture refused = kit::CheckHead(head, kit::kMaxPictureFileBytes); refused.error) {
+			input.failure = FailureOf(refused.error);
+			input.bytes = {};
+			return input;
+		}
+	if (beforeTheRest)
+		beforeTheRest(head, kit::kMaxPictureFileBytes);
+	input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
 

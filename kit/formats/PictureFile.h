@@ -81,9 +81,10 @@ std::string_view ReadableFormats();
 /// Bytes of a file's start that CheckHead looks at.
 inline constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
 
-/// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes already show what LoadPicture would
-/// say of the whole: no picture in a format read here, or a bitmap beyond the limits. Otherwise a result without
-/// error: only the whole file can tell. Saves reading hundreds of megabytes to refuse them.
+/// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes (for a stream, the most it may hold)
+/// already show what LoadPicture would say of the whole: no picture in a format read here, or a bitmap beyond the
+/// limits. Otherwise a result without error: only the whole file can tell. Saves reading hundreds of megabytes to
+/// refuse them.
 LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, const LoadLimits& limits = {});
 
 /// The size the header in the first bytes of a file of `fileSize` bytes declares, read by the format's own reader
