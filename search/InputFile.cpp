@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,7 @@ InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 			return input;
 		}
 	if (beforeTheRest)
-		beforeTheRest(head, kit::kMaxPictureFileBytes);
+		beforeTheRest(kit::FileHead{head, kit::kMaxPictureFileBytes});
 	input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
@@ -150,8 +151,20 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 		input.bytes = {};
 		return input;
 	}
-	if (beforeTheRest)
-		beforeTheRest(input.bytes, std::size_t(info.st_size));
+	if (beforeTheRest) {
+		kit::FileHead head{input.bytes, std::size_t(info.st_size)};
+		// Read apart, where the file's end may hold it; a directory that cannot be read only leaves the size unknown.
+		std::vector<uint8_t> directory;
+		if (const std::optional<uint64_t> offset = kit::DirectoryOffset(input.bytes);
+			offset && *offset < head.fileSize) {
+			directory.resize(std::min<uint64_t>(kit::kHeadBytes, head.fileSize - *offset));
+			const ssize_t n = pread(file.get(), directory.data(), directory.size(), off_t(*offset));
+			directory.resize(n > 0 ? std::size_t(n) : 0);
+			head.directory = directory;
+			head.directoryOffset = *offset;
+		}
+		beforeTheRest(head);
+	}
 	input.failure = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }

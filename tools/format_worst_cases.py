@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Files whose metadata, not their pixels, would cost a reader memory or time: one per format and kind.
 
-Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch]
+Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch | --mixed-batch]
 
 Writes each case into DIR and prints one line per case: file name, what the program must do ("loads": read,
 its few pixels decoded; "refused": not read as a picture) and what it is. --small writes the same kinds with
 fewer repetitions, for the tests; --seeds with one repetition of kilobyte-sized fillers, the fuzzers' seeds
-(tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case.
+(tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case,
+--mixed-batch the pictures whose readers hold the most beside the picture: two deflated TIFFs and two interlaced
+PNGs with alpha of 100 megapixels (NumPy and Pillow write them).
 bench/worst_cases.sh measures them; tests/kit/PictureFormatsTest.cpp and tests/cli/CliFilesTest.cpp read them.
 """
 import os
@@ -202,6 +204,47 @@ def big_png(seed):
     return png_head(10000, 10000) + png_pixels(10000, 10000, row)
 
 
+def png_interlaced(pixels):
+    """An Adam7 PNG of an H x W x 4 uint8 array: RGBA, every row unfiltered."""
+    import numpy
+
+    height, width = pixels.shape[:2]
+    packer = zlib.compressobj(6)
+    data = []
+    for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)):
+        rows = pixels[y0::dy, x0::dx].reshape(-1, len(range(x0, width, dx)) * 4)
+        framed = numpy.zeros((rows.shape[0], rows.shape[1] + 1), numpy.uint8)
+        framed[:, 1:] = rows
+        data.append(packer.compress(framed.tobytes()))
+    data.append(packer.flush())
+    head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 1))
+    return head + png_chunk(b"IDAT", b"".join(data)) + png_chunk(b"IEND", b"")
+
+
+def mixed_batch(out):
+    """Blocky noise of 10000x10000 pixels as deflated TIFFs (the directory after the pixels, as libtiff writes it)
+    and as interlaced RGBA PNGs."""
+    import numpy
+    from PIL import Image
+
+    todo = []
+    for i in range(2):
+        rng = numpy.random.default_rng(i)
+        rgb = numpy.repeat(numpy.repeat(rng.integers(77, 179, (1000, 1000, 3), dtype=numpy.uint8), 10, 0), 10, 1)
+        tiff = os.path.join(out, "mixed-%d.tif" % i)
+        if not os.path.exists(tiff):
+            Image.fromarray(rgb).save(tiff, compression="tiff_adobe_deflate")
+        png = "mixed-%d.png" % i
+        if not os.path.exists(os.path.join(out, png)):
+            rgba = numpy.dstack([rgb, numpy.full(rgb.shape[:2], 230, numpy.uint8)])
+            with open(os.path.join(out, png), "wb") as f:
+                f.write(png_interlaced(rgba))
+        todo += [("mixed-%d.tif" % i, "loads", "RGB 10000x10000 deflated TIFF", None),
+                 (png, "loads", "RGBA 10000x10000 interlaced PNG", None)]
+    # The TIFFs first: the two PNGs then meet at the end, as the budget admits them.
+    return sorted(todo, key=lambda case: not case[0].endswith(".tif"))
+
+
 def cases(small):
     n = (lambda big, little: little if small else big)
     # Only at full size is the row beyond the limit; smaller, it is just a long picture.
@@ -263,7 +306,9 @@ def main():
         sys.exit(__doc__)
     out = args[0]
     os.makedirs(out, exist_ok=True)
-    if "--batch" in sys.argv:
+    if "--mixed-batch" in sys.argv:
+        todo = mixed_batch(out)
+    elif "--batch" in sys.argv:
         todo = [("batch-%d.png" % i, "loads", "grey 10000x10000 noise rows", lambda i=i: big_png(i)) for i in range(4)]
     elif "--seeds" in sys.argv:
         todo = seeds()
@@ -272,7 +317,7 @@ def main():
     for name, expected, what, make in todo:
         path = os.path.join(out, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        if not os.path.exists(path):
+        if make and not os.path.exists(path):
             with open(path + ".part", "wb") as f:
                 f.write(make())
             os.replace(path + ".part", path)

@@ -167,15 +167,18 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	char problem[1024] = {};
 	if (!TIFFRGBAImageOK(tiff.get(), problem))
 		return Unsupported("TIFF", problem);
-	// libtiff hands out 4 bytes a pixel before they become the picture's 3.
-	if (LoadedPicture refused = SizeProblem(width, height, 4, limits); refused.error)
-		return refused;
-	if (const std::string missing = MissingPixelData(tiff.get(), bytes.size()); !missing.empty())
-		return Damaged("TIFF", missing);
 	uint16_t photometric = 0, samples = 1;
 	TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 	TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
 	const bool grey = samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+	// libtiff hands out 4 bytes a pixel before they become the picture's; the raster is held to the same limit.
+	const uint64_t rasterBytes = uint64_t{width} * height * 4;
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits, rasterBytes); refused.error)
+		return refused;
+	if (LoadedPicture refused = SizeProblem(width, height, 4, limits, rasterBytes); refused.error)
+		return refused;
+	if (const std::string missing = MissingPixelData(tiff.get(), bytes.size()); !missing.empty())
+		return Damaged("TIFF", missing);
 	LoadedPicture result = BlankPicture(width, height, grey, limits);
 	if (result.error)
 		return result;

@@ -128,6 +128,19 @@ LoadedPicture Paint(std::span<const uint8_t> image, const WebPBitstreamFeatures&
 	return canvas;
 }
 
+/// What decoding holds beside the picture: the BGRA buffer of a picture with alpha; libwebp's own pixels of a
+/// lossless one (4 bytes each) or alpha plane of a lossy one. An animation may hold either kind on its whole canvas.
+uint64_t ReaderBytes(const WebPBitstreamFeatures& features, uint32_t width, uint32_t height)
+{
+	constexpr int kLossy = 1, kLossless = 2;
+	const bool animation = features.has_animation != 0;
+	const uint64_t perPixel =
+		(features.has_alpha || animation ? 4 : 0) + (features.format == kLossless || animation         ? 4
+													 : features.format == kLossy && features.has_alpha ? 1
+																									   : 0);
+	return uint64_t{width} * height * perPixel;
+}
+
 } // namespace
 
 LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
@@ -136,7 +149,8 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features); status != VP8_STATUS_OK)
 		return Damaged("WebP", StatusText(status));
 	// An animation's features are its canvas's; the first frame is painted on a white one.
-	LoadedPicture canvas = BlankPicture(uint32_t(features.width), uint32_t(features.height), false, limits);
+	const auto width = uint32_t(features.width), height = uint32_t(features.height);
+	LoadedPicture canvas = BlankPicture(width, height, false, limits, ReaderBytes(features, width, height));
 	if (canvas.error || !features.has_animation)
 		return canvas.error ? std::move(canvas) : Paint(bytes, features, 0, 0, std::move(canvas), limits);
 	std::string problem;

@@ -289,8 +289,19 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 		ASSERT_TRUE(size.has_value());
 		EXPECT_EQ(size->width, 37u);
 		EXPECT_EQ(size->height, 23u);
-		// Grey pictures take a byte a pixel; TIFF, grey or not, goes through libtiff's 4-byte pixels.
-		EXPECT_EQ(size->bytesPerPixel, c.format == kit::PictureFormat::Tiff ? 4u : c.grey ? 1u : 3u);
+		EXPECT_EQ(size->bytesPerPixel, c.grey ? 1u : 3u);
+		// Beside the picture: TIFF's RGBA raster, a progressive JPEG's coefficients (two bytes a sample, 4:2:0
+		// here), a lossless WebP's own pixels; the others a few rows at most.
+		const std::string name = c.name;
+		const uint64_t pixels = 37 * 23;
+		const uint64_t least = c.format == kit::PictureFormat::Tiff ? 4 * pixels
+							   : name == "jpeg-progressive"         ? 3 * pixels
+							   : name == "webp-lossless"            ? 4 * pixels
+																	: 0;
+		EXPECT_GE(size->readerBytes, least);
+		if (least == 0) {
+			EXPECT_LE(size->readerBytes, 3 * 37 * 8u);
+		}
 	}
 	// The head of a large file is enough; what shows no picture declares nothing.
 	const auto png = TempPath(".png");
@@ -302,6 +313,23 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 	EXPECT_EQ(head->width * head->height, 400u * 300u);
 	const std::string text = "just some text\n";
 	EXPECT_FALSE(kit::PeekSize(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 15));
+
+	// Writers put a TIFF's directory after its pixels: the head names where, and the bytes read there declare.
+	const auto tiff = TempPath(".tif");
+	Convert({"-seed", "3", "-size", "400x300", "xc:", "+noise", "Random", "-compress", "Zip", tiff.string()});
+	const Bytes whole = ReadFile(tiff);
+	const std::span<const uint8_t> start(whole.data(), kit::kHeadBytes);
+	EXPECT_FALSE(kit::PeekSize(start, whole.size()));
+	const std::optional<uint64_t> offset = kit::DirectoryOffset(start);
+	ASSERT_TRUE(offset.has_value());
+	ASSERT_LT(*offset, whole.size());
+	const std::size_t windowBytes = std::min<std::size_t>(kit::kHeadBytes, whole.size() - *offset);
+	const auto declared =
+		kit::PeekSize(kit::FileHead{start, whole.size(), {whole.data() + *offset, windowBytes}, *offset});
+	ASSERT_TRUE(declared.has_value());
+	EXPECT_EQ(declared->width * declared->height, 400u * 300u);
+	EXPECT_GE(declared->readerBytes, 4u * 400 * 300);
+	EXPECT_FALSE(kit::DirectoryOffset(std::span<const uint8_t>(large.data(), kit::kHeadBytes))); // the PNG
 }
 
 // libpng holds rows at the file's own depth: a picture of one long row is within the pixel limit, its rows not.
