@@ -16,7 +16,8 @@ namespace {
 //     10000 x 10000   TIFF deflate 5000 strips 692 (file 17, picture 286, RGBA raster 381), uncompressed 960 (file
 //                     286), grey 487; PNG interlaced RGBA 709 (whole rows with alpha 381); JPEG progressive 4:2:0
 //                     598 (coefficients 286), 4:4:4 894 (572), grey 303 (191); JPEG baseline 316; BMP and PPM 578
-//                     (file 286), BMP with alpha 770 (file 381, picture and alpha plane 381); GIF 320; WebP lossy 306
+//                     (file 286), BMP with alpha 770 (file 381, picture and alpha plane 381); GIF 320; WebP lossy 306,
+//                     lossless 708 (its own pixels 381), lossy with alpha 795 (BGRA 381, alpha plane 95)
 //   searching: the picture and the attempts' grey images and bit matrices; the file and the reader's buffers are gone
 //     10000 x 10000   colour 748-777 (GIF, JPEG, TIFF, BMP, PPM), 8.1 bytes a pixel; grey 557-569, 5.9; BMP with
 //                     alpha 842, 8.8

@@ -108,6 +108,7 @@ TEST(JobCost, CoversTheMeasuredPeaks)
 		{"JPEG progressive 4:4:4", {10000, 10000, 3, 600000000}, 30008423, 894.6},
 		{"JPEG progressive grey", {10000, 10000, 1, 200000000}, 12685194, 568.6},
 		{"BMP with alpha", {10000, 10000, 4, 0}, 400000054, 842.4},
+		{"WebP lossy with alpha", {10000, 10000, 3, 500000000}, 13220522, 795.7},
 		{"JPEG baseline, doubled attempt", {5000, 5000, 3, 0}, 6029189, 301.0},
 		{"PNG grey, doubled attempt", {5000, 5000, 1, 0}, 2355006, 229.5},
 		{"WebP, doubled attempt", {4000, 4000, 3, 0}, 1802960, 192.2},
