@@ -6,11 +6,13 @@
 # picture, a large file that is no picture), tools/format_worst_cases.py (per format, metadata that a reader
 # could hold or work through: PNG text chunks declaring 2 GiB or inflating to gigabytes, hundreds of JPEG
 # APP markers, a long TIFF directory chain, thousands of GIF comments, large WebP chunks), 700 MB on standard
-# input, and unless -B the batch: four 100-megapixel PNGs with -j 4, under the default memory budget and
-# under --memory=1G. Per case it prints the input's size, what the program did (its exit status: 0 decoded,
-# 1 no symbol in a picture it read, 2 refused), and the median over RUNS runs of the wall-clock and processor
-# seconds and of the peak memory. The files are written once into DIR. -s skips the cases whose names match
-# REGEX (an older build may need minutes and gigabytes for some).
+# input, and unless -B the batches: four 100-megapixel PNGs with -j 4, under the default memory budget and
+# under --memory=1G; two deflated TIFFs and two interlaced RGBA PNGs of 100 megapixels, whose readers hold the
+# most beside the picture, with -j 2 under --memory=1400M (its peak must stay below 1400 MiB). Per case it
+# prints the input's size, what the program did (its exit status: 0 decoded, 1 no symbol in a picture it read,
+# 2 refused), and the median over RUNS runs of the wall-clock and processor seconds and of the peak memory. The
+# files are written once into DIR. -s skips the cases whose names match REGEX (an older build may need minutes
+# and gigabytes for some).
 set -euo pipefail
 
 runs=3
@@ -26,7 +28,7 @@ while getopts "n:c:d:Bs:" opt; do
 	d) dir=$OPTARG ;;
 	B) batch=0 ;;
 	s) skip=$OPTARG ;;
-	*) sed -n '2,13p' "$0" >&2; exit 2 ;;
+	*) sed -n '2,15p' "$0" >&2; exit 2 ;;
 	esac
 done
 
@@ -38,6 +40,7 @@ done
 python=/usr/bin/python3
 mapfile -t cases < <("$python" "$here/tools/bmp_worst_cases.py" "$dir"; "$python" "$here/tools/format_worst_cases.py" "$dir")
 [ "$batch" = 1 ] && mapfile -t batch_files < <("$python" "$here/tools/format_worst_cases.py" "$dir" --batch | cut -f1)
+[ "$batch" = 1 ] && mapfile -t mixed_files < <("$python" "$here/tools/format_worst_cases.py" "$dir" --mixed-batch | cut -f1)
 stdin_file=$dir/stdin-700M.bin
 [ -e "$stdin_file" ] || truncate -s 700M "$stdin_file"
 
@@ -86,4 +89,7 @@ if [ "$batch" = 1 ]; then
 	cold=1 row "4 x 100 MP PNG, -j 4" loads "$total" -j 4 "${paths[@]}"
 	cold=1 row "4 x 100 MP PNG, -j 4 --memory=1G" loads "$total" -j 4 --memory=1G "${paths[@]}"
 	cold=1 row "4 x 100 MP PNG, -j 1" loads "$total" -j 1 "${paths[@]}"
+	paths=("${mixed_files[@]/#/$dir/}")
+	total=$(stat -c %s "${paths[@]}" | awk '{ s += $1 } END { print s }')
+	cold=1 row "2 TIFF + 2 RGBA PNG, -j 2 --memory=1400M" loads "$total" -j 2 --memory=1400M "${paths[@]}"
 fi

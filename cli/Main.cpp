@@ -78,8 +78,8 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	vestrel::Failure unread;
 	{
 		// The file's bytes go as soon as the picture is made: they are as large as it is.
-		const InputBytes input = ReadInput(file, [&](std::span<const uint8_t> head, std::size_t size) {
-			ticket = budget.Admit(JobCost(kit::PeekSize(head, size), size));
+		const InputBytes input = ReadInput(file, [&](const kit::FileHead& head) {
+			ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize));
 		});
 		if (input.failure) {
 			unread = input.failure;

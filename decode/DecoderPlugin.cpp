@@ -15,14 +15,14 @@ constexpr const char* kEntryPoint = "doDecode";
 
 DecoderPlugin DecoderPlugin::Load()
 {
-	const std::filesystem::path folder = ExecutableDir();
-	if (folder.empty())
-		return {};
-	return LoadFrom(folder);
+	return LoadFrom(ExecutableDir());
 }
 
 DecoderPlugin DecoderPlugin::LoadFrom(const std::filesystem::path& folder)
 {
+	// An empty folder would make the file's name relative, to be found in the working directory.
+	if (folder.empty())
+		return {};
 	DecoderPlugin plugin;
 	plugin.m_module = SharedLibrary(folder / kPluginFile);
 	plugin.m_entry = plugin.m_module.Symbol<DoDecodeFn>(kEntryPoint);

@@ -17,7 +17,7 @@ public:
 	/// Loads doDecode.so from the running executable's folder (never the working directory or the
 	/// search path); empty when the file or its "doDecode" export is missing.
 	static DecoderPlugin Load();
-	/// Same, from an explicit folder (tests).
+	/// Same, from an absolute folder: the library's own, or a test's; empty when the folder is empty.
 	static DecoderPlugin LoadFrom(const std::filesystem::path& folder);
 
 	DecoderPlugin(DecoderPlugin&& other) noexcept;

@@ -5,6 +5,7 @@
 #include "kit/Picture.h"
 #include "kit/PixelView.h"
 #include "kit/formats/PictureFile.h"
+#include "platform/ExecutableDir.h"
 #include "platform/Utf8.h"
 #include "search/FindSymbols.h"
 #include "search/InputFile.h"
@@ -28,6 +29,9 @@ constexpr std::array<std::string_view, 10> kFormats = {"QRCode", "DataMatrix", "
 
 /// A plug-in may keep its result in one static buffer: it is asked from one thread at a time.
 std::mutex g_pluginLock;
+
+/// An object of this library, whose address tells the loader's record of the library's file.
+const char g_inThisLibrary = 0;
 
 vestrel_status StatusOf(FailureReason reason)
 {
@@ -156,7 +160,8 @@ bool KnownFormat(const std::string& name)
 
 std::shared_ptr<Plugin> LoadPlugin()
 {
-	auto plugin = std::make_shared<Plugin>(Plugin{DecoderPlugin::Load()});
+	// Beside the library, as the programs look beside themselves: the program using it may be any interpreter.
+	auto plugin = std::make_shared<Plugin>(Plugin{DecoderPlugin::LoadFrom(LibraryDir(&g_inThisLibrary))});
 	return plugin->loaded ? plugin : nullptr;
 }
 

@@ -56,7 +56,7 @@ struct Outcome
 /// Whether a symbology name is one the decoders report.
 bool KnownFormat(const std::string& name);
 
-/// The plug-in beside the running program; null when it or its entry point is missing.
+/// The plug-in beside this library's file; null when it or its entry point is missing.
 std::shared_ptr<Plugin> LoadPlugin();
 
 Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request);

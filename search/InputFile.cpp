@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,15 +81,28 @@ Failure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 {
 	InputBytes input;
-	if (isatty(STDIN_FILENO))
+	if (isatty(STDIN_FILENO)) {
 		input.failure = Unreadable("standard input is a terminal; redirect a picture into it");
-	else {
-		if (beforeTheRest)
-			beforeTheRest({}, 0);
-		// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
-		input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
-		input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+		return input;
 	}
+	// Address space for the largest file the limit allows, and a byte to find the end; memory as bytes arrive.
+	input.bytes.reserve(kit::kMaxPictureFileBytes + 1);
+	// The head and a byte beyond it, which tells whether more follows: as with a named file, a start that shows no
+	// picture leaves the rest unread, and the writer finds the pipe closed.
+	if (std::string error = ReadUpTo(STDIN_FILENO, kit::kHeadBytes + 1, input.bytes); !error.empty()) {
+		input.failure = Unreadable(std::move(error));
+		return input;
+	}
+	const std::span<const uint8_t> head(input.bytes.data(), std::min(input.bytes.size(), kit::kHeadBytes));
+	if (input.bytes.size() > kit::kHeadBytes)
+		if (const kit::LoadedPicture refused = kit::CheckHead(head, kit::kMaxPictureFileBytes); refused.error) {
+			input.failure = FailureOf(refused.error);
+			input.bytes = {};
+			return input;
+		}
+	if (beforeTheRest)
+		beforeTheRest(kit::FileHead{head, kit::kMaxPictureFileBytes});
+	input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
 
@@ -137,8 +151,20 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 		input.bytes = {};
 		return input;
 	}
-	if (beforeTheRest)
-		beforeTheRest(input.bytes, std::size_t(info.st_size));
+	if (beforeTheRest) {
+		kit::FileHead head{input.bytes, std::size_t(info.st_size)};
+		// Read apart, where the file's end may hold it; a directory that cannot be read only leaves the size unknown.
+		std::vector<uint8_t> directory;
+		if (const std::optional<uint64_t> offset = kit::DirectoryOffset(input.bytes);
+			offset && *offset < head.fileSize) {
+			directory.resize(std::min<uint64_t>(kit::kHeadBytes, head.fileSize - *offset));
+			const ssize_t n = pread(file.get(), directory.data(), directory.size(), off_t(*offset));
+			directory.resize(n > 0 ? std::size_t(n) : 0);
+			head.directory = directory;
+			head.directoryOffset = *offset;
+		}
+		beforeTheRest(head);
+	}
 	input.failure = ReadAll(file.get(), kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }

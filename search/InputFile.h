@@ -23,12 +23,13 @@ struct InputBytes
 };
 
 /// Called when a file's head is read and does not refuse it, before the rest is read: the moment to judge what the
-/// whole will cost. For standard input it comes before anything is read, with no head and no size.
-using BeforeTheRest = std::function<void(std::span<const uint8_t> head, std::size_t fileSize)>;
+/// whole will cost. A named file comes with the directory a TIFF keeps beyond its head; standard input, whose size
+/// shows only at its end, gives the most it may hold.
+using BeforeTheRest = std::function<void(const kit::FileHead& head)>;
 
 /// Reads a regular file, or standard input for "-", whole (up to the picture file limit).
-/// Folders, FIFOs, devices and sockets are refused without reading from them; a large file whose start
-/// shows it is no picture, or too large a bitmap, is refused before the rest is read.
+/// Folders, FIFOs, devices and sockets are refused without reading from them; a large file, or standard input,
+/// whose start shows it is no picture, or too large a bitmap, is refused before the rest is read.
 InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest = {});
 
 } // namespace vestrel

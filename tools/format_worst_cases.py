@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Files whose metadata, not their pixels, would cost a reader memory or time: one per format and kind.
 
-Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch]
+Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch | --mixed-batch]
 
 Writes each case into DIR and prints one line per case: file name, what the program must do ("loads": read,
 its few pixels decoded; "refused": not read as a picture) and what it is. --small writes the same kinds with
 fewer repetitions, for the tests; --seeds with one repetition of kilobyte-sized fillers, the fuzzers' seeds
-(tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case.
+(tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case,
+--mixed-batch the pictures whose readers hold the most beside the picture: two deflated TIFFs and two interlaced
+PNGs with alpha of 100 megapixels (NumPy and Pillow write them).
 bench/worst_cases.sh measures them; tests/kit/PictureFormatsTest.cpp and tests/cli/CliFilesTest.cpp read them.
 """
 import os
@@ -121,6 +123,28 @@ def tiff_shared_tags(size):
     return b"II*\0" + struct.pack("<I", 72 + size) + pixels + b"a" * size + tiff_ifd(entries, 0)
 
 
+def pnm_missing_data(width, height):
+    """A raw PPM header declaring width x height, followed by 100 bytes of the rows it promises."""
+    return b"P6\n%d %d\n255\n" % (width, height) + b"\x80" * 100
+
+
+def tiff_missing_data(width, height, compression=1, strips=1):
+    """An RGB TIFF declaring width x height in `strips` strips: uncompressed, 94 bytes of what the rows need; deflated,
+    strips of no bytes."""
+    rows = -(-height // strips)
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 3, 0), (259, 3, 1, compression), (262, 3, 1, 2),
+               (273, 4, strips, 0), (277, 3, 1, 3), (278, 4, 1, rows), (279, 4, strips, 0)]
+    arrays = 8 + 2 + 12 * len(entries) + 4  # the three bits per sample, then the strips' offsets and sizes
+    data = arrays + 6 + (8 * strips if strips > 1 else 0)
+    sizes = [0] * strips if compression != 1 else [3 * width * rows] * strips
+    values = {258: arrays, 273: data if strips == 1 else arrays + 6, 279: sizes[0] if strips == 1 else arrays + 6 + 4 * strips}
+    entries = [(tag, kind, count, values.get(tag, value)) for tag, kind, count, value in entries]
+    tables = struct.pack("<3H", 8, 8, 8)
+    if strips > 1:
+        tables += struct.pack("<%dI" % strips, *[data] * strips) + struct.pack("<%dI" % strips, *sizes)
+    return b"II*\0" + struct.pack("<I", 8) + tiff_ifd(entries, 0) + tables + b"\x80" * (94 if compression == 1 else 0)
+
+
 def gif_comments(count, blocks=16):
     """Comment extensions of 255-byte blocks before a white 8x8 frame."""
     comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * blocks + b"\x00"
@@ -163,10 +187,62 @@ def webp_unknown_chunks(count, claim=False, size=4 << 20):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def webp_animation_after_chunks(count):
+    """An animation whose one frame, white 8x8, follows `count` empty unknown chunks: a reader that keeps a record of
+    every chunk before the first frame holds tens of bytes for each eight of the file."""
+    vp8x = riff_chunk(b"VP8X", struct.pack("<I", 0x02) + (7).to_bytes(3, "little") + (7).to_bytes(3, "little"))
+    anim = riff_chunk(b"ANIM", struct.pack("<IH", 0xFFFFFFFF, 0))
+    header = (0).to_bytes(6, "little") + (7).to_bytes(3, "little") + (7).to_bytes(3, "little") + (100).to_bytes(3, "little")
+    frame = riff_chunk(b"ANMF", header + b"\0" + riff_chunk(b"VP8L", WEBP_LOSSLESS_8X8))
+    body = b"WEBP" + vp8x + anim + riff_chunk(b"XTRA", b"") * count + frame
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def big_png(seed):
     """A 10000x10000 grey picture of noise rows (each the last turned by a byte): 100 megapixels, a small file."""
     row = b"\x00" + random.Random(seed).randbytes(10000)
     return png_head(10000, 10000) + png_pixels(10000, 10000, row)
+
+
+def png_interlaced(pixels):
+    """An Adam7 PNG of an H x W x 4 uint8 array: RGBA, every row unfiltered."""
+    import numpy
+
+    height, width = pixels.shape[:2]
+    packer = zlib.compressobj(6)
+    data = []
+    for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)):
+        rows = pixels[y0::dy, x0::dx].reshape(-1, len(range(x0, width, dx)) * 4)
+        framed = numpy.zeros((rows.shape[0], rows.shape[1] + 1), numpy.uint8)
+        framed[:, 1:] = rows
+        data.append(packer.compress(framed.tobytes()))
+    data.append(packer.flush())
+    head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 1))
+    return head + png_chunk(b"IDAT", b"".join(data)) + png_chunk(b"IEND", b"")
+
+
+def mixed_batch(out):
+    """Blocky noise of 10000x10000 pixels as deflated TIFFs (the directory after the pixels, as libtiff writes it)
+    and as interlaced RGBA PNGs."""
+    import numpy
+    from PIL import Image
+
+    todo = []
+    for i in range(2):
+        rng = numpy.random.default_rng(i)
+        rgb = numpy.repeat(numpy.repeat(rng.integers(77, 179, (1000, 1000, 3), dtype=numpy.uint8), 10, 0), 10, 1)
+        tiff = os.path.join(out, "mixed-%d.tif" % i)
+        if not os.path.exists(tiff):
+            Image.fromarray(rgb).save(tiff, compression="tiff_adobe_deflate")
+        png = "mixed-%d.png" % i
+        if not os.path.exists(os.path.join(out, png)):
+            rgba = numpy.dstack([rgb, numpy.full(rgb.shape[:2], 230, numpy.uint8)])
+            with open(os.path.join(out, png), "wb") as f:
+                f.write(png_interlaced(rgba))
+        todo += [("mixed-%d.tif" % i, "loads", "RGB 10000x10000 deflated TIFF", None),
+                 (png, "loads", "RGBA 10000x10000 interlaced PNG", None)]
+    # The TIFFs first: the two PNGs then meet at the end, as the budget admits them.
+    return sorted(todo, key=lambda case: not case[0].endswith(".tif"))
 
 
 def cases(small):
@@ -191,6 +267,15 @@ def cases(small):
         ("gif-comments.gif", "loads", "%d comment extensions of 4 KiB" % n(20000, 50), lambda: gif_comments(n(20000, 50))),
         ("webp-unknown-chunks.webp", "loads", "%d unknown chunks of 4 MiB" % n(60, 2), lambda: webp_unknown_chunks(n(60, 2))),
         ("webp-chunk-claim.webp", "refused", "an unknown chunk declaring 4 GiB", lambda: webp_unknown_chunks(0, True)),
+        ("webp-anim-chunks.webp", "loads", "an animation's frame after %d empty chunks" % n(4_000_000, 1000),
+         lambda: webp_animation_after_chunks(n(4_000_000, 1000))),
+        # Pixels, not metadata, but the same lie: a few bytes declaring hundreds of megabytes.
+        ("pnm-missing-data.ppm", "refused", "119 bytes: a PPM header declaring 10000x10000",
+         lambda: pnm_missing_data(10000, 10000)),
+        ("tiff-missing-data.tif", "refused", "222 bytes: an uncompressed TIFF declaring 10000x10000",
+         lambda: tiff_missing_data(10000, 10000)),
+        ("tiff-empty-strips.tif", "refused", "a deflated TIFF declaring 10000x10000 in strips of no bytes",
+         lambda: tiff_missing_data(10000, 10000, 8, 4)),
     ]
 
 
@@ -207,6 +292,11 @@ def seeds():
         ("gif/comments.gif", "loads", "", lambda: gif_comments(3, 2)),
         ("webp/unknown-chunks.webp", "loads", "", lambda: webp_unknown_chunks(1, size=1024)),
         ("webp/chunk-claim.webp", "refused", "", lambda: webp_unknown_chunks(0, True)),
+        ("webp/anim-chunks.webp", "loads", "", lambda: webp_animation_after_chunks(3)),
+        # Within the fuzzers' pixel limit, so that the check of the data, not of the size, refuses them.
+        ("pnm/missing-data.ppm", "refused", "", lambda: pnm_missing_data(1000, 1000)),
+        ("tiff/missing-data.tif", "refused", "", lambda: tiff_missing_data(1000, 1000)),
+        ("tiff/empty-strips.tif", "refused", "", lambda: tiff_missing_data(1000, 1000, 8, 4)),
     ]
 
 
@@ -216,7 +306,9 @@ def main():
         sys.exit(__doc__)
     out = args[0]
     os.makedirs(out, exist_ok=True)
-    if "--batch" in sys.argv:
+    if "--mixed-batch" in sys.argv:
+        todo = mixed_batch(out)
+    elif "--batch" in sys.argv:
         todo = [("batch-%d.png" % i, "loads", "grey 10000x10000 noise rows", lambda i=i: big_png(i)) for i in range(4)]
     elif "--seeds" in sys.argv:
         todo = seeds()
@@ -225,7 +317,7 @@ def main():
     for name, expected, what, make in todo:
         path = os.path.join(out, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        if not os.path.exists(path):
+        if make and not os.path.exists(path):
             with open(path + ".part", "wb") as f:
                 f.write(make())
             os.replace(path + ".part", path)

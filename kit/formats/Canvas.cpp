@@ -6,7 +6,8 @@
 
 namespace kit::formats {
 
-LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits)
+LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits,
+						  uint64_t readerBytes)
 {
 	const std::string size = std::to_string(width) + "x" + std::to_string(height);
 	if (width == 0 || height == 0)
@@ -21,15 +22,15 @@ LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixe
 		LoadedPicture refused = Failed("picture too large (" + size + " pixels; the limit is " +
 										   std::to_string(limit >> 20) + " MiB of pixels)",
 									   LoadFailure::TooLarge);
-		refused.declared = {width, height, bytesPerPixel};
+		refused.declared = {width, height, bytesPerPixel, readerBytes};
 		return refused;
 	}
 	return {};
 }
 
-LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits)
+LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits, uint64_t readerBytes)
 {
-	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); refused.error)
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits, readerBytes); refused.error)
 		return refused;
 	LoadedPicture result;
 	if (grey) {

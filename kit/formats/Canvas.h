@@ -10,13 +10,16 @@
 namespace kit::formats {
 
 /// A failed result when a picture of width × height at `bytesPerPixel` has no pixels or exceeds the limit, else
-/// one without error. Called before anything of that size is allocated, so a lying header costs nothing.
-LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits);
+/// one without error. Called before anything of that size is allocated, so a lying header costs nothing. A refusal
+/// declares the size, with `readerBytes`, what the reader would hold beside the picture (DeclaredSize).
+LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits,
+						  uint64_t readerBytes = 0);
 
 /// The picture a reader fills: 24 bits and every pixel white (what shows through transparent or
 /// missing parts), or with `grey` 8 bits whose palette entry i is (i, i, i). The error is set
-/// instead when the size is refused or memory runs out.
-LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits);
+/// instead when the size is refused (declaring `readerBytes` as SizeProblem does) or memory runs out.
+LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits,
+						   uint64_t readerBytes = 0);
 
 /// Row y counted from the top of the picture as seen; the kit stores rows bottom-up.
 inline uint8_t* TopRow(Picture& picture, uint32_t y)

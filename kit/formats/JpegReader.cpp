@@ -89,6 +89,24 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width)
 	}
 }
 
+/// What libjpeg keeps of the whole picture while it decodes: a file of several scans (progressive ones among them)
+/// keeps every component's coefficients, two bytes a sample, in blocks padded to its sampling factors.
+uint64_t CoefficientBytes(jpeg_decompress_struct& info)
+{
+	if (!jpeg_has_multiple_scans(&info))
+		return 0;
+	uint64_t bytes = 0;
+	for (int c = 0; c < info.num_components; ++c) {
+		const jpeg_component_info& component = info.comp_info[c];
+		const auto padded = [](uint64_t blocks, int factor) {
+			return (blocks + unsigned(factor) - 1) / unsigned(factor) * unsigned(factor);
+		};
+		bytes += padded(component.width_in_blocks, component.h_samp_factor) *
+				 padded(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2 * sizeof(JCOEF);
+	}
+	return bytes;
+}
+
 /// False after any error, with the reason in the job; no C++ object is created in this frame.
 bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
@@ -110,7 +128,7 @@ bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limi
 	const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
 	const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 	info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
-	job.result = BlankPicture(info.image_width, info.image_height, grey, limits);
+	job.result = BlankPicture(info.image_width, info.image_height, grey, limits, CoefficientBytes(info));
 	if (job.result.error)
 		return false;
 	if (cmyk)

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Readers.h"
+#include "TiffDirectory.h"
 
 #include "kit/BmpReader.h"
 #include "kit/bmp/BmpLayout.h"
@@ -51,12 +52,14 @@ bool IsPnm(std::span<const uint8_t> bytes)
 		   (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '#');
 }
 
-/// Bytes a pixel of the bitmap takes in the kit: palette indices one, everything else three.
+/// Bytes a pixel of the bitmap takes in the kit: palette indices one, colours three, and an alpha plane one more.
 unsigned BitmapBytesPerPixel(const bmp::Layout& layout)
 {
 	const bool palette = layout.encoding == bmp::Encoding::Indexed || layout.encoding == bmp::Encoding::Rle8 ||
 						 layout.encoding == bmp::Encoding::Rle4;
-	return palette ? 1 : 3;
+	const bool alpha =
+		layout.encoding == bmp::Encoding::Bgra32 || (layout.encoding == bmp::Encoding::Masked && layout.masks[3] != 0);
+	return palette ? 1 : alpha ? 4 : 3;
 }
 
 /// The refusal of a bitmap's size, or a result without error.
@@ -154,21 +157,42 @@ LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, con
 	return format == PictureFormat::Unknown ? NotAPicture() : LoadedPicture{};
 }
 
-std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t fileSize)
+std::optional<uint64_t> DirectoryOffset(std::span<const uint8_t> head)
 {
-	const PictureFormat format = DetectFormat(head);
+	if (DetectFormat(head) != PictureFormat::Tiff)
+		return std::nullopt;
+	const std::optional<uint64_t> offset = formats::FirstDirectoryOffset(head);
+	// The head holds a directory that starts within it: entries beyond it, in the few files that have thousands,
+	// only lower the estimate to libtiff's defaults.
+	if (!offset || *offset < head.size())
+		return std::nullopt;
+	return offset;
+}
+
+std::optional<DeclaredSize> PeekSize(const FileHead& head)
+{
+	const PictureFormat format = DetectFormat(head.bytes);
 	if (format == PictureFormat::Bmp || format == PictureFormat::Unknown) {
-		const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, std::max(fileSize, head.size()));
+		const std::optional<bmp::Layout> layout =
+			bmp::ParseLayout(head.bytes, std::max(head.fileSize, head.bytes.size()));
 		if (!layout)
 			return std::nullopt;
 		return DeclaredSize{layout->width, layout->height, BitmapBytesPerPixel(*layout)};
 	}
+	// The directory often follows the pixels, beyond the head: what it declares is read apart from libtiff.
+	if (format == PictureFormat::Tiff)
+		return formats::DeclaredTiffSize(head);
 	// The readers check the size before they allocate or read pixels: with room for no pixel at all, each
 	// stops right there and names the size it refused.
-	const LoadedPicture refused = LoadPicture(head, LoadLimits{1, kMaxMetadataBytes});
+	const LoadedPicture refused = LoadPicture(head.bytes, LoadLimits{1, kMaxMetadataBytes});
 	if (refused.error.kind == LoadFailure::TooLarge && refused.declared.width != 0)
 		return refused.declared;
 	return std::nullopt;
+}
+
+std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t fileSize)
+{
+	return PeekSize(FileHead{head, fileSize});
 }
 
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits)

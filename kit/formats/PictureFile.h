@@ -39,12 +39,17 @@ enum class LoadFailure {
 	OutOfMemory, ///< within the limits, but memory ran out
 };
 
-/// A picture's size as its header declares it, before anything of that size is allocated.
+/// A picture's size as its header declares it, before anything of that size is allocated, and what its reader will
+/// hold beside it: what decoding the file costs.
 struct DeclaredSize
 {
 	uint64_t width = 0;
 	uint64_t height = 0;
-	unsigned bytesPerPixel = 0; ///< of the kit's picture and any whole-picture buffer the reader needs on the way
+	unsigned bytesPerPixel = 0; ///< of the kit's picture: 1 grey, 3 colour
+	/// What the reader holds beside the picture at its peak: whole-picture buffers (TIFF's RGBA raster, an interlaced
+	/// PNG's rows with alpha, a progressive JPEG's coefficients, a WebP's BGRA or lossless pixels) and the largest
+	/// strip or rows a library decodes at once.
+	uint64_t readerBytes = 0;
 
 	/// The bytes the decoded picture takes (rows unpadded; a few per row more or less do not matter here).
 	uint64_t PixelBytes() const { return width * height * bytesPerPixel; }
@@ -81,14 +86,32 @@ std::string_view ReadableFormats();
 /// Bytes of a file's start that CheckHead looks at.
 inline constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
 
-/// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes already show what LoadPicture would
-/// say of the whole: no picture in a format read here, or a bitmap beyond the limits. Otherwise a result without
-/// error: only the whole file can tell. Saves reading hundreds of megabytes to refuse them.
+/// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes (for a stream, the most it may hold)
+/// already show what LoadPicture would say of the whole: no picture in a format read here, or a bitmap beyond the
+/// limits. Otherwise a result without error: only the whole file can tell. Saves reading hundreds of megabytes to
+/// refuse them.
 LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, const LoadLimits& limits = {});
 
-/// The size the header in the first bytes of a file of `fileSize` bytes declares, read by the format's own reader
-/// as far as its size check; nullopt when the head does not show it (a TIFF directory at the file's end, JPEG
-/// markers longer than the head, no picture). Lets a caller judge what decoding will cost before reading the rest.
+/// What is known of a file before the rest of it is read.
+struct FileHead
+{
+	std::span<const uint8_t> bytes; ///< its first bytes
+	std::size_t fileSize = 0;       ///< for a stream, the most it may hold
+	/// Bytes read at DirectoryOffset, where a format declares the size further on; empty when none were.
+	std::span<const uint8_t> directory = {};
+	uint64_t directoryOffset = 0;
+};
+
+/// Where, beyond the head, a file declares its picture's size: a TIFF's first directory, which writers often put
+/// after the pixels. nullopt when the head holds it, or the format keeps it nowhere else. kHeadBytes read there are
+/// enough for PeekSize.
+std::optional<uint64_t> DirectoryOffset(std::span<const uint8_t> head);
+
+/// The size the head (and the directory read beyond it) declares, read by the format's own reader as far as its size
+/// check; nullopt when they do not show it (JPEG markers longer than the head, no picture). Lets a caller judge what
+/// decoding will cost before reading the rest.
+std::optional<DeclaredSize> PeekSize(const FileHead& head);
+/// The same from the head of a file of `fileSize` bytes alone.
 std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t fileSize);
 
 /// Decodes a whole file held in memory, the format chosen by its first bytes. Transparent pixels

@@ -84,14 +84,18 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 	const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 	const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
 	const unsigned channels = (grey ? 1 : 3) + (alpha ? 1 : 0); // once palettes and low depths are expanded
-	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits); refused.error) {
+	// libpng holds two rows of its widest pixels (16-bit samples before they are scaled), and a row with alpha
+	// waits in `rows`: in a picture of one very long row they take gigabytes while the picture is within the limit.
+	const uint64_t rowMemory = uint64_t{width} * channels * ((depth == 16 ? 4 : 2) + (alpha ? 1 : 0));
+	// Interlaced rows fill in over all passes, so with alpha the whole picture waits in `rows`.
+	const bool whole = alpha && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+	const uint64_t wholeBytes = whole ? uint64_t{width} * height * channels : 0;
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits, rowMemory + wholeBytes);
+		refused.error) {
 		job.result = std::move(refused);
 		return false;
 	}
 	const uint64_t limit = std::min(limits.maxPixelBytes, kMaxPixelBytes);
-	// libpng holds two rows of its widest pixels (16-bit samples before they are scaled), and a row with alpha
-	// waits in `rows`: in a picture of one very long row they take gigabytes while the picture is within the limit.
-	const uint64_t rowMemory = uint64_t{width} * channels * ((depth == 16 ? 4 : 2) + (alpha ? 1 : 0));
 	if (rowMemory > limit) {
 		job.result = Failed("picture too large (" + std::to_string(width) + "x" + std::to_string(height) +
 								" pixels; its rows alone would take more than the limit of " +
@@ -116,8 +120,6 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 	if (png_get_channels(png, info) != channels)
 		png_error(png, "unexpected channels");
 
-	// Interlaced rows fill in over all passes, so with alpha the whole picture waits in `rows`.
-	const bool whole = alpha && passes > 1;
 	if (whole)
 		if (LoadedPicture refused = SizeProblem(width, height, channels, limits); refused.error) {
 			job.result = std::move(refused);

@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Readers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kit::formats {
@@ -150,19 +151,29 @@ private:
 	std::size_t m_position;
 };
 
-// Raw bitmaps pack eight pixels a byte, each row starting on a new byte.
-bool ReadRawBitmap(std::span<const uint8_t> bytes, const Header& header, Picture& picture)
+/// Whether the file is long enough for the samples its header declares: raw rows take their exact size, plain ones at
+/// least a character a sample. Checked before the picture is made, so that a few bytes cannot make it allocate.
+bool HoldsTheSamples(std::span<const uint8_t> bytes, const Header& header)
+{
+	const uint64_t channels = header.kind == Kind::Colour ? 3 : 1;
+	uint64_t rowBytes = header.width * channels;
+	if (!header.plain)
+		rowBytes = header.kind == Kind::Bitmap ? (header.width + 7) / 8 : rowBytes * (header.maxValue > 255 ? 2 : 1);
+	const uint64_t available = bytes.size() - std::min<uint64_t>(bytes.size(), header.dataStart);
+	// Within the pixel limit the product cannot wrap; the division keeps it so for any header.
+	return rowBytes != 0 && available / rowBytes >= header.height;
+}
+
+// Raw bitmaps pack eight pixels a byte, each row starting on a new byte; HoldsTheSamples has seen them all there.
+void ReadRawBitmap(std::span<const uint8_t> bytes, const Header& header, Picture& picture)
 {
 	const std::size_t rowBytes = (header.width + 7) / 8;
-	if ((bytes.size() - std::min(bytes.size(), header.dataStart)) / rowBytes < header.height)
-		return false;
 	const uint8_t* source = bytes.data() + header.dataStart;
 	for (uint32_t y = 0; y < header.height; ++y, source += rowBytes) {
 		uint8_t* row = TopRow(picture, y);
 		for (uint32_t x = 0; x < header.width; ++x)
 			row[x] = (source[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
 	}
-	return true;
 }
 
 } // namespace
@@ -176,12 +187,15 @@ LoadedPicture ReadPnm(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	if (!header)
 		return Damaged("PNM", problem);
 	const bool colour = header->kind == Kind::Colour;
+	if (LoadedPicture refused = SizeProblem(header->width, header->height, colour ? 3 : 1, limits); refused.error)
+		return refused;
+	if (!HoldsTheSamples(bytes, *header))
+		return Damaged("PNM", "the pixel data ends early");
 	LoadedPicture result = BlankPicture(header->width, header->height, !colour, limits);
 	if (result.error)
 		return result;
 	if (header->kind == Kind::Bitmap && !header->plain) {
-		if (!ReadRawBitmap(bytes, *header, result.picture))
-			return Damaged("PNM", "the pixel data ends early");
+		ReadRawBitmap(bytes, *header, result.picture);
 		return result;
 	}
 	SampleReader samples(bytes, *header);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tiffio.h>
 #include <vector>
 
@@ -97,6 +98,45 @@ struct TiffCloser
 	void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 
+/// Why the file cannot hold the pixels of the first plane, which the RGBA reader reads whatever else it skips; empty
+/// when it may. Uncompressed strips and tiles need their whole size inside the file, compressed ones at least a byte
+/// there. libtiff refuses such files too, but only once the picture and its raster exist: a file of a few hundred
+/// bytes could make it take a gigabyte first.
+std::string MissingPixelData(TIFF* tiff, uint64_t fileSize)
+{
+	uint16_t compression = COMPRESSION_NONE, samples = 1, planes = PLANARCONFIG_CONTIG;
+	TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+	// Old-style JPEG reads its data from where its own tags say; strip sizes of 0 are usual there.
+	if (compression == COMPRESSION_OJPEG)
+		return {};
+	TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+	TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+	uint32_t height = 0, rowsPerStrip = 0;
+	TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+	TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+	const bool tiled = TIFFIsTiled(tiff) != 0;
+	uint32_t striles = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+	if (planes == PLANARCONFIG_SEPARATE && samples > 0)
+		striles /= samples;
+	for (uint32_t i = 0; i < striles; ++i) {
+		int error = 0;
+		const uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+		const uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, i, &error);
+		if (error || bytes == 0 || offset >= fileSize)
+			return (tiled ? "tile " : "strip ") + std::to_string(i) + " holds no data";
+		if (compression != COMPRESSION_NONE)
+			continue;
+		const uint64_t firstRow = uint64_t{i} * rowsPerStrip;
+		const uint64_t needed =
+			tiled ? TIFFTileSize64(tiff)
+				  : TIFFVStripSize64(tiff, uint32_t(std::min<uint64_t>(rowsPerStrip,
+																	   height - std::min<uint64_t>(height, firstRow))));
+		if (needed > fileSize - offset)
+			return "the pixel data ends early";
+	}
+	return {};
+}
+
 } // namespace
 
 LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
@@ -127,13 +167,18 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	char problem[1024] = {};
 	if (!TIFFRGBAImageOK(tiff.get(), problem))
 		return Unsupported("TIFF", problem);
-	// libtiff hands out 4 bytes a pixel before they become the picture's 3.
-	if (LoadedPicture refused = SizeProblem(width, height, 4, limits); refused.error)
-		return refused;
 	uint16_t photometric = 0, samples = 1;
 	TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 	TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
 	const bool grey = samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+	// libtiff hands out 4 bytes a pixel before they become the picture's; the raster is held to the same limit.
+	const uint64_t rasterBytes = uint64_t{width} * height * 4;
+	if (LoadedPicture refused = SizeProblem(width, height, grey ? 1 : 3, limits, rasterBytes); refused.error)
+		return refused;
+	if (LoadedPicture refused = SizeProblem(width, height, 4, limits, rasterBytes); refused.error)
+		return refused;
+	if (const std::string missing = MissingPixelData(tiff.get(), bytes.size()); !missing.empty())
+		return Damaged("TIFF", missing);
 	LoadedPicture result = BlankPicture(width, height, grey, limits);
 	if (result.error)
 		return result;

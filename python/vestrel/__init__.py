@@ -12,6 +12,9 @@ __all__ = ["read", "Result", "Symbol", "Sequence", "Error", "version"]
 
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
 _GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
+# The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
+# pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
+_MAX_PIXELS = 100_000_000
 
 
 def _load():
@@ -193,7 +196,7 @@ def _options(text_mode, formats, all, try_rotate, thorough, plugin):
         _set_try_rotate(options, bool(try_rotate))
         _set_thorough(options, bool(thorough))
         if plugin and _set_plugin(options, 1) != 0:
-            raise Error("plugin-failed", "doDecode.so beside the program is missing or has no entry point")
+            raise Error("plugin-failed", "doDecode.so beside libvestrel.so.1 is missing or has no entry point")
         return options
     except BaseException:
         _options_free(options)
@@ -215,10 +218,13 @@ def _decode_array(options, array, out):
     if array.dtype != numpy.uint8:
         raise ValueError(f"a uint8 array is needed, not {array.dtype}")
     layout, size = _pixel_layout(array.shape)
+    height, width = array.shape[:2]
+    if height * width > _MAX_PIXELS:
+        # The library's own words for the same refusal.
+        raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
     # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed.
     if array.strides[0] <= 0 or array.strides[1] != size or (array.ndim == 3 and array.strides[2] != 1):
         array = numpy.ascontiguousarray(array)
-    height, width = array.shape[:2]
     pointer = array.ctypes.data_as(ctypes.c_void_p)
     return _decode_pixels(options, pointer, width, height, array.strides[0], layout, out), array
 
@@ -237,7 +243,7 @@ def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False,
     (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``text_mode``
     ("auto", "utf8", "ansi"), ``formats`` (names such as "QRCode" to report, all when None), ``all`` (every
     symbol), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five attempts
-    alone, as vestrel-cli --fast) and ``plugin`` (doDecode.so).
+    alone, as vestrel-cli --fast) and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1).
 
     Returns a Result; raises vestrel.Error when the source is no picture that can be read."""
     options = _options(text_mode, formats, all, try_rotate, thorough, plugin)

@@ -183,6 +183,46 @@ TEST(CliFiles, StandardInput)
 	EXPECT_EQ(nothing.err, "vestrel-cli: -: empty file\n");
 }
 
+// Standard input is judged by its start as a named file is: 100 MB that show no picture in their first bytes are
+// refused with the named file's words after those bytes, and the writer finds the pipe closed. A picture longer
+// than that start still reads whole.
+TEST(CliFiles, StandardInputIsRefusedByItsStart)
+{
+	const std::string chunk(std::size_t{1} << 20, 'x');
+	const std::string named = Written(chunk);
+	const Outcome file = RunCli({named});
+	EXPECT_EQ(file.status, 2);
+	const std::string reason = file.err.substr(("vestrel-cli: " + named + ": ").size());
+	EXPECT_EQ(reason.rfind("not a picture in a format read here", 0), 0u) << file.err;
+
+	Fed fed;
+	const Outcome piped = RunCliFed({"-"}, chunk, 100, fed);
+	EXPECT_EQ(piped.status, 2);
+	EXPECT_EQ(piped.err, "vestrel-cli: -: " + reason);
+	EXPECT_TRUE(fed.closedEarly);
+	// The head and what the pipe holds; a read to the end would have taken all 100 MB.
+	EXPECT_LT(fed.written, std::size_t{16} << 20);
+
+	const auto large = TempPath(".ppm");
+	Convert({kQrSample, "-scale", "300%", "PPM:" + large.string()});
+	ASSERT_GT(std::filesystem::file_size(large), std::uintmax_t{1} << 20);
+	Options piping;
+	piping.input = large;
+	const Outcome decoded = RunCli({"-"}, piping);
+	EXPECT_EQ(decoded.status, 0) << decoded.err;
+	EXPECT_EQ(decoded.out, kQrText + "\n");
+}
+
+// An animation reads as its first frame shows: here the QR Code, then a frame without it.
+TEST(CliFiles, AnAnimatedWebPGivesItsFirstFrame)
+{
+	const auto animation = TempPath(".webp");
+	Convert({"-delay", "10", kQrSample, BlankPng(), "-define", "webp:lossless=true", "WEBP:" + animation.string()});
+	const Outcome o = RunCli({animation.string()});
+	EXPECT_EQ(o.status, 0) << o.err;
+	EXPECT_EQ(o.out, kQrText + "\n");
+}
+
 TEST(CliFiles, BatchesGoOnAndTheWorstStatusCounts)
 {
 	const std::string good = QrAs(kFormats[1]);

@@ -85,12 +85,40 @@ TEST(MemoryBudget, MovedTicketsReleaseOnce)
 
 TEST(JobCost, UnknownSizeCostsTheMostAnyPictureCan)
 {
-	const kit::DeclaredSize largest{10000, 10000, 3};
+	const kit::DeclaredSize largest{10000, 10000, 4, uint64_t{600} << 20};
 	const kit::DeclaredSize small{640, 480, 1};
 	EXPECT_GE(vestrel::cli::JobCost(std::nullopt, 1000), vestrel::cli::JobCost(largest, 1000));
 	EXPECT_LT(vestrel::cli::JobCost(small, 1000), vestrel::cli::JobCost(largest, 1000));
-	// A 100-megapixel colour picture was measured at a peak of 598672 KiB; the estimate must not be below it.
-	EXPECT_GE(vestrel::cli::JobCost(largest, 1 << 20), std::size_t{598672} << 10);
+}
+
+// Peaks of vestrel-cli measured with /usr/bin/time (cli/JobCost.cpp tells how): the estimate must cover each, the
+// reader's buffers and the search's alike, without asking for much more.
+TEST(JobCost, CoversTheMeasuredPeaks)
+{
+	const struct
+	{
+		const char* name;
+		kit::DeclaredSize declared;
+		std::size_t fileBytes;
+		double peakMiB;
+	} cases[] = {
+		{"TIFF deflate", {10000, 10000, 3, 400120000}, 18219560, 776.6},
+		{"TIFF uncompressed", {10000, 10000, 3, 400030000}, 300000140, 961.4},
+		{"PNG interlaced RGBA", {10000, 10000, 3, 400120000}, 37607112, 747.0},
+		{"JPEG progressive 4:4:4", {10000, 10000, 3, 600000000}, 30008423, 894.6},
+		{"JPEG progressive grey", {10000, 10000, 1, 200000000}, 12685194, 568.6},
+		{"BMP with alpha", {10000, 10000, 4, 0}, 400000054, 842.4},
+		{"WebP lossy with alpha", {10000, 10000, 3, 500000000}, 13220522, 795.7},
+		{"JPEG baseline, doubled attempt", {5000, 5000, 3, 0}, 6029189, 301.0},
+		{"PNG grey, doubled attempt", {5000, 5000, 1, 0}, 2355006, 229.5},
+		{"WebP, doubled attempt", {4000, 4000, 3, 0}, 1802960, 192.2},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const double cost = double(vestrel::cli::JobCost(c.declared, c.fileBytes)) / (1 << 20);
+		EXPECT_GE(cost, c.peakMiB);
+		EXPECT_LE(cost, c.peakMiB * 1.25);
+	}
 }
 
 TEST(JobCost, DefaultBudgetIsHalfTheAvailableMemory)

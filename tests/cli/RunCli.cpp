@@ -164,4 +164,55 @@ Outcome RunCliWritingTo(const std::vector<std::string>& args, int stdoutFd, bool
 	return outcome;
 }
 
+Outcome RunCliFed(const std::vector<std::string>& args, const std::string& chunk, std::size_t count, Fed& fed)
+{
+	std::vector<std::string> argv = Argv(args);
+	const std::vector<char*> pointers = testing_support::Pointers(argv);
+	int in[2], err[2];
+	if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+		ADD_FAILURE() << "pipe: " << std::strerror(errno);
+		return {};
+	}
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+	pid_t pid = 0;
+	const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	close(in[0]);
+	close(err[1]);
+	Outcome outcome;
+	if (spawned != 0) {
+		ADD_FAILURE() << "posix_spawn: " << std::strerror(spawned);
+		close(in[1]);
+		close(err[0]);
+		return outcome;
+	}
+	// A closed pipe is an answer here, not a reason to end this process.
+	struct sigaction ignore = {}, previous = {};
+	ignore.sa_handler = SIG_IGN;
+	sigaction(SIGPIPE, &ignore, &previous);
+	fed = {};
+	for (std::size_t i = 0; i < count && !fed.closedEarly; ++i)
+		for (std::size_t done = 0; done < chunk.size();) {
+			const ssize_t n = write(in[1], chunk.data() + done, chunk.size() - done);
+			if (n < 0 && errno == EINTR)
+				continue;
+			if (n < 0) {
+				fed.closedEarly = errno == EPIPE;
+				break;
+			}
+			done += std::size_t(n);
+			fed.written += std::size_t(n);
+		}
+	sigaction(SIGPIPE, &previous, nullptr);
+	close(in[1]);
+	const bool inTime = ReadAll(err[0], outcome.err);
+	Finish(pid, inTime, outcome);
+	close(err[0]);
+	return outcome;
+}
+
 } // namespace cli_test

@@ -39,4 +39,15 @@ Outcome RunCliInTerminal(const std::vector<std::string>& args);
 /// is -1, so `out` stays empty; with `ignorePipeSignal` it starts with SIGPIPE ignored, as some parents leave it.
 Outcome RunCliWritingTo(const std::vector<std::string>& args, int stdoutFd, bool ignorePipeSignal = false);
 
+/// What RunCliFed put into the program's standard input.
+struct Fed
+{
+	std::size_t written = 0;  ///< bytes the pipe took
+	bool closedEarly = false; ///< the program closed its end before all was written (EPIPE)
+};
+
+/// Runs vestrel-cli with standard input on a pipe that this process fills with `chunk` `count` times, one chunk
+/// after another, until all is written or the program has closed its end; output as RunCli.
+Outcome RunCliFed(const std::vector<std::string>& args, const std::string& chunk, std::size_t count, Fed& fed);
+
 } // namespace cli_test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace testing_support;
@@ -107,6 +108,18 @@ kit::Picture AsBitmap(const std::filesystem::path& picture)
 	return kit::LoadBmp(bmp);
 }
 
+/// The mean difference per channel of two pictures of one size.
+double MeanDifference(const kit::Picture& got, const kit::Picture& expected)
+{
+	double total = 0;
+	for (uint32_t y = 0; y < got.height(); ++y)
+		for (uint32_t x = 0; x < got.width(); ++x) {
+			const kit::Rgb a = got.pixel(x, y), b = expected.pixel(x, y);
+			total += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+		}
+	return total / (3.0 * got.width() * got.height());
+}
+
 } // namespace
 
 // ImageMagick's own reading of each file, written as a bitmap, is the independent answer.
@@ -129,13 +142,7 @@ TEST(PictureFormats, EveryPixelAsImageMagickReadsIt)
 		} else {
 			EXPECT_EQ(got.bitsPerPixel(), 24);
 		}
-		double total = 0;
-		for (uint32_t y = 0; y < got.height(); ++y)
-			for (uint32_t x = 0; x < got.width(); ++x) {
-				const kit::Rgb a = got.pixel(x, y), b = expected.pixel(x, y);
-				total += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
-			}
-		EXPECT_LE(total / (3.0 * got.width() * got.height()), c.tolerance);
+		EXPECT_LE(MeanDifference(got, expected), c.tolerance);
 	}
 }
 
@@ -282,8 +289,19 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 		ASSERT_TRUE(size.has_value());
 		EXPECT_EQ(size->width, 37u);
 		EXPECT_EQ(size->height, 23u);
-		// Grey pictures take a byte a pixel; TIFF, grey or not, goes through libtiff's 4-byte pixels.
-		EXPECT_EQ(size->bytesPerPixel, c.format == kit::PictureFormat::Tiff ? 4u : c.grey ? 1u : 3u);
+		EXPECT_EQ(size->bytesPerPixel, c.grey ? 1u : 3u);
+		// Beside the picture: TIFF's RGBA raster, a progressive JPEG's coefficients (two bytes a sample, 4:2:0
+		// here), a lossless WebP's own pixels; the others a few rows at most.
+		const std::string name = c.name;
+		const uint64_t pixels = 37 * 23;
+		const uint64_t least = c.format == kit::PictureFormat::Tiff ? 4 * pixels
+							   : name == "jpeg-progressive"         ? 3 * pixels
+							   : name == "webp-lossless"            ? 4 * pixels
+																	: 0;
+		EXPECT_GE(size->readerBytes, least);
+		if (least == 0) {
+			EXPECT_LE(size->readerBytes, 3 * 37 * 8u);
+		}
 	}
 	// The head of a large file is enough; what shows no picture declares nothing.
 	const auto png = TempPath(".png");
@@ -295,6 +313,23 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 	EXPECT_EQ(head->width * head->height, 400u * 300u);
 	const std::string text = "just some text\n";
 	EXPECT_FALSE(kit::PeekSize(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 15));
+
+	// Writers put a TIFF's directory after its pixels: the head names where, and the bytes read there declare.
+	const auto tiff = TempPath(".tif");
+	Convert({"-seed", "3", "-size", "400x300", "xc:", "+noise", "Random", "-compress", "Zip", tiff.string()});
+	const Bytes whole = ReadFile(tiff);
+	const std::span<const uint8_t> start(whole.data(), kit::kHeadBytes);
+	EXPECT_FALSE(kit::PeekSize(start, whole.size()));
+	const std::optional<uint64_t> offset = kit::DirectoryOffset(start);
+	ASSERT_TRUE(offset.has_value());
+	ASSERT_LT(*offset, whole.size());
+	const std::size_t windowBytes = std::min<std::size_t>(kit::kHeadBytes, whole.size() - *offset);
+	const auto declared =
+		kit::PeekSize(kit::FileHead{start, whole.size(), {whole.data() + *offset, windowBytes}, *offset});
+	ASSERT_TRUE(declared.has_value());
+	EXPECT_EQ(declared->width * declared->height, 400u * 300u);
+	EXPECT_GE(declared->readerBytes, 4u * 400 * 300);
+	EXPECT_FALSE(kit::DirectoryOffset(std::span<const uint8_t>(large.data(), kit::kHeadBytes))); // the PNG
 }
 
 // libpng holds rows at the file's own depth: a picture of one long row is within the pixel limit, its rows not.
@@ -311,4 +346,188 @@ TEST(PictureFormats, PngRowsCountAgainstTheLimit)
 	const kit::LoadedPicture read = Load(bytes, kit::LoadLimits{24000});
 	EXPECT_EQ(read.error.text, "");
 	EXPECT_EQ(read.picture.pixel(999, 0), (kit::Rgb{255, 255, 255}));
+}
+
+namespace {
+
+void PutLe(Bytes& bytes, uint64_t value, unsigned size)
+{
+	for (unsigned i = 0; i < size; ++i)
+		bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+/// A little-endian TIFF whose one directory declares a grey picture of width × height in one strip at
+/// `stripOffset` of `stripBytes`, followed by `dataBytes` zeros.
+Bytes GreyTiff(uint32_t width, uint32_t height, uint16_t compression, uint32_t stripOffset, uint32_t stripBytes,
+			   std::size_t dataBytes)
+{
+	const std::vector<std::pair<uint16_t, uint32_t>> tags{{256, width},       {257, height}, {258, 8},
+														  {259, compression}, {262, 1},      {273, stripOffset},
+														  {277, 1},           {278, height}, {279, stripBytes}};
+	Bytes tiff{'I', 'I', 42, 0};
+	PutLe(tiff, 8, 4);
+	PutLe(tiff, tags.size(), 2);
+	for (const auto& [tag, value] : tags) {
+		const bool shortValue = tag == 258 || tag == 259 || tag == 262 || tag == 277;
+		PutLe(tiff, tag, 2);
+		PutLe(tiff, shortValue ? 3 : 4, 2); // SHORT or LONG
+		PutLe(tiff, 1, 4);
+		PutLe(tiff, value, 4);
+	}
+	PutLe(tiff, 0, 4);
+	tiff.resize(tiff.size() + dataBytes);
+	return tiff;
+}
+
+Bytes Text(const std::string& text)
+{
+	return Bytes(text.begin(), text.end());
+}
+
+} // namespace
+
+// A header may declare a picture of hundreds of megabytes in a file of a hundred bytes: the file must hold the data
+// before the picture is made, or a few bytes would make every reader allocate for what is not there.
+TEST(PictureFormats, DeclaredPixelsMustBeInTheFile)
+{
+	constexpr uint32_t kTiffHeader = 122; // the directory above, where its strip starts
+	const struct
+	{
+		const char* name;
+		Bytes file;
+		std::string reason;
+	} cases[] = {
+		{"raw PPM", Text("P6\n10000 10000\n255\n" + std::string(100, '\x80')),
+		 "damaged PNM picture: the pixel data ends early"},
+		{"raw 16-bit PGM, one byte short", Text("P5 10 10 65535\n" + std::string(199, '\0')),
+		 "damaged PNM picture: the pixel data ends early"},
+		{"raw PBM", Text("P4 10000 10000\n" + std::string(1000, '\xFF')),
+		 "damaged PNM picture: the pixel data ends early"},
+		{"plain PGM", Text("P2 10000 10000 255\n" + std::string(1000, '7')),
+		 "damaged PNM picture: the pixel data ends early"},
+		{"uncompressed TIFF", GreyTiff(10000, 10000, 1, kTiffHeader, 100000000, 100),
+		 "damaged TIFF picture: the pixel data ends early"},
+		{"deflated TIFF strip beyond the end", GreyTiff(10000, 10000, 8, 5000, 100, 100),
+		 "damaged TIFF picture: strip 0 holds no data"},
+		{"deflated TIFF strip of no bytes", GreyTiff(10000, 10000, 8, kTiffHeader, 0, 0),
+		 "damaged TIFF picture: strip 0 holds no data"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const kit::LoadedPicture loaded = Load(c.file);
+		EXPECT_EQ(loaded.error.text, c.reason);
+		EXPECT_EQ(loaded.error.kind, kit::LoadFailure::NotAPicture);
+		// The size is still what the head declares, for the memory budget.
+		EXPECT_TRUE(kit::PeekSize(c.file, c.file.size()).has_value());
+	}
+	// With the data there, the same headers read.
+	const kit::LoadedPicture pgm = Load(Text("P5 10 10 65535\n" + std::string(200, '\0')));
+	EXPECT_EQ(pgm.error.text, "");
+	const kit::LoadedPicture tiff = Load(GreyTiff(100, 100, 1, kTiffHeader, 10000, 10000));
+	EXPECT_EQ(tiff.error.text, "");
+	EXPECT_EQ(tiff.picture.pixel(99, 99), (kit::Rgb{0, 0, 0}));
+}
+
+namespace {
+
+/// The image chunks of a still WebP file (alpha, then the bitstream), without the RIFF header.
+Bytes ImageChunks(const Bytes& still)
+{
+	std::size_t at = 12;
+	while (at + 8 <= still.size() &&
+		   !std::equal(still.begin() + std::ptrdiff_t(at), still.begin() + std::ptrdiff_t(at + 3), "VP8") &&
+		   !std::equal(still.begin() + std::ptrdiff_t(at), still.begin() + std::ptrdiff_t(at + 4), "ALPH")) {
+		const uint32_t size = uint32_t(still[at + 4]) | uint32_t(still[at + 5]) << 8 | uint32_t(still[at + 6]) << 16 |
+							  uint32_t(still[at + 7]) << 24;
+		at += 8 + size + (size & 1);
+	}
+	return Bytes(still.begin() + std::ptrdiff_t(std::min(at, still.size())), still.end());
+}
+
+void PutChunk(Bytes& file, const char* name, const Bytes& payload)
+{
+	file.insert(file.end(), name, name + 4);
+	PutLe(file, payload.size(), 4);
+	file.insert(file.end(), payload.begin(), payload.end());
+	if (payload.size() % 2)
+		file.push_back(0);
+}
+
+/// An animation on a canvas of width × height whose one frame is `image` (image chunks) at (x, y).
+Bytes Animation(uint32_t width, uint32_t height, const Bytes& image, uint32_t x, uint32_t y, uint32_t frameWidth,
+				uint32_t frameHeight)
+{
+	Bytes canvas{0x12, 0, 0, 0}; // animation and alpha
+	PutLe(canvas, width - 1, 3);
+	PutLe(canvas, height - 1, 3);
+	Bytes frame;
+	for (const uint32_t value : {x / 2, y / 2, frameWidth - 1, frameHeight - 1, 100u})
+		PutLe(frame, value, 3);
+	frame.push_back(0);
+	frame.insert(frame.end(), image.begin(), image.end());
+	Bytes chunks;
+	PutChunk(chunks, "VP8X", canvas);
+	PutChunk(chunks, "ANIM", {255, 255, 255, 255, 0, 0});
+	PutChunk(chunks, "ANMF", frame);
+	Bytes file{'R', 'I', 'F', 'F'};
+	PutLe(file, chunks.size() + 4, 4);
+	file.insert(file.end(), {'W', 'E', 'B', 'P'});
+	file.insert(file.end(), chunks.begin(), chunks.end());
+	return file;
+}
+
+} // namespace
+
+// An animation gives its first frame, painted where it lies on a white canvas, as a viewer shows it before it moves.
+TEST(PictureFormats, AnAnimationGivesItsFirstFrame)
+{
+	// ImageMagick's animations: every frame the whole canvas, lossless and lossy.
+	const auto second = TempPath(".png");
+	Convert({ColourReference().string(), "-negate", "PNG24:" + second.string()});
+	const kit::Picture expected = AsBitmap(ColourReference());
+	for (const std::vector<std::string>& quality :
+		 {std::vector<std::string>{"-define", "webp:lossless=true"}, std::vector<std::string>{"-quality", "95"}}) {
+		SCOPED_TRACE(quality.back());
+		const auto animation = TempPath(".webp");
+		std::vector<std::string> args{"-delay", "10", ColourReference().string(), second.string()};
+		args.insert(args.end(), quality.begin(), quality.end());
+		args.push_back("WEBP:" + animation.string());
+		Convert(args);
+		const kit::LoadedPicture loaded = Load(ReadFile(animation));
+		ASSERT_EQ(loaded.error.text, "");
+		EXPECT_EQ(loaded.format, kit::PictureFormat::WebP);
+		ASSERT_EQ(loaded.picture.width(), expected.width());
+		ASSERT_EQ(loaded.picture.height(), expected.height());
+		// The second frame is the negative: reading it would differ by about half the range.
+		EXPECT_LE(MeanDifference(loaded.picture, expected), quality[0] == "-define" ? 0 : 6);
+	}
+
+	// A frame smaller than its canvas, with transparent parts: the rest shows white.
+	const auto still = TempPath(".webp");
+	Convert({HalfTransparent().string(), "-define", "webp:lossless=true", "WEBP:" + still.string()});
+	const Bytes image = ImageChunks(ReadFile(still));
+	const kit::LoadedPicture placed = Load(Animation(40, 30, image, 10, 6, 16, 8));
+	ASSERT_EQ(placed.error.text, "");
+	ASSERT_EQ(placed.picture.width(), 40u);
+	ASSERT_EQ(placed.picture.height(), 30u);
+	for (uint32_t y = 0; y < 30; ++y) // from the top; the kit stores rows bottom-up
+		for (uint32_t x = 0; x < 40; ++x) {
+			const bool black = x >= 10 && x < 18 && y >= 6 && y < 14;
+			EXPECT_EQ(placed.picture.pixel(x, 29 - y), (black ? kit::Rgb{0, 0, 0} : kit::Rgb{255, 255, 255}))
+				<< x << "," << y;
+		}
+
+	// A frame reaching past its canvas, and an animation without one, are damaged; a canvas too large is refused
+	// before anything is decoded.
+	EXPECT_EQ(Load(Animation(20, 10, image, 10, 6, 16, 8)).error.text,
+			  "damaged WebP picture: the first frame lies outside the picture");
+	Bytes frameless = Animation(40, 30, image, 0, 0, 16, 8);
+	const std::string anmf = "ANMF", unknown = "JUNK";
+	std::copy(unknown.begin(), unknown.end(),
+			  std::search(frameless.begin(), frameless.end(), anmf.begin(), anmf.end()));
+	EXPECT_EQ(Load(frameless).error.text, "damaged WebP picture: an animation without a frame");
+	const kit::LoadedPicture huge = Load(Animation(16000, 16000, image, 0, 0, 16, 8));
+	EXPECT_EQ(huge.error.kind, kit::LoadFailure::TooLarge) << huge.error.text;
+	const Bytes large = Animation(9000, 9000, image, 0, 0, 16, 8);
+	EXPECT_EQ(kit::PeekSize(large, large.size())->width, 9000u);
 }

@@ -37,6 +37,7 @@ w $out/tiff/jpeg.tif "$src" -compress JPEG TIFF:-
 w $out/webp/lossless.webp "$src" -define webp:lossless=true WEBP:-
 w $out/webp/lossy.webp "$src" -quality 60 WEBP:-
 w $out/webp/alpha.webp "$alpha" -define webp:lossless=true WEBP:-
+w $out/webp/animated.webp -delay 10 "$src" "$alpha" -define webp:lossless=true WEBP:-
 # Metadata the readers must skip or refuse without holding it: text and private chunks, APP markers, long
 # directory chains, comments, unknown chunks, and chunks declaring gigabytes.
 /usr/bin/python3 ../../tools/format_worst_cases.py "$out" --seeds >/dev/null

@@ -1,18 +1,29 @@
-// The decoder plug-in through the C API: this test program lies beside the echo doDecode.so (a real plug-in
-// built by the tests), which then decodes instead of Vestrel and says what grey image it was handed.
+// The decoder plug-in through the C API: this test program runs a copy of the library that lies beside the echo
+// doDecode.so (a real plug-in built by the tests), which then decodes instead of Vestrel and says what grey image it
+// was handed. Beside the program lies a plug-in that finds nothing: the library's folder is the one that counts,
+// whichever program (an interpreter, say) loaded it.
 
 #include "ApiCall.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <filesystem>
+
 using namespace testing_support;
 using namespace api_test;
 
 namespace {
 
-TEST(ApiPlugin, ThePluginBesideTheProgramDecodes)
+TEST(ApiPlugin, ThePluginBesideTheLibraryDecodes)
 {
+	// The run path chose the copy; without it this test would say nothing.
+	Dl_info library{};
+	ASSERT_NE(dladdr(reinterpret_cast<void*>(&vestrel_version), &library), 0);
+	ASSERT_EQ(std::filesystem::canonical(library.dli_fname).parent_path(),
+			  std::filesystem::canonical(PLUGIN_LIBRARY_DIR));
+
 	const auto sample = SourceDir() / "samples/qrcode.bmp";
 	Options options;
 	ASSERT_EQ(vestrel_options_set_plugin(options.get(), 1), VESTREL_OK);

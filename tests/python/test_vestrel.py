@@ -3,9 +3,12 @@ vestrel-cli --json on the same pictures."""
 
 import json
 import os
+import shutil
 import subprocess
+import sys
 import threading
 import time
+import tracemalloc
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -124,6 +127,39 @@ def test_a_folder_is_unreadable(tmp_path):
 def test_sources_that_are_no_picture_are_refused(source, error):
     with pytest.raises(error):
         vestrel.read(source)
+
+
+def test_an_array_beyond_the_limit_is_refused_before_it_is_copied():
+    # 4 GiB seen through one byte: a copy before the refusal would take all of it.
+    huge = numpy.broadcast_to(numpy.zeros(1, numpy.uint8), (65536, 65536))
+    tracemalloc.start()
+    try:
+        with pytest.raises(vestrel.Error) as raised:
+            vestrel.read(huge)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    assert raised.value.reason == "picture-too-large"
+    assert "65536x65536" in raised.value.detail
+    assert peak < 64 << 20
+
+
+def test_the_plugin_is_the_one_beside_the_library(tmp_path):
+    # A copy of the library with the echo plug-in beside it, loaded by an interpreter that lives elsewhere.
+    library = tmp_path / "libvestrel.so.1"
+    shutil.copy(os.environ["VESTREL_LIBRARY"], library)
+    shutil.copy(os.environ["VESTREL_ECHO_PLUGIN"], tmp_path / "doDecode.so")
+    script = f"import vestrel; print(vestrel.read({str(QR)!r}, plugin=True).symbols[0].text)"
+    done = subprocess.run([sys.executable, "-c", script], env={**os.environ, "VESTREL_LIBRARY": str(library)},
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    # The echo plug-in names the size of the grey image it was handed: the first attempt's, doubled.
+    width, height = Image.open(QR).size
+    assert done.stdout.startswith(f"{2 * width}x{2 * height} ")
+    # The library this process loaded has none beside it.
+    with pytest.raises(vestrel.Error) as raised:
+        vestrel.read(QR, plugin=True)
+    assert raised.value.reason == "plugin-failed"
 
 
 def test_options_are_checked():

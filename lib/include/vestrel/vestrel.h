@@ -73,8 +73,9 @@ VESTREL_API vestrel_status vestrel_options_set_try_rotate(vestrel_options* optio
 /** Nonzero (the default, as vestrel-cli): when the five attempts find nothing, the thorough attempts try
  *  harder on the same picture (local-average binarisation, the inverted picture); zero: the five alone (--fast). */
 VESTREL_API vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorough);
-/** Nonzero: the decoder plug-in doDecode.so beside the running program decodes instead of Vestrel; calls
- *  using it run one at a time. VESTREL_ERROR_FILE_UNREADABLE when it is missing or has no entry point. */
+/** Nonzero: the decoder plug-in doDecode.so in the folder of libvestrel.so.1 itself (as the programs look beside
+ *  themselves, whichever program or interpreter loaded the library) decodes instead of Vestrel; calls using it run
+ *  one at a time. VESTREL_ERROR_FILE_UNREADABLE when it is missing or has no entry point. */
 VESTREL_API vestrel_status vestrel_options_set_plugin(vestrel_options* options, int use_plugin);
 
 /** Decodes a whole picture file held in memory, in any format vestrel-cli reads and within its limits.
