@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# bench/library.sh [-n RUNS] [-d PICTURE_DIR]
+# bench/library.sh [-n RUNS] [-d PICTURE_DIR] [-p PART]
 #
 # The library beside the command line: the C API on raw RGB pixels against the same search on a loaded
-# picture (lib_bench) at 1 and 12 megapixels; vestrel.read on a NumPy array against the C API; and
-# examples/batch_dask.py on two local workers against vestrel-cli -j 2 over 200 pictures. Prints the
-# medians and their ratios. The pictures are made once with ImageMagick and zint and kept in PICTURE_DIR.
+# picture (lib_bench) at 1 and 12 megapixels; vestrel.read on a NumPy array against the C API; vestrel.read with
+# a list of symbologies against none; and examples/batch_dask.py on two local workers against vestrel-cli -j 2
+# over 200 pictures. Prints the medians and their ratios. The pictures are made once with ImageMagick and zint
+# and kept in PICTURE_DIR. PART runs one part alone: pixels, python, formats or batch. VESTREL_LIBRARY, when
+# set, names the library the Python parts load (an older build to compare with).
 set -euo pipefail
 
 runs=5
+part=all
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
 dir=${TMPDIR:-/tmp}/vestrel-library-bench
-while getopts "n:d:" opt; do
+while getopts "n:d:p:" opt; do
 	case $opt in
 	n) runs=$OPTARG ;;
 	d) dir=$OPTARG ;;
-	*) sed -n '2,8p' "$0" >&2; exit 2 ;;
+	p) part=$OPTARG ;;
+	*) sed -n '2,10p' "$0" >&2; exit 2 ;;
 	esac
 done
 for need in "$build/bench/lib/lib_bench" "$build/lib/libvestrel.so.1" "$build/cli/vestrel-cli"; do
 	[ -e "$need" ] || { echo "library.sh: $need is missing (build first)" >&2; exit 2; }
 done
 mkdir -p "$dir"
-export VESTREL_LIBRARY=$build/lib/libvestrel.so.1 PYTHONPATH=$here/python
+export VESTREL_LIBRARY=${VESTREL_LIBRARY:-$build/lib/libvestrel.so.1} PYTHONPATH=$here/python
+wanted() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 
 # A photo-like scene with a QR Code a third of its height printed on it.
 picture() {
@@ -38,10 +43,13 @@ picture() {
 one=$(picture 1152x864)
 twelve=$(picture 4000x3000)
 
+if wanted pixels; then
 echo "== C API on raw pixels against the search on a loaded picture (median of $runs)"
 "$build/bench/lib/lib_bench" "$one" "$twelve" --benchmark_repetitions="$runs" \
 	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median'
+fi
 
+if wanted python; then
 echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
 /usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
 import ctypes, statistics, sys, time
@@ -71,7 +79,33 @@ for path in sys.argv[2:]:
     print(f"{path.rsplit('/', 1)[-1]}: C API {times['C API']:.1f} ms, Python {times['Python']:.1f} ms, "
           f"ratio {times['Python'] / times['C API']:.3f}")
 PY
+fi
 
+if wanted formats; then
+# The list narrows the readers, so a short one should cost less than none, found or not.
+echo "== vestrel.read with a list of symbologies against none, median processor ms"
+/usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
+import statistics, sys, time
+import numpy
+from PIL import Image
+import vestrel
+
+runs = int(sys.argv[1])
+for path in sys.argv[2:]:
+    array = numpy.asarray(Image.open(path).convert("RGB"))
+    line = []
+    for formats in (None, "QRCode", "EAN-13"):
+        samples = []
+        for _ in range(runs):
+            start = time.process_time()
+            found = vestrel.read(array, formats=formats)
+            samples.append(time.process_time() - start)
+        line.append(f"{formats or 'all'} {statistics.median(samples) * 1000:.1f} ms ({len(found.symbols)} found)")
+    print(f"{path.rsplit('/', 1)[-1]}: " + ", ".join(line))
+PY
+fi
+
+wanted batch || exit 0
 echo "== Dask batch on two local workers against vestrel-cli -j 2 (200 pictures, seconds)"
 batch=$dir/batch
 if [ ! -d "$batch" ]; then
