@@ -49,60 +49,57 @@ echo "== C API on raw pixels against the search on a loaded picture (median of $
 	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median'
 fi
 
-if wanted python; then
-echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
-/usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
+# vestrel.read on a NumPy array against the C API (part "python"), or with a list of symbologies against none
+# (part "formats": the list narrows the readers, so a short one should cost less, found or not).
+python_part() {
+/usr/bin/python3 - "$1" "$runs" "$one" "$twelve" <<'PY'
 import ctypes, statistics, sys, time
 import numpy
 from PIL import Image
 import vestrel
 from vestrel import _decode_pixels, _result_free
 
-runs = int(sys.argv[1])
-for path in sys.argv[2:]:
+part, runs = sys.argv[1], int(sys.argv[2])
+
+
+def median_ms(call):
+    samples = []
+    for _ in range(runs):
+        start = time.process_time()
+        call()
+        samples.append(time.process_time() - start)
+    return statistics.median(samples) * 1000
+
+
+for path in sys.argv[3:]:
     array = numpy.asarray(Image.open(path).convert("RGB"))
     height, width = array.shape[:2]
-    def python_call():
-        vestrel.read(array)
+    name = path.rsplit("/", 1)[-1]
+    if part == "formats":
+        line = []
+        for formats in (None, "QRCode", "EAN-13"):
+            found = len(vestrel.read(array, formats=formats).symbols)
+            line.append(f"{formats or 'all'} {median_ms(lambda: vestrel.read(array, formats=formats)):.1f} ms "
+                        f"({found} found)")
+        print(f"{name}: " + ", ".join(line))
+        continue
+
     def c_call():
         result = ctypes.c_void_p()
         _decode_pixels(None, array.ctypes.data_as(ctypes.c_void_p), width, height, width * 3, 1, ctypes.byref(result))
         _result_free(result)
-    times = {}
-    for name, call in (("C API", c_call), ("Python", python_call)):
-        samples = []
-        for _ in range(runs):
-            start = time.process_time()
-            call()
-            samples.append(time.process_time() - start)
-        times[name] = statistics.median(samples) * 1000
-    print(f"{path.rsplit('/', 1)[-1]}: C API {times['C API']:.1f} ms, Python {times['Python']:.1f} ms, "
-          f"ratio {times['Python'] / times['C API']:.3f}")
+
+    c_api, python = median_ms(c_call), median_ms(lambda: vestrel.read(array))
+    print(f"{name}: C API {c_api:.1f} ms, Python {python:.1f} ms, ratio {python / c_api:.3f}")
 PY
+}
+if wanted python; then
+	echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
+	python_part python
 fi
-
 if wanted formats; then
-# The list narrows the readers, so a short one should cost less than none, found or not.
-echo "== vestrel.read with a list of symbologies against none, median processor ms"
-/usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
-import statistics, sys, time
-import numpy
-from PIL import Image
-import vestrel
-
-runs = int(sys.argv[1])
-for path in sys.argv[2:]:
-    array = numpy.asarray(Image.open(path).convert("RGB"))
-    line = []
-    for formats in (None, "QRCode", "EAN-13"):
-        samples = []
-        for _ in range(runs):
-            start = time.process_time()
-            found = vestrel.read(array, formats=formats)
-            samples.append(time.process_time() - start)
-        line.append(f"{formats or 'all'} {statistics.median(samples) * 1000:.1f} ms ({len(found.symbols)} found)")
-    print(f"{path.rsplit('/', 1)[-1]}: " + ", ".join(line))
-PY
+	echo "== vestrel.read with a list of symbologies against none, median processor ms"
+	python_part formats
 fi
 
 wanted batch || exit 0
