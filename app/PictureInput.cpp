@@ -1,20 +1,15 @@
 #include "PictureInput.h"
 
 #include "kit/formats/PictureFile.h"
-#include "platform/FileDescriptor.h"
 #include "res/Strings.h"
+#include "search/InputFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <new>
 
 namespace vestrel {
 
@@ -42,36 +37,17 @@ PictureInput Load(std::span<const uint8_t> bytes)
 
 PictureInput ReadPictureFile(const QString& path)
 {
-	// Non-blocking, and looked at before reading: a FIFO or device must not hold the window.
-	const FileDescriptor file(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-	struct stat info
-	{
-	};
-	if (!file || fstat(file.get(), &info) != 0)
-		return Refused(FailureReason::FileUnreadable, std::strerror(errno));
-	if (!S_ISREG(info.st_mode))
-		return Refused(FailureReason::FileUnreadable, "not a regular file");
-	if (std::size_t(info.st_size) > kit::kMaxPictureFileBytes)
-		return Refused(FailureReason::PictureTooLarge, "file too large");
-	std::vector<uint8_t> bytes;
+	// As vestrel-cli reads a file: looked at before opening, never waiting on a FIFO or device. "-" is a file here.
+	const std::string name = QFile::encodeName(path).toStdString();
+	InputBytes input;
 	try {
-		bytes.resize(std::size_t(info.st_size));
+		input = ReadInput(name == "-" ? "./-" : name);
 	} catch (const std::bad_alloc&) {
 		return Refused(FailureReason::PictureTooLarge, "not enough memory");
 	}
-	std::size_t size = 0;
-	while (size < bytes.size()) {
-		const ssize_t n = read(file.get(), bytes.data() + size, bytes.size() - size);
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n < 0)
-			return Refused(FailureReason::FileUnreadable, std::strerror(errno));
-		if (n == 0)
-			break;
-		size += std::size_t(n);
-	}
-	bytes.resize(size);
-	return Load(bytes);
+	if (input.failure)
+		return Refused(input.failure.reason, input.failure.detail);
+	return Load(input.bytes);
 }
 
 PictureInput PictureFromImage(const QImage& image)

@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# bench/library.sh [-n RUNS] [-d PICTURE_DIR]
+# bench/library.sh [-n RUNS] [-d PICTURE_DIR] [-p PART]
 #
 # The library beside the command line: the C API on raw RGB pixels against the same search on a loaded
-# picture (lib_bench) at 1 and 12 megapixels; vestrel.read on a NumPy array against the C API; and
-# examples/batch_dask.py on two local workers against vestrel-cli -j 2 over 200 pictures. Prints the
-# medians and their ratios. The pictures are made once with ImageMagick and zint and kept in PICTURE_DIR.
+# picture (lib_bench) at 1 and 12 megapixels; vestrel.read on a NumPy array against the C API; vestrel.read with
+# a list of symbologies against none; and examples/batch_dask.py on two local workers against vestrel-cli -j 2
+# over 200 pictures. Prints the medians and their ratios. The pictures are made once with ImageMagick and zint
+# and kept in PICTURE_DIR. PART runs one part alone: pixels, python, formats or batch. VESTREL_LIBRARY, when
+# set, names the library the Python parts load (an older build to compare with).
 set -euo pipefail
 
 runs=5
+part=all
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
 dir=${TMPDIR:-/tmp}/vestrel-library-bench
-while getopts "n:d:" opt; do
+while getopts "n:d:p:" opt; do
 	case $opt in
 	n) runs=$OPTARG ;;
 	d) dir=$OPTARG ;;
-	*) sed -n '2,8p' "$0" >&2; exit 2 ;;
+	p) part=$OPTARG ;;
+	*) sed -n '2,10p' "$0" >&2; exit 2 ;;
 	esac
 done
 for need in "$build/bench/lib/lib_bench" "$build/lib/libvestrel.so.1" "$build/cli/vestrel-cli"; do
 	[ -e "$need" ] || { echo "library.sh: $need is missing (build first)" >&2; exit 2; }
 done
 mkdir -p "$dir"
-export VESTREL_LIBRARY=$build/lib/libvestrel.so.1 PYTHONPATH=$here/python
+export VESTREL_LIBRARY=${VESTREL_LIBRARY:-$build/lib/libvestrel.so.1} PYTHONPATH=$here/python
+wanted() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 
 # A photo-like scene with a QR Code a third of its height printed on it.
 picture() {
@@ -38,40 +43,66 @@ picture() {
 one=$(picture 1152x864)
 twelve=$(picture 4000x3000)
 
+if wanted pixels; then
 echo "== C API on raw pixels against the search on a loaded picture (median of $runs)"
 "$build/bench/lib/lib_bench" "$one" "$twelve" --benchmark_repetitions="$runs" \
 	--benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median'
+fi
 
-echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
-/usr/bin/python3 - "$runs" "$one" "$twelve" <<'PY'
+# vestrel.read on a NumPy array against the C API (part "python"), or with a list of symbologies against none
+# (part "formats": the list narrows the readers, so a short one should cost less, found or not).
+python_part() {
+/usr/bin/python3 - "$1" "$runs" "$one" "$twelve" <<'PY'
 import ctypes, statistics, sys, time
 import numpy
 from PIL import Image
 import vestrel
 from vestrel import _decode_pixels, _result_free
 
-runs = int(sys.argv[1])
-for path in sys.argv[2:]:
+part, runs = sys.argv[1], int(sys.argv[2])
+
+
+def median_ms(call):
+    samples = []
+    for _ in range(runs):
+        start = time.process_time()
+        call()
+        samples.append(time.process_time() - start)
+    return statistics.median(samples) * 1000
+
+
+for path in sys.argv[3:]:
     array = numpy.asarray(Image.open(path).convert("RGB"))
     height, width = array.shape[:2]
-    def python_call():
-        vestrel.read(array)
+    name = path.rsplit("/", 1)[-1]
+    if part == "formats":
+        line = []
+        for formats in (None, "QRCode", "EAN-13"):
+            found = len(vestrel.read(array, formats=formats).symbols)
+            line.append(f"{formats or 'all'} {median_ms(lambda: vestrel.read(array, formats=formats)):.1f} ms "
+                        f"({found} found)")
+        print(f"{name}: " + ", ".join(line))
+        continue
+
     def c_call():
         result = ctypes.c_void_p()
         _decode_pixels(None, array.ctypes.data_as(ctypes.c_void_p), width, height, width * 3, 1, ctypes.byref(result))
         _result_free(result)
-    times = {}
-    for name, call in (("C API", c_call), ("Python", python_call)):
-        samples = []
-        for _ in range(runs):
-            start = time.process_time()
-            call()
-            samples.append(time.process_time() - start)
-        times[name] = statistics.median(samples) * 1000
-    print(f"{path.rsplit('/', 1)[-1]}: C API {times['C API']:.1f} ms, Python {times['Python']:.1f} ms, "
-          f"ratio {times['Python'] / times['C API']:.3f}")
-PY
 
+    c_api, python = median_ms(c_call), median_ms(lambda: vestrel.read(array))
+    print(f"{name}: C API {c_api:.1f} ms, Python {python:.1f} ms, ratio {python / c_api:.3f}")
+PY
+}
+if wanted python; then
+	echo "== vestrel.read on a NumPy array against the C API (ctypes call of vestrel_decode_pixels), median processor ms"
+	python_part python
+fi
+if wanted formats; then
+	echo "== vestrel.read with a list of symbologies against none, median processor ms"
+	python_part formats
+fi
+
+wanted batch || exit 0
 echo "== Dask batch on two local workers against vestrel-cli -j 2 (200 pictures, seconds)"
 batch=$dir/batch
 if [ ! -d "$batch" ]; then

@@ -56,14 +56,6 @@ unsigned ParseJobs(std::string_view text)
 	return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::string KnownFormats()
-{
-	std::string known;
-	for (const std::string_view name : FormatNames())
-		known += (known.empty() ? "" : ", ") + std::string(name);
-	return known;
-}
-
 /// The reader choices with a value: --formats=LIST, --ean-addon=MODE, --code39=MODE; false when `arg` is none.
 bool ApplyChoice(std::string_view arg, Arguments& parsed)
 {
@@ -73,7 +65,7 @@ bool ApplyChoice(std::string_view arg, Arguments& parsed)
 		if (const auto formats = ParseFormats(value("--formats=")))
 			parsed.choices.formats = *formats;
 		else
-			error = "unknown format in " + std::string(arg) + " (known: " + KnownFormats() + ")";
+			error = FormatsRefusal(arg);
 	} else if (arg.starts_with("--ean-addon=")) {
 		const std::string_view mode = value("--ean-addon=");
 		if (mode == "ignore" || mode == "read" || mode == "require")
@@ -195,7 +187,7 @@ std::string UsageText()
 		   "  --fast            the five scales alone, without the thorough attempts\n"
 		   "  --formats=LIST    only these symbologies, comma-separated, named as --show-format does:\n"
 		   "                    " +
-		   KnownFormats() +
+		   KnownFormatNames() +
 		   "\n"
 		   "  --ean-addon=MODE  EAN/UPC 2- or 5-digit add-ons: ignore (default), read (appended to the\n"
 		   "                    digits, --json \"addon\"), require (a symbol without one is not read)\n"

@@ -1,21 +1,12 @@
 #include "ReaderChoices.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <utility>
 
 namespace vestrel {
 
 namespace {
-
-// Our own PDF417 stage and the reader library use the same name, so one table serves both.
-constexpr std::array kNamed{
-	ZXing::BarcodeFormat::QRCode, ZXing::BarcodeFormat::DataMatrix, ZXing::BarcodeFormat::PDF417,
-	ZXing::BarcodeFormat::UPCA,   ZXing::BarcodeFormat::UPCE,       ZXing::BarcodeFormat::EAN8,
-	ZXing::BarcodeFormat::EAN13,  ZXing::BarcodeFormat::Code39,     ZXing::BarcodeFormat::Code128,
-	ZXing::BarcodeFormat::ITF,
-};
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -24,14 +15,44 @@ bool SameName(std::string_view a, std::string_view b)
 		   });
 }
 
+// "EAN-13" and "ean13" name the same symbology; the hyphen is only written where the known name has one.
+bool Names(std::string_view given, ZXing::BarcodeFormat format)
+{
+	const std::string_view known = ZXing::ToString(format);
+	std::string bare(known);
+	std::erase(bare, '-');
+	return SameName(given, known) || SameName(given, bare);
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+	const std::size_t first = text.find_first_not_of(' ');
+	if (first == std::string_view::npos)
+		return {};
+	return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace
 
 std::vector<std::string_view> FormatNames()
 {
 	std::vector<std::string_view> names;
-	for (const ZXing::BarcodeFormat format : kNamed)
+	for (const ZXing::BarcodeFormat format : kReadFormatList)
 		names.emplace_back(ZXing::ToString(format));
 	return names;
+}
+
+std::string KnownFormatNames()
+{
+	std::string known;
+	for (const std::string_view name : FormatNames())
+		known += (known.empty() ? "" : ", ") + std::string(name);
+	return known;
+}
+
+std::string FormatsRefusal(std::string_view given)
+{
+	return "unknown format in " + std::string(given) + " (known: " + KnownFormatNames() + ")";
 }
 
 std::optional<ZXing::BarcodeFormats> ParseFormats(std::string_view list)
@@ -39,14 +60,14 @@ std::optional<ZXing::BarcodeFormats> ParseFormats(std::string_view list)
 	ZXing::BarcodeFormats formats;
 	while (!list.empty()) {
 		const std::size_t comma = list.find(',');
-		const std::string_view name = list.substr(0, comma);
-		const auto known = std::find_if(kNamed.begin(), kNamed.end(),
-										[&](ZXing::BarcodeFormat f) { return SameName(name, ZXing::ToString(f)); });
-		if (known == kNamed.end())
+		const std::string_view name = Trimmed(list.substr(0, comma));
+		const auto known = std::find_if(kReadFormatList.begin(), kReadFormatList.end(),
+										[&](ZXing::BarcodeFormat f) { return Names(name, f); });
+		if (name.empty() || known == kReadFormatList.end())
 			return std::nullopt;
 		formats |= *known;
 		list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-		if (comma != std::string_view::npos && list.empty())
+		if (comma != std::string_view::npos && Trimmed(list).empty())
 			return std::nullopt; // a trailing comma names nothing
 	}
 	if (formats.empty())

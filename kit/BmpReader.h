@@ -1,5 +1,5 @@
 #pragma once
-// The Windows bitmap reader: the only way pictures come from files.
+// The Windows bitmap reader, the design's own: from memory, or from a file read as every picture file is.
 
 #include "Picture.h"
 

@@ -15,6 +15,7 @@
 struct vestrel_options
 {
 	vestrel::api::Request request;
+	std::string formatsError; ///< why the last list of symbologies was refused; empty when it was not
 };
 
 struct vestrel_result
@@ -37,11 +38,11 @@ vestrel_status Deliver(vestrel_result** result, Work&& work)
 	try {
 		outcome = std::forward<Work>(work)();
 	} catch (const std::bad_alloc&) {
-		outcome = {VESTREL_ERROR_NO_MEMORY, "no-memory", "memory ran out", {}};
+		outcome = {VESTREL_ERROR_NO_MEMORY, vestrel_status_name(VESTREL_ERROR_NO_MEMORY), "memory ran out", {}};
 	} catch (const std::exception& error) {
-		outcome = {VESTREL_ERROR_INTERNAL, "internal-error", error.what(), {}};
+		outcome = {VESTREL_ERROR_INTERNAL, vestrel_status_name(VESTREL_ERROR_INTERNAL), error.what(), {}};
 	} catch (...) {
-		outcome = {VESTREL_ERROR_INTERNAL, "internal-error", "unknown failure", {}};
+		outcome = {VESTREL_ERROR_INTERNAL, vestrel_status_name(VESTREL_ERROR_INTERNAL), "unknown failure", {}};
 	}
 	const vestrel_status status = outcome.status;
 	try {
@@ -54,7 +55,7 @@ vestrel_status Deliver(vestrel_result** result, Work&& work)
 
 Outcome Invalid(std::string message)
 {
-	return {VESTREL_ERROR_ARGUMENT, "invalid-argument", std::move(message), {}};
+	return {VESTREL_ERROR_ARGUMENT, vestrel_status_name(VESTREL_ERROR_ARGUMENT), std::move(message), {}};
 }
 
 const vestrel::api::Request& RequestOf(const vestrel_options* options)
@@ -93,23 +94,7 @@ const char* vestrel_version(void)
 
 const char* vestrel_status_name(int status)
 {
-	switch (status) {
-	case VESTREL_OK:
-		return "ok";
-	case VESTREL_ERROR_ARGUMENT:
-		return "invalid-argument";
-	case VESTREL_ERROR_FILE_UNREADABLE:
-		return "file-unreadable";
-	case VESTREL_ERROR_NOT_A_PICTURE:
-		return "not-a-picture";
-	case VESTREL_ERROR_PICTURE_TOO_LARGE:
-		return "picture-too-large";
-	case VESTREL_ERROR_NO_MEMORY:
-		return "no-memory";
-	case VESTREL_ERROR_INTERNAL:
-		return "internal-error";
-	}
-	return nullptr;
+	return vestrel::api::StatusName(status);
 }
 
 vestrel_options* vestrel_options_new(void)
@@ -135,21 +120,16 @@ vestrel_status vestrel_options_set_formats(vestrel_options* options, const char*
 	if (!options)
 		return VESTREL_ERROR_ARGUMENT;
 	try {
-		std::vector<std::string> names;
-		const std::string list = formats ? formats : "";
-		for (std::size_t start = 0; start < list.size();) {
-			const std::size_t end = std::min(list.find(',', start), list.size());
-			std::string name = list.substr(start, end - start);
-			if (!vestrel::api::KnownFormat(name))
-				return VESTREL_ERROR_ARGUMENT;
-			names.push_back(std::move(name));
-			start = end + 1;
-		}
-		options->request.formats = std::move(names);
-		return VESTREL_OK;
+		options->formatsError = vestrel::api::SetFormats(options->request, formats);
+		return options->formatsError.empty() ? VESTREL_OK : VESTREL_ERROR_ARGUMENT;
 	} catch (...) {
 		return VESTREL_ERROR_NO_MEMORY;
 	}
+}
+
+const char* vestrel_options_formats_error(const vestrel_options* options)
+{
+	return options && !options->formatsError.empty() ? options->formatsError.c_str() : nullptr;
 }
 
 vestrel_status vestrel_options_set_all(vestrel_options* options, int all)

@@ -2,6 +2,7 @@
 
 #include "decode/DecoderPlugin.h"
 #include "decode/FailureReason.h"
+#include "decode/ReaderChoices.h"
 #include "kit/Picture.h"
 #include "kit/PixelView.h"
 #include "kit/formats/PictureFile.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <utility>
 
 namespace vestrel::api {
 
@@ -23,9 +25,12 @@ struct Plugin
 
 namespace {
 
-/// The names the reader library and the own PDF417 stage give the symbologies the chain reads.
-constexpr std::array<std::string_view, 10> kFormats = {"QRCode", "DataMatrix", "PDF417", "UPC-A",   "UPC-E",
-													   "EAN-8",  "EAN-13",     "Code39", "Code128", "ITF"};
+/// The statuses that report a reason the chain names: one mapping both ways.
+constexpr std::array<std::pair<vestrel_status, FailureReason>, 3> kReasonStatuses{{
+	{VESTREL_ERROR_FILE_UNREADABLE, FailureReason::FileUnreadable},
+	{VESTREL_ERROR_NOT_A_PICTURE, FailureReason::NotAPicture},
+	{VESTREL_ERROR_PICTURE_TOO_LARGE, FailureReason::PictureTooLarge},
+}};
 
 /// A plug-in may keep its result in one static buffer: it is asked from one thread at a time.
 std::mutex g_pluginLock;
@@ -35,16 +40,10 @@ const char g_inThisLibrary = 0;
 
 vestrel_status StatusOf(FailureReason reason)
 {
-	switch (reason) {
-	case FailureReason::FileUnreadable:
-		return VESTREL_ERROR_FILE_UNREADABLE;
-	case FailureReason::NotAPicture:
-		return VESTREL_ERROR_NOT_A_PICTURE;
-	case FailureReason::PictureTooLarge:
-		return VESTREL_ERROR_PICTURE_TOO_LARGE;
-	default:
-		return VESTREL_OK;
-	}
+	for (const auto& [status, stated] : kReasonStatuses)
+		if (stated == reason)
+			return status;
+	return VESTREL_OK;
 }
 
 Outcome Refusal(FailureReason reason, std::string message)
@@ -90,10 +89,11 @@ Symbol SymbolOf(const FoundSymbol& found)
 /// The search on a loaded picture (stored rows bottom-up), through the same entry point as vestrel-cli.
 Outcome Search(kit::Picture&& picture, const Request& request)
 {
-	const bool filtered = !request.formats.empty();
-	// Symbols of other symbologies are painted over like reported ones, so that the search looks past them.
-	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all || filtered, request.tryRotate};
+	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all, request.tryRotate};
 	options.decode.choices.thorough = request.thorough;
+	// The readers look for the chosen symbologies alone, as vestrel-cli's --formats has them.
+	if (!request.formats.empty())
+		options.decode.choices.formats = ParseFormats(request.formats).value_or(kReadFormats);
 	std::unique_lock<std::mutex> pluginTurn;
 	if (request.plugin) {
 		options.decode.plugin = request.plugin->loaded.entry();
@@ -103,19 +103,13 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 	pluginTurn = {};
 
 	Outcome outcome;
-	for (const FoundSymbol& symbol : found.symbols) {
-		const bool wanted = !filtered || std::find(request.formats.begin(), request.formats.end(), symbol.format) !=
-											 request.formats.end();
-		if (wanted && (request.all || outcome.symbols.empty()))
-			outcome.symbols.push_back(SymbolOf(symbol));
-	}
+	for (const FoundSymbol& symbol : found.symbols)
+		outcome.symbols.push_back(SymbolOf(symbol));
 	if (outcome.symbols.empty()) {
-		const FailureReason reason = found.symbols.empty() ? found.failure.reason : FailureReason::NoSymbol;
+		const FailureReason reason = found.failure.reason;
 		outcome.reason = ReasonName(reason);
 		outcome.detail = ReasonText(reason);
-		if (!found.symbols.empty())
-			outcome.detail += " (only symbols of other symbologies)";
-		else if (!found.failure.detail.empty())
+		if (!found.failure.detail.empty())
 			outcome.detail += " (" + found.failure.detail + ")";
 	}
 	return outcome;
@@ -153,9 +147,31 @@ kit::Picture ColourPicture(const uint8_t* pixels, uint32_t width, uint32_t heigh
 
 } // namespace
 
-bool KnownFormat(const std::string& name)
+std::string SetFormats(Request& request, const char* list)
 {
-	return std::find(kFormats.begin(), kFormats.end(), name) != kFormats.end();
+	const std::string_view given = list ? list : "";
+	if (!given.empty() && !ParseFormats(given))
+		return FormatsRefusal(given);
+	request.formats = given;
+	return {};
+}
+
+const char* StatusName(int status)
+{
+	switch (status) {
+	case VESTREL_OK:
+		return "ok";
+	case VESTREL_ERROR_ARGUMENT:
+		return "invalid-argument";
+	case VESTREL_ERROR_NO_MEMORY:
+		return "no-memory";
+	case VESTREL_ERROR_INTERNAL:
+		return "internal-error";
+	}
+	for (const auto& [stated, reason] : kReasonStatuses)
+		if (stated == status)
+			return ReasonName(reason).data(); // the names are literals, so their data ends in a NUL
+	return nullptr;
 }
 
 std::shared_ptr<Plugin> LoadPlugin()

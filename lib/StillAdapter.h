@@ -19,7 +19,7 @@ struct Plugin;
 struct Request
 {
 	vestrel_text_mode mode = VESTREL_TEXT_AUTO;
-	std::vector<std::string> formats; ///< empty: every symbology
+	std::string formats; ///< the symbologies looked for, a list SetFormats accepted; empty for every one
 	bool all = false;
 	bool tryRotate = false;
 	bool thorough = true; ///< the thorough attempts after the five, as vestrel-cli without --fast
@@ -53,8 +53,13 @@ struct Outcome
 	std::vector<Symbol> symbols;
 };
 
-/// Whether a symbology name is one the decoders report.
-bool KnownFormat(const std::string& name);
+/// Reads a list of symbology names into the request as vestrel-cli's --formats reads them (NULL or "" for every
+/// symbology), so that the readers look for those alone; the words of the refusal, naming every known symbology,
+/// when the list is refused (the request unchanged), else "".
+std::string SetFormats(Request& request, const char* list);
+
+/// A status's stable name, the reasons' own names where a status stands for a reason; NULL for no status.
+const char* StatusName(int status);
 
 /// The plug-in beside this library's file; null when it or its entry point is missing.
 std::shared_ptr<Plugin> LoadPlugin();

@@ -66,7 +66,7 @@ bool LineMatches(const CStdDataObject& data, Point from, Point to, std::span<con
 }
 
 /// Scans about ten lines from the bar's pt1-pt4 edge towards pt2; a match needs six of them.
-Attempt ScanBar(const CStdDataObject& data, const _Region& bar, std::span<const int> pattern, int scale)
+Attempt ScanBar(const CStdDataObject& data, const Region& bar, std::span<const int> pattern, int scale)
 {
 	std::vector<Point> edge;
 	const int n = TraceLine(bar.pt1.x, bar.pt1.y, bar.pt4.x, bar.pt4.y, edge);
@@ -90,9 +90,9 @@ Attempt ScanBar(const CStdDataObject& data, const _Region& bar, std::span<const 
 }
 
 /// Reads the bar first from its pt1-pt4 side, then, turned by half a turn, from the opposite side.
-bool TestBarPattern(const CStdDataObject& data, _Region& region, std::span<const int> pattern, int scale)
+bool TestBarPattern(const CStdDataObject& data, Region& region, std::span<const int> pattern, int scale)
 {
-	_Region bar = region;
+	Region bar = region;
 	if (Distance2(bar.pt1, bar.pt2) > Distance2(bar.pt2, bar.pt3))
 		bar = {bar.cType, bar.pt2, bar.pt3, bar.pt4, bar.pt1}; // wider than tall: a quarter turn
 	Attempt attempt = ScanBar(data, bar, pattern, scale);
@@ -111,12 +111,12 @@ bool TestBarPattern(const CStdDataObject& data, _Region& region, std::span<const
 
 } // namespace
 
-bool CStdDataObject::TestStartPattern(_Region& region) const
+bool CStdDataObject::TestStartPattern(Region& region) const
 {
 	return TestBarPattern(*this, region, kStartPattern, kStartScale);
 }
 
-bool CStdDataObject::TestStopPattern(_Region& region) const
+bool CStdDataObject::TestStopPattern(Region& region) const
 {
 	return TestBarPattern(*this, region, kStopPattern, kStopScale);
 }

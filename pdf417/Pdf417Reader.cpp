@@ -55,7 +55,7 @@ std::string CPdf417Reader::decodeImage()
 	const bool located = m_data.FindSymbol();
 	if (located) {
 		// The corners are reported as soon as the symbol is located, readable or not.
-		const _Region& symbol = m_data.m_symbol;
+		const Region& symbol = m_data.m_symbol;
 		for (const Point& corner : {symbol.pt1, symbol.pt2, symbol.pt3, symbol.pt4})
 			m_points.emplace_back(static_cast<double>(corner.x), static_cast<double>(corner.y));
 	}

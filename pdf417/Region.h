@@ -25,7 +25,7 @@ struct Rect
 /// One blob, and later one start or stop bar: its kind tag and four corners.
 /// Region finding leaves pt1..pt4 as the left-most, top-most, right-most and bottom-most points;
 /// the pattern tests relabel them so that pt1-pt4 is the bar's outer edge and pt1-pt2 the reading direction.
-struct _Region
+struct Region
 {
 	char cType = 0; ///< 'H' start bar, 'T' stop bar, 'O' bar of the pair that was read
 	Point pt1;

@@ -23,7 +23,7 @@ void GrowBlob(Rect& blob, int left, int right, int y)
 
 // Within one pixel of the extreme column or row, ties lean towards the top for pt1, the right for pt2,
 // the bottom for pt3 and the left for pt4: an upright bar ends up with its four corners.
-void UpdateCorners(_Region& region, const Rect& blob, int left, int right, int y)
+void UpdateCorners(Region& region, const Rect& blob, int left, int right, int y)
 {
 	Point& pt1 = region.pt1;
 	if (left < pt1.x && (pt1.x - left >= 2 || y == pt1.y))
@@ -50,7 +50,7 @@ void UpdateCorners(_Region& region, const Rect& blob, int left, int right, int y
 		pt4 = {left, y};
 }
 
-bool IsParallelogram(const _Region& r)
+bool IsParallelogram(const Region& r)
 {
 	return std::abs((r.pt2.x - r.pt1.x) - (r.pt3.x - r.pt4.x)) <= 80 &&
 		   std::abs((r.pt3.y - r.pt2.y) - (r.pt4.y - r.pt1.y)) <= 80;
@@ -58,7 +58,7 @@ bool IsParallelogram(const _Region& r)
 
 } // namespace
 
-void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_Region>& regions)
+void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<Region>& regions)
 {
 	int marginX = 1;
 	int marginY = 1;
@@ -83,7 +83,7 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 			if (!solid)
 				continue;
 			m_rcBlob = {x, y, x, y};
-			_Region region;
+			Region region;
 			region.pt1 = region.pt2 = region.pt3 = region.pt4 = {x, y};
 			FillSpan(x, y, region);
 			firstRow = std::min(firstRow, m_rcBlob.top);
@@ -106,7 +106,7 @@ void CStdDataObject::FindRegions(std::span<const SeedOffset> mask, std::vector<_
 // each span found being finished before the scan goes on. The corner rules depend on that order, so the
 // recursion is kept, but on an explicit stack: a large dark area would overflow the thread's stack.
 // Filled pixels stop being black: they are marked kFilled until FindRegions turns them back.
-void CStdDataObject::FillSpan(int x, int y, _Region& region)
+void CStdDataObject::FillSpan(int x, int y, Region& region)
 {
 	// Byte stores may alias anything, so the box, the corners and the stack live in locals while the
 	// fill runs and are written back at the end.
@@ -116,7 +116,7 @@ void CStdDataObject::FillSpan(int x, int y, _Region& region)
 	const int height = m_nHeight;
 	const unsigned char* const imageEnd = image + Image().size();
 	Rect blob = m_rcBlob;
-	_Region corners = region;
+	Region corners = region;
 	BlobMoments moments;
 	// The stack grown by earlier blobs is taken over: a large dark area needs tens of thousands of frames.
 	std::vector<SpanFrame> stack = std::move(m_fillStack);

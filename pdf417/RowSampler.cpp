@@ -57,7 +57,7 @@ bool ScanRow(const CStdDataObject& data, Point from, Point to, std::vector<unsig
 
 } // namespace
 
-bool CStdDataObject::SampleRows(_Region h, _Region t)
+bool CStdDataObject::SampleRows(Region h, Region t)
 {
 	// The symbol's opposite edges may differ a little (perspective), not by a different shape.
 	if (std::abs((t.pt2.x - h.pt1.x) - (t.pt3.x - h.pt4.x)) > 80 ||

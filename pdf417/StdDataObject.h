@@ -44,20 +44,20 @@ public:
 
 	/// Appends the thick black blobs whose seed carries `mask` in black and whose outline is close to a
 	/// parallelogram. The byte image is the same on return as on entry. Mask offsets are non-negative.
-	void FindRegions(std::span<const SeedOffset> mask, std::vector<_Region>& regions);
+	void FindRegions(std::span<const SeedOffset> mask, std::vector<Region>& regions);
 	/// Takes the 4-connected blob through the black pixel (x, y) out of the picture (its pixels are
 	/// marked filled, which region finding treats as white, until FindRegions puts them back), growing
 	/// m_rcBlob and the region's extreme points. The caller has set both to (x, y).
-	void FillSpan(int x, int y, _Region& region);
+	void FillSpan(int x, int y, Region& region);
 	/// Samples the rows between a start bar and a stop bar into m_rowList; true when any row was read.
-	bool SampleRows(_Region h, _Region t);
+	bool SampleRows(Region h, Region t);
 	/// Turns the row strings into codeword values (m_pCodewords, m_nRows, m_nColumns).
 	bool ReadCodewords();
 
 	/// True when the region is the wide bar of a start pattern; its corners are then relabelled.
-	bool TestStartPattern(_Region& region) const;
+	bool TestStartPattern(Region& region) const;
 	/// True when the region is the wide bar of a stop pattern; its corners are then relabelled.
-	bool TestStopPattern(_Region& region) const;
+	bool TestStopPattern(Region& region) const;
 	/// Locates a symbol: sets m_symbol and leaves its row strings in m_rowList.
 	bool FindSymbol();
 
@@ -87,7 +87,7 @@ public:
 	std::unique_ptr<unsigned char[]> m_pImage; ///< byte image, m_nStride × m_nHeight, 1 = black
 	std::int32_t m_nHeight = 0;                ///< picture height in pixels
 	std::int32_t m_nWidth = 0;                 ///< picture width in pixels
-	_Region m_symbol;                          ///< located symbol: top-left, top-right, bottom-right, bottom-left
+	Region m_symbol;                           ///< located symbol: top-left, top-right, bottom-right, bottom-left
 	BlobMoments m_lastBlobMoments;             ///< moments of the blob FillSpan filled last
 	std::vector<BlobMoments> m_blobMoments;    ///< moments of every blob FindRegions filled, kept or dropped
 

@@ -5,13 +5,13 @@ namespace pdf417 {
 
 bool CStdDataObject::FindSymbol()
 {
-	std::vector<_Region> regions;
+	std::vector<Region> regions;
 	FindRegions(g_seedMask, regions);
 	if (regions.empty())
 		return false;
 
-	std::vector<_Region> bars;
-	for (_Region& region : regions) {
+	std::vector<Region> bars;
+	for (Region& region : regions) {
 		if (TestStartPattern(region)) {
 			region.cType = 'H';
 			bars.push_back(region);
@@ -21,10 +21,10 @@ bool CStdDataObject::FindSymbol()
 		}
 	}
 
-	for (_Region& h : bars) {
+	for (Region& h : bars) {
 		if (h.cType != 'H')
 			continue;
-		for (_Region& t : bars) {
+		for (Region& t : bars) {
 			if (t.cType != 'T' || !SampleRows(h, t))
 				continue;
 			h.cType = 'O';

@@ -18,22 +18,24 @@ declare -A below=(
 folders="platform kit pdf417 decode camera live search lib app cli res"
 
 status=0
+# Reports what breaks a rule, if anything: refused WHY FOUND
+refused() {
+	[ -z "$2" ] && return
+	echo "$1"
+	echo "$2"
+	status=1
+}
 for layer in "${!below[@]}"; do
-	qt=$(grep -rnE '^\s*#\s*include\s*<Q' "$layer")
-	if [ -n "$qt" ]; then
-		echo "Qt in $layer, which knows no window:"
-		echo "$qt"
-		status=1
-	fi
+	refused "Qt in $layer, which knows no window:" "$(grep -rnE '^\s*#\s*include\s*<Q' "$layer")"
 	for folder in $folders; do
 		[ "$folder" = "$layer" ] && continue
 		case " ${below[$layer]} " in *" $folder "*) continue ;; esac
-		upward=$(grep -rnE "^\s*#\s*include\s*\"$folder/" "$layer")
-		if [ -n "$upward" ]; then
-			echo "$layer includes $folder, which is not beneath it:"
-			echo "$upward"
-			status=1
-		fi
+		refused "$layer includes $folder, which is not beneath it:" \
+			"$(grep -rnE "^\s*#\s*include\s*\"$folder/" "$layer")"
 	done
+done
+# The front ends open no files themselves: a picture file is read one way, through search/ (ReadInput).
+for front in app cli lib; do
+	refused "$front opens a file itself instead of reading it through search/:" "$(grep -rnE 'O_RDONLY|O_RDWR' "$front")"
 done
 exit $status

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures in the common file formats, decoded from memory into kit pictures.
 
+#include "kit/FileLimits.h"
 #include "kit/Picture.h"
 
 #include <cstddef>
@@ -14,9 +15,6 @@ namespace kit {
 
 /// The file formats read, told apart by their first bytes.
 enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif, Pnm, Tiff, WebP };
-
-/// No picture the kit can hold needs a larger file: the pixel limit plus room for headers and tables.
-inline constexpr std::size_t kMaxPictureFileBytes = kMaxPixelBytes + (std::size_t{1} << 20);
 
 /// What a reader may allocate for anything that is not pixels (a PNG chunk libpng keeps, libtiff's tag arrays
 /// together): real files need kilobytes, and a file that needs more is refused rather than believed.
@@ -82,9 +80,6 @@ std::string_view FormatName(PictureFormat format);
 
 /// The formats read, for help texts and messages.
 std::string_view ReadableFormats();
-
-/// Bytes of a file's start that CheckHead looks at.
-inline constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
 
 /// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes (for a stream, the most it may hold)
 /// already show what LoadPicture would say of the whole: no picture in a format read here, or a bitmap beyond the

@@ -52,6 +52,7 @@ _options_new = _declare("vestrel_options_new", ctypes.c_void_p)
 _options_free = _declare("vestrel_options_free", None, ctypes.c_void_p)
 _set_text_mode = _declare("vestrel_options_set_text_mode", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_formats = _declare("vestrel_options_set_formats", ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p)
+_formats_error = _declare("vestrel_options_formats_error", ctypes.c_char_p, ctypes.c_void_p)
 _set_all = _declare("vestrel_options_set_all", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_try_rotate = _declare("vestrel_options_set_try_rotate", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_thorough = _declare("vestrel_options_set_thorough", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
@@ -191,7 +192,8 @@ def _options(text_mode, formats, all, try_rotate, thorough, plugin):
         if formats:
             names = formats if isinstance(formats, str) else ",".join(formats)
             if _set_formats(options, names.encode()) != 0:
-                raise ValueError(f"unknown symbology in {names!r}")
+                refusal = _formats_error(options)
+                raise ValueError(refusal.decode("utf-8", "replace")) if refusal else MemoryError()
         _set_all(options, bool(all))
         _set_try_rotate(options, bool(try_rotate))
         _set_thorough(options, bool(thorough))

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 using namespace testing_support;
 using namespace api_test;
@@ -300,9 +301,20 @@ TEST(Api, ResultFields)
 TEST(Api, VersionAndStatusNames)
 {
 	EXPECT_STREQ(vestrel_version(), VESTREL_VERSION_TEXT);
-	EXPECT_STREQ(vestrel_status_name(VESTREL_OK), "ok");
-	EXPECT_STREQ(vestrel_status_name(VESTREL_ERROR_PICTURE_TOO_LARGE), "picture-too-large");
+	// The names scripts already see: vestrel-cli --json's reasons where a status stands for one.
+	const std::pair<int, const char*> names[] = {
+		{VESTREL_OK, "ok"},
+		{VESTREL_ERROR_ARGUMENT, "invalid-argument"},
+		{VESTREL_ERROR_FILE_UNREADABLE, "file-unreadable"},
+		{VESTREL_ERROR_NOT_A_PICTURE, "not-a-picture"},
+		{VESTREL_ERROR_PICTURE_TOO_LARGE, "picture-too-large"},
+		{VESTREL_ERROR_NO_MEMORY, "no-memory"},
+		{VESTREL_ERROR_INTERNAL, "internal-error"},
+	};
+	for (const auto& [status, name] : names)
+		EXPECT_STREQ(vestrel_status_name(status), name) << status;
 	EXPECT_EQ(vestrel_status_name(99), nullptr);
+	EXPECT_EQ(vestrel_status_name(-1), nullptr);
 }
 
 /// A picture holding a QR Code on the left and an EAN-13 on the right.
@@ -323,8 +335,11 @@ TEST(Api, OptionsChooseWhatIsReported)
 		int all;
 		std::vector<std::string> found;
 	};
-	for (const Case& c : {Case{nullptr, 1, {"QRCode", "EAN-13"}}, Case{"EAN-13", 0, {"EAN-13"}},
-						  Case{"QRCode,EAN-13", 1, {"QRCode", "EAN-13"}}, Case{"DataMatrix", 1, {}}}) {
+	// The list narrows the readers as vestrel-cli's --formats does, read by the same parser.
+	for (const Case& c :
+		 {Case{nullptr, 1, {"QRCode", "EAN-13"}}, Case{"EAN-13", 0, {"EAN-13"}},
+		  Case{"QRCode,EAN-13", 1, {"QRCode", "EAN-13"}}, Case{"DataMatrix", 1, {}}, Case{"QRCode", 1, {"QRCode"}},
+		  Case{"qrcode", 0, {"QRCode"}}, Case{" ean13 ", 1, {"EAN-13"}}, Case{"", 1, {"QRCode", "EAN-13"}}}) {
 		SCOPED_TRACE(std::string(c.formats ? c.formats : "all") + (c.all ? " --all" : ""));
 		Options options;
 		ASSERT_EQ(vestrel_options_set_formats(options.get(), c.formats), VESTREL_OK);
@@ -342,8 +357,25 @@ TEST(Api, OptionsChooseWhatIsReported)
 		}
 	}
 	Options options;
-	EXPECT_EQ(vestrel_options_set_formats(options.get(), "QRCode,Aztec"), VESTREL_ERROR_ARGUMENT);
-	EXPECT_EQ(vestrel_options_set_formats(options.get(), "qrcode"), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_formats_error(options.get()), nullptr);
+	ASSERT_EQ(vestrel_options_set_formats(options.get(), "EAN-13"), VESTREL_OK);
+	// A refused list leaves the last one in force, and says why with every name it knows.
+	for (const char* bad : {"QRCode,Aztec", "QRCode,", "QRCode,,EAN-13"}) {
+		EXPECT_EQ(vestrel_options_set_formats(options.get(), bad), VESTREL_ERROR_ARGUMENT) << bad;
+		const char* refusal = vestrel_options_formats_error(options.get());
+		ASSERT_NE(refusal, nullptr) << bad;
+		EXPECT_NE(std::string(refusal).find(bad), std::string::npos) << refusal;
+		for (const char* known :
+			 {"QRCode", "DataMatrix", "PDF417", "UPC-A", "UPC-E", "EAN-8", "EAN-13", "Code39", "Code128", "ITF"})
+			EXPECT_NE(std::string(refusal).find(known), std::string::npos) << refusal;
+	}
+	const Decoded decoded =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), both.c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(decoded.get()), 1u);
+	EXPECT_STREQ(vestrel_result_format(decoded.get(), 0), "EAN-13");
+	EXPECT_EQ(vestrel_options_set_formats(options.get(), nullptr), VESTREL_OK);
+	EXPECT_EQ(vestrel_options_formats_error(options.get()), nullptr);
+	EXPECT_EQ(vestrel_options_formats_error(nullptr), nullptr);
 	EXPECT_EQ(vestrel_options_set_text_mode(options.get(), 7), VESTREL_ERROR_ARGUMENT);
 }
 

@@ -9,17 +9,17 @@
 #include <random>
 #include <vector>
 
-using pdf417::_Region;
 using pdf417::CStdDataObject;
 using pdf417::g_seedMask;
 using pdf417::Point;
+using pdf417::Region;
 using pdf417_test::FillRect;
 
 namespace {
 
-std::vector<_Region> Find(CStdDataObject& data)
+std::vector<Region> Find(CStdDataObject& data)
 {
-	std::vector<_Region> regions;
+	std::vector<Region> regions;
 	data.FindRegions(g_seedMask, regions);
 	return regions;
 }
@@ -30,7 +30,7 @@ std::vector<unsigned char> Bytes(const CStdDataObject& data)
 	return {image.begin(), image.end()};
 }
 
-std::vector<Point> Corners(const _Region& r)
+std::vector<Point> Corners(const Region& r)
 {
 	return {r.pt1, r.pt2, r.pt3, r.pt4};
 }
@@ -46,7 +46,7 @@ struct ReferenceFinder
 
 	unsigned char& At(int x, int y) { return image[static_cast<std::size_t>(y * width + x)]; }
 
-	void Fill(int x, int y, _Region& r)
+	void Fill(int x, int y, Region& r)
 	{
 		At(x, y) = 0;
 		int l = x, rt = x;
@@ -88,9 +88,9 @@ struct ReferenceFinder
 					Fill(c, y + 1, r);
 	}
 
-	std::vector<_Region> Find()
+	std::vector<Region> Find()
 	{
-		std::vector<_Region> out;
+		std::vector<Region> out;
 		for (int y = 0; y < height - 8; y += 8)
 			for (int x = 0; x < width - 8; x += 8) {
 				bool solid = true;
@@ -100,7 +100,7 @@ struct ReferenceFinder
 					continue;
 				left = right = x;
 				top = bottom = y;
-				_Region r;
+				Region r;
 				r.pt1 = r.pt2 = r.pt3 = r.pt4 = {x, y};
 				Fill(x, y, r);
 				if (std::abs((r.pt2.x - r.pt1.x) - (r.pt3.x - r.pt4.x)) <= 80 &&
@@ -273,7 +273,7 @@ TEST(FindRegions, SerpentineBlobDoesNotOverflowTheStack)
 	CStdDataObject data;
 	data.ImportBitmap(m);
 	const std::vector<unsigned char> before = Bytes(data);
-	std::vector<_Region> regions;
+	std::vector<Region> regions;
 	data.FindRegions(g_seedMask, regions);
 	EXPECT_EQ(Bytes(data), before);
 }

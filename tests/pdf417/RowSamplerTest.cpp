@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-using pdf417::_Region;
 using pdf417::CStdDataObject;
 using pdf417::Point;
+using pdf417::Region;
 using pdf417_test::TraceRuns;
 
 namespace {
 
 /// Row sampling written plainly: every scan line traced whole with TraceRuns, then ValidateRow.
-std::vector<std::string> ReferenceRows(const CStdDataObject& data, const _Region& h, const _Region& t)
+std::vector<std::string> ReferenceRows(const CStdDataObject& data, const Region& h, const Region& t)
 {
 	std::vector<std::string> rows;
 	if (std::abs((t.pt2.x - h.pt1.x) - (t.pt3.x - h.pt4.x)) > 80 ||
@@ -85,11 +85,11 @@ TEST(SampleRows, AgreesWithTracingWholeLinesOnNoisyAndSkewedSymbols)
 
 		CStdDataObject data;
 		data.ImportBitmap(m);
-		std::vector<_Region> regions;
+		std::vector<Region> regions;
 		data.FindRegions(pdf417::g_seedMask, regions);
-		for (const _Region& a : regions)
-			for (const _Region& b : regions) {
-				_Region h = a, t = b;
+		for (const Region& a : regions)
+			for (const Region& b : regions) {
+				Region h = a, t = b;
 				data.TestStartPattern(h);
 				data.TestStopPattern(t);
 				data.m_rowList.clear();

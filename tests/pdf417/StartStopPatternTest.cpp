@@ -9,24 +9,24 @@
 #include <algorithm>
 #include <vector>
 
-using pdf417::_Region;
 using pdf417::CStdDataObject;
 using pdf417::Point;
+using pdf417::Region;
 
 namespace {
 
-std::vector<_Region> Regions(CStdDataObject& data, const ZXing::BitMatrix& m)
+std::vector<Region> Regions(CStdDataObject& data, const ZXing::BitMatrix& m)
 {
 	data.ImportBitmap(m);
-	std::vector<_Region> regions;
+	std::vector<Region> regions;
 	data.FindRegions(pdf417::g_seedMask, regions);
 	return regions;
 }
 
 /// The region whose corners enclose the given pixel (symbols hold other thick blobs too).
-_Region RegionAround(const std::vector<_Region>& regions, pdf417_test::Corner p)
+Region RegionAround(const std::vector<Region>& regions, pdf417_test::Corner p)
 {
-	for (const _Region& r : regions) {
+	for (const Region& r : regions) {
 		const auto [minX, maxX] = std::minmax({r.pt1.x, r.pt2.x, r.pt3.x, r.pt4.x});
 		const auto [minY, maxY] = std::minmax({r.pt1.y, r.pt2.y, r.pt3.y, r.pt4.y});
 		if (minX <= p.x && p.x <= maxX && minY <= p.y && p.y <= maxY)
@@ -56,7 +56,7 @@ Bars BarCentres(const pdf417_test::Modules& modules, const pdf417_test::Renderin
 			pdf417_test::TurnPoint(stop, width, height, how.quarterTurns)};
 }
 
-bool SameCorners(const _Region& a, const _Region& b)
+bool SameCorners(const Region& a, const Region& b)
 {
 	return a.pt1 == b.pt1 && a.pt2 == b.pt2 && a.pt3 == b.pt3 && a.pt4 == b.pt4;
 }
@@ -68,10 +68,10 @@ TEST(PatternTests, UprightBarsPassTheirOwnTestOnlyAndKeepTheirCorners)
 	CStdDataObject data;
 	const auto regions = Regions(data, pdf417_test::Render(modules, how));
 	const Bars bars = BarCentres(modules, how);
-	const _Region start = RegionAround(regions, bars.start);
-	const _Region stop = RegionAround(regions, bars.stop);
+	const Region start = RegionAround(regions, bars.start);
+	const Region stop = RegionAround(regions, bars.stop);
 
-	_Region r = start;
+	Region r = start;
 	EXPECT_TRUE(data.TestStartPattern(r));
 	EXPECT_TRUE(SameCorners(r, start));
 	r = start;
@@ -88,16 +88,16 @@ TEST(PatternTests, UprightBarsPassTheirOwnTestOnlyAndKeepTheirCorners)
 TEST(PatternTests, TurnedBarIsRelabelledToReadAlongItsPattern)
 {
 	// For each turn, which corner of the found blob each corner of the relabelled bar is.
-	using Corner = Point _Region::*;
+	using Corner = Point Region::*;
 	const struct
 	{
 		int quarterTurns; ///< clockwise
 		Corner pt1, pt2, pt3, pt4;
 	} cases[] = {
 		// A half turn reads the bar from its other side.
-		{2, &_Region::pt3, &_Region::pt4, &_Region::pt1, &_Region::pt2},
+		{2, &Region::pt3, &Region::pt4, &Region::pt1, &Region::pt2},
 		// A quarter turn puts the start bar on top, lying on its side.
-		{1, &_Region::pt2, &_Region::pt3, &_Region::pt4, &_Region::pt1},
+		{1, &Region::pt2, &Region::pt3, &Region::pt4, &Region::pt1},
 	};
 	const auto modules = pdf417_test::ZintModules({"-d", "PATTERN TEST", "--cols=3"});
 	for (const auto& c : cases) {
@@ -105,8 +105,8 @@ TEST(PatternTests, TurnedBarIsRelabelledToReadAlongItsPattern)
 		const pdf417_test::Rendering how{2, 6, 4, c.quarterTurns};
 		CStdDataObject data;
 		const auto regions = Regions(data, pdf417_test::Render(modules, how));
-		_Region start = RegionAround(regions, BarCentres(modules, how).start);
-		const _Region found = start;
+		Region start = RegionAround(regions, BarCentres(modules, how).start);
+		const Region found = start;
 		ASSERT_TRUE(data.TestStartPattern(start));
 		EXPECT_EQ(start.pt1, found.*c.pt1);
 		EXPECT_EQ(start.pt2, found.*c.pt2);

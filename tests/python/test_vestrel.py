@@ -163,12 +163,13 @@ def test_the_plugin_is_the_one_beside_the_library(tmp_path):
 
 
 def test_options_are_checked():
-    with pytest.raises(ValueError):
+    with pytest.raises(ValueError, match=r"Aztec.*known: QRCode, DataMatrix, PDF417, .*EAN-13.*ITF"):
         vestrel.read(QR, formats=["QRCode", "Aztec"])
     with pytest.raises(ValueError):
         vestrel.read(QR, text_mode="latin1")
     assert vestrel.read(QR, formats="EAN-13").reason == "no-symbol"
     assert vestrel.read(QR, formats=["QRCode"]).symbols[0].text == QR_TEXT
+    assert vestrel.read(QR, formats=["qrcode", "ean13"]).symbols[0].text == QR_TEXT
 
 
 def two_symbols(tmp_path):

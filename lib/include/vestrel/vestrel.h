@@ -63,9 +63,13 @@ VESTREL_API vestrel_options* vestrel_options_new(void);
 VESTREL_API void vestrel_options_free(vestrel_options* options);
 /** A vestrel_text_mode. */
 VESTREL_API vestrel_status vestrel_options_set_text_mode(vestrel_options* options, int mode);
-/** The symbologies reported, comma-separated as vestrel-cli names them ("QRCode,PDF417,EAN-13"); NULL or ""
- *  for all. Symbols of other symbologies are painted over and looked past. */
+/** The symbologies looked for, comma-separated as vestrel-cli's --formats reads them ("QRCode,PDF417,EAN-13";
+ *  case and hyphens optional, so "ean13" too); NULL or "" for all. The readers look for these alone, so a short
+ *  list is faster. VESTREL_ERROR_ARGUMENT, the options unchanged, when a name is unknown. */
 VESTREL_API vestrel_status vestrel_options_set_formats(vestrel_options* options, const char* formats);
+/** Why the last vestrel_options_set_formats call refused its list, naming every known symbology; NULL when that
+ *  call accepted it (or none was made). Valid until the next call on the options. */
+VESTREL_API const char* vestrel_options_formats_error(const vestrel_options* options);
 /** Nonzero: every symbol of a picture (up to 16), as vestrel-cli --all. */
 VESTREL_API vestrel_status vestrel_options_set_all(vestrel_options* options, int all);
 /** Nonzero: also the picture turned by 90 degrees when the upright one has no symbol (--try-rotate). */
