@@ -45,7 +45,8 @@ work=$(cd "$1" && pwd)
 
 IFS=, read -ra chosen <<<"$readers"
 for reader in "${chosen[@]}"; do
-	[[ $reader =~ ^(vestrel|fast|zxing)$ ]] || { echo "wrong_text.sh: no reader $reader (vestrel, fast, zxing)" >&2; exit 2; }
+	[[ $reader =~ ^(vestrel|fast|zxing)$ ]] ||
+		{ echo "wrong_text.sh: no reader $reader (vestrel, fast, zxing)" >&2; exit 2; }
 done
 for tool in zint convert "$python"; do
 	command -v "$tool" >/dev/null || { echo "wrong_text.sh: $tool is missing" >&2; exit 2; }
@@ -57,9 +58,12 @@ done
 
 generator=$here/tools/make_wrong_text_set.py
 stamp="seed=$seed count=$count plain=$plain generator=$(sha256sum "$generator" | cut -c1-16)"
-if [ -s "$work/manifest.jsonl" ] && [ -s "$work/set.stamp" ] && { [ -z "$asked" ] || [ "$(cat "$work/set.stamp")" = "$stamp" ]; }; then
+if [ -s "$work/manifest.jsonl" ] && [ -s "$work/set.stamp" ] &&
+	{ [ -z "$asked" ] || [ "$(cat "$work/set.stamp")" = "$stamp" ]; }; then
 	echo "wrong_text.sh: keeping the pictures in $work ($(cat "$work/set.stamp"))" >&2
 else
+	exec 9>"$work/.making"
+	flock -n 9 || { echo "wrong_text.sh: another run is making the pictures in $work" >&2; exit 2; }
 	echo "wrong_text.sh: making the pictures in $work ($stamp)" >&2
 	rm -f "$work/set.stamp"
 	start=$(date +%s)
@@ -99,7 +103,9 @@ read_with() { # reader name: its output into $results
 	zxing)
 		# One output file per batch: two processes writing into one pipe could interleave their lines.
 		rm -rf "$results/zxing.parts" && mkdir "$results/zxing.parts"
-		xargs -0 -n 100 -P "$jobs" sh -c 'f=$1; shift; ZXingReader -1 -format "$f" "$@" >"$(mktemp "$0/XXXXXX")" 2>/dev/null; true' \
+		# shellcheck disable=SC2016 # the inner shell expands them
+		xargs -0 -n 100 -P "$jobs" sh -c \
+			'f=$1; shift; ZXingReader -1 -format "$f" "$@" >"$(mktemp "$0/XXXXXX")" 2>/dev/null; true' \
 			"$results/zxing.parts" "$formats" <"$files"
 		cat "$results/zxing.parts"/* >"$results/zxing.txt"
 		rm -rf "$results/zxing.parts"

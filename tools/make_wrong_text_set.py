@@ -159,7 +159,8 @@ class TextPool:
             if not os.path.exists(path):
                 font = FONTS[i % len(FONTS)]
                 subprocess.run(["convert", "-background", "white", "-fill", "black", "-font", font, "-pointsize", "48",
-                                "label:" + line, "-colorspace", "Gray", path + ".tmp.png"], check=True)
+                                "label:" + line, "-colorspace", "Gray", "-define", "png:exclude-chunks=date,time",
+                                path + ".tmp.png"], check=True)
                 os.replace(path + ".tmp.png", path)
             self.lines.append(1.0 - np.asarray(Image.open(path).convert("L"), dtype=np.float32) / 255.0)
 
@@ -336,7 +337,7 @@ class Scene:
         if rng.random() < 0.55:  # uneven light across the picture
             angle = rng.uniform(0, 2 * math.pi)
             u = (x * math.cos(angle) + y * math.sin(angle)) / max(w, h)
-            strength = rng.uniform(0.3, 0.88)
+            strength = rng.uniform(0.3, 0.85)
             light *= 1 - strength * (u - u.min()) / max(1e-6, float(np.ptp(u)))
             self.damages.append("shade")
         if rng.random() < 0.3:  # a hard shadow edge: a hand or the phone
@@ -360,13 +361,13 @@ class Scene:
             image = gaussian(image, self.blur)
             self.damages.append("blur")
         else:
-            image = gaussian(image, rng.uniform(0.3, 0.6))
+            image = gaussian(image, rng.uniform(0.25, 0.5))
         if rng.random() < 0.12:
             image = motion(image, rng.uniform(2, 8) * self.module, rng.uniform(0, math.pi))
             self.damages.append("motion")
         image = np.clip(image, 0, 1) ** rng.uniform(0.7, 1.3)
         if rng.random() < 0.5:
-            sigma = rng.uniform(0.01, 0.06)
+            sigma = rng.uniform(0.01, 0.05)
             image = image + rng.normal(0, 1, image.shape).astype(np.float32) * sigma * np.sqrt(0.2 + image)
             self.damages.append("noise")
         if rng.random() < 0.12:  # a picture sent through a chat: halved and blown up again
@@ -462,14 +463,20 @@ def place(rng, layer_w, layer_h, width, height, module_px, module_out, damages):
     return homography(src, [tuple(c + centre) for c in corners])
 
 
+def picture_size(rng):
+    """A photograph cropped around what it shows; a few larger ones, which readers search differently."""
+    width = int(rng.choice([320, 400, 480, 560, 640, 720, 800, 1024], p=[0.15, 0.15, 0.15, 0.15, 0.15, 0.15, 0.05,
+                                                                         0.05]))
+    return width, int(width * rng.choice([0.75, 0.75, 0.6, 1.0]))
+
+
 def symbol_picture(args):
     """One picture of a symbol of the symbology; returns its manifest entry."""
     outdir, seed, name, index, pool_dir = args
     number = dict(SYMBOLOGIES)[name]
     rng = np.random.default_rng([seed, [s for s, _ in SYMBOLOGIES].index(name), index])
     pool = text_pool(pool_dir)
-    width = int(rng.choice([320, 400, 480, 560, 640, 720]))
-    height = int(width * rng.choice([0.75, 0.75, 0.6, 1.0]))
+    width, height = picture_size(rng)
     scene = Scene(rng, width, height)
     # Module width in output pixels: from too small to read up to comfortable.
     module_out = float(np.exp(rng.uniform(math.log(1.0), math.log(3.5))))
@@ -520,7 +527,7 @@ def symbol_picture(args):
     matrix = place(rng, lw, lh, width, height, module_px, module_out, scene.damages)
     W, H = width * SS, height * SS
     paper = rng.uniform(0.55, 0.95)
-    ink_tone = rng.uniform(0.02, 0.3) if rng.random() < 0.8 else rng.uniform(0.3, 0.5) * paper
+    ink_tone = rng.uniform(0.02, 0.3) if rng.random() < 0.85 else rng.uniform(0.3, 0.5) * paper
     label = outline(matrix, lw, lh, W, H)
     if rng.random() < 0.3:  # printed on the package itself
         refl = np.full((H, W), paper, np.float32)
@@ -530,11 +537,11 @@ def symbol_picture(args):
         refl *= 1 - 0.25 * smooth_noise(rng, W, H, rng.uniform(4, 30)) * label
     a = warp(layer, matrix, W, H)
     refl = refl * (1 - a) + ink_tone * a
-    if rng.random() < 0.25:
+    if rng.random() < 0.2:
         refl = cover(rng, scene, refl, matrix, (lw, lh), (quiet, sy, quiet + sw, sy + sh))
     # Optical blur in modules: most near the edge of readability.
     scene.blur_chance = 0.4
-    scene.blur = module_out * rng.uniform(0.2, 0.75)
+    scene.blur = module_out * rng.uniform(0.35, 0.8)
     picture = scene.camera(refl)
     return save(outdir, name, index, picture, rng, scene, {"symbology": name, "kind": name, "symbols": symbols})
 
@@ -544,8 +551,7 @@ def plain_picture(args):
     outdir, seed, kind, index, pool_dir = args
     rng = np.random.default_rng([seed, 100 + PLAIN_KINDS.index(kind), index])
     pool = text_pool(pool_dir)
-    width = int(rng.choice([320, 400, 480, 560, 640, 720]))
-    height = int(width * rng.choice([0.75, 0.75, 0.6, 1.0]))
+    width, height = picture_size(rng)
     scene = Scene(rng, width, height)
     W, H = width * SS, height * SS
     module_out = float(np.exp(rng.uniform(math.log(0.9), math.log(3.5))))

@@ -105,7 +105,8 @@ def main():
                 expected = " + ".join(s["text"] for s in entry["symbols"]) or "(no symbol)"
                 got = " + ".join("%s:%s" % (f, t) for f, t, _ in texts)
                 attempts = ",".join(attempt_name(a) for _, _, a in texts) if reader != "zxing" else "-"
-                wrong.append((reader, os.path.join(setdir, entry["file"]), expected, got, attempts, ",".join(entry["damages"])))
+                wrong.append((reader, os.path.join(setdir, entry["file"]), expected, got, attempts,
+                              ",".join(entry["damages"])))
 
     symbol_groups = [g for g in sorted(per_group) if not g.startswith("none-")]
     plain_groups = [g for g in sorted(per_group) if g.startswith("none-")]
