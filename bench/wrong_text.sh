@@ -11,7 +11,8 @@
 # Prints right / wrong / none per symbology, per attempt (the --json "attempt") and per damage, the false positives,
 # and every wrong reading (file, expected, got, attempt), also in RESULTDIR/wrong.tsv and report.md (default
 # WORKDIR/results/<the worktree the vestrel-cli was built in>, so builds can be measured on one set side by side).
-# READERS: a comma list of vestrel, fast, zxing (default all three). CLI (default $VESTREL_CLI, else
+# READERS: a comma list of vestrel, fast, zxing (default all three; the others keep their last readings in
+# RESULTDIR, so -r vestrel measures a new build beside the peer's readings made once). CLI (default $VESTREL_CLI, else
 # build/cli/vestrel-cli) lets another build be measured; vestrel-cli runs with -j JOBS (default 2), ZXingReader
 # as JOBS processes, reading the symbologies vestrel-cli reads.
 set -euo pipefail
@@ -35,11 +36,11 @@ while getopts "n:p:s:r:o:j:c:" opt; do
 	o) results=$OPTARG ;;
 	j) jobs=$OPTARG ;;
 	c) cli=$OPTARG ;;
-	*) sed -n '2,16p' "$0" >&2; exit 2 ;;
+	*) sed -n '2,17p' "$0" >&2; exit 2 ;;
 	esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { sed -n '2,16p' "$0" >&2; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,17p' "$0" >&2; exit 2; }
 mkdir -p "$1"
 work=$(cd "$1" && pwd)
 
@@ -86,14 +87,17 @@ for line in open("manifest.jsonl"):
 # ZXingReader reads the symbologies vestrel-cli reads, so that both are asked the same question.
 formats=QRCode,DataMatrix,PDF417,UPC-A,UPC-E,EAN-8,EAN-13,Code39,Code128,ITF
 
-: >"$results/times.tsv"
 run() { # reader name
 	local reader=$1 start cpu
 	start=$(date +%s%N)
+	rm -f "$results/$reader".{jsonl,txt}
 	# The processor time of the reader's processes (user + system), as the shell's "times" counts its children.
 	cpu=$( (read_with "$reader"; times) | awk -F'[ms ]+' 'END { print $1 * 60 + $2 + $3 * 60 + $4 }')
-	printf '%s\t%d\t%.0f\n' "$reader" $((($(date +%s%N) - start + 500000000) / 1000000000)) "$cpu" \
-		>>"$results/times.tsv"
+	# The readers not run now keep their times.
+	{
+		grep -v "^$reader	" "$results/times.tsv" 2>/dev/null || true
+		printf '%s\t%d\t%.0f\n' "$reader" $((($(date +%s%N) - start + 500000000) / 1000000000)) "$cpu"
+	} >"$results/times.new" && mv "$results/times.new" "$results/times.tsv"
 	echo "wrong_text.sh: $reader done" >&2
 }
 read_with() { # reader name: its output into $results
@@ -101,18 +105,27 @@ read_with() { # reader name: its output into $results
 	vestrel) xargs -0 -n 400 "$cli" -j "$jobs" --json <"$files" >"$results/vestrel.jsonl" 2>/dev/null || true ;;
 	fast) xargs -0 -n 400 "$cli" -j "$jobs" --fast --json <"$files" >"$results/fast.jsonl" 2>/dev/null || true ;;
 	zxing)
-		# One output file per batch: two processes writing into one pipe could interleave their lines.
+		# One output file per batch: two processes writing into one pipe could interleave their lines. An
+		# abort (zxing-cpp 1.4 fails an assertion on some pictures) loses its batch's output: that batch is read
+		# again file by file, and the file it aborts on marked "FILE aborted".
 		rm -rf "$results/zxing.parts" && mkdir "$results/zxing.parts"
 		# shellcheck disable=SC2016 # the inner shell expands them
-		xargs -0 -n 100 -P "$jobs" sh -c \
-			'f=$1; shift; ZXingReader -1 -format "$f" "$@" >"$(mktemp "$0/XXXXXX")" 2>/dev/null; true' \
-			"$results/zxing.parts" "$formats" <"$files"
+		xargs -0 -n 100 -P "$jobs" sh -c '
+			f=$1 out=$(mktemp "$0/XXXXXX")
+			shift
+			ZXingReader -1 -format "$f" "$@" >"$out" 2>/dev/null
+			[ $? -lt 128 ] && exit 0
+			: >"$out"
+			for file; do
+				ZXingReader -1 -format "$f" "$file" >>"$out" 2>/dev/null
+				[ $? -lt 128 ] || echo "$file aborted" >>"$out"
+			done
+			true' "$results/zxing.parts" "$formats" <"$files"
 		cat "$results/zxing.parts"/* >"$results/zxing.txt"
 		rm -rf "$results/zxing.parts"
 		;;
 	esac
 }
-rm -f "$results"/{vestrel.jsonl,fast.jsonl,zxing.txt}
 for reader in "${chosen[@]}"; do
 	run "$reader"
 done

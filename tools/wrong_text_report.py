@@ -20,14 +20,17 @@ import sys
 READERS = [("vestrel", "vestrel-cli"), ("fast", "vestrel-cli --fast"), ("zxing", "ZXingReader")]
 
 
-def read_vestrel(path):
-    """file -> [(format, text, attempt)]; the file's entry is missing when the reader did not run."""
+def read_vestrel(path, aborted):
+    """file -> [(format, text, attempt)]; the file's entry is missing when the reader did not run. Files it
+    refused with an error go into aborted."""
     found = {}
     with open(path, encoding="utf-8") as lines:
         for line in lines:
             record = json.loads(line)
             texts = []
-            if record.get("status") != "error":
+            if record.get("status") == "error":
+                aborted.add(record["file"])
+            else:
                 for symbol in record.get("symbols", [record]):
                     if symbol.get("text"):
                         texts.append((symbol["format"], symbol["text"], symbol.get("attempt")))
@@ -38,8 +41,9 @@ def read_vestrel(path):
 ZXING_LINE = re.compile(r'^(\S+) (\S+) "(.*)"$')
 
 
-def read_zxing(path, files):
-    """file -> [(format, text, None)] from ZXingReader -1: 'FILE FORMAT "TEXT"' per symbol, 'FILE None' else."""
+def read_zxing(path, files, aborted):
+    """file -> [(format, text, None)] from ZXingReader -1: 'FILE FORMAT "TEXT"' per symbol, 'FILE None' else;
+    the files it aborted on ('FILE aborted', bench/wrong_text.sh) go into aborted and count as none."""
     found = {}
     with open(path, encoding="utf-8", errors="replace") as lines:
         for line in lines:
@@ -49,6 +53,8 @@ def read_zxing(path, files):
                 found.setdefault(match.group(1), []).append((match.group(2), match.group(3), None))
             elif line.split(" ")[0] in files:
                 found.setdefault(line.split(" ")[0], [])
+                if line.endswith(" aborted"):
+                    aborted.add(line.split(" ")[0])
     return found
 
 
@@ -73,10 +79,12 @@ def main():
         entries = [json.loads(line) for line in lines]
     files = {e["file"] for e in entries}
     readings = {}
+    aborted = collections.defaultdict(set)
     for reader, _ in READERS:
         path = os.path.join(resultdir, reader + (".txt" if reader == "zxing" else ".jsonl"))
         if os.path.exists(path):
-            readings[reader] = read_zxing(path, files) if reader == "zxing" else read_vestrel(path)
+            readings[reader] = read_zxing(path, files, aborted[reader]) if reader == "zxing" else \
+                read_vestrel(path, aborted[reader])
     readers = [(r, title) for r, title in READERS if r in readings]
     times = {}
     if os.path.exists(os.path.join(resultdir, "times.tsv")):
@@ -116,6 +124,12 @@ def main():
     if any(missing.values()):
         print("Not in the readers' output: %s" % ", ".join("%s %d" % kv for kv in missing.items()))
         print()
+    for reader, title in readers:
+        if aborted[reader]:
+            print("%s aborted or failed on %d pictures (counted as none): %s" % (
+                title, len(aborted[reader]), " ".join(sorted(aborted[reader])[:10]) +
+                (" ..." if len(aborted[reader]) > 10 else "")))
+            print()
     print("Right / wrong / none per symbology:")
     print()
     print("| symbology | pictures | " + " | ".join(title for _, title in readers) + " |")
