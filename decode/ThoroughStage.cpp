@@ -118,6 +118,9 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 		if (attempt.filter != ThoroughFilter::None)
 			grey.data = made.data();
 		size = {nullptr, grey.width, grey.height};
+		// A row or column halved to nothing leaves no picture: nothing is found, and no reader sees a null image.
+		if (grey.width == 0 || grey.height == 0)
+			return outcome;
 		outcome = Read(attempt, grey, options, buffers);
 		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.
 		const float sx = grey.width ? float(loaded.width) / float(grey.width) : 1.0f;
