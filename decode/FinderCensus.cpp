@@ -66,6 +66,9 @@ class Census
 public:
 	Census(GrayImage grey, Black black, std::size_t limit) : m_grey(grey), m_black(black), m_limit(limit) {}
 
+	/// Hits along the rows so far: the detector compares each with every candidate found before it.
+	uint64_t hits() const { return m_hits; }
+
 	/// The candidates, or nothing once there are more than the limit.
 	std::optional<std::vector<Candidate>> Count()
 	{
@@ -112,12 +115,12 @@ private:
 		}
 	}
 
-	/// A hit along a row: a new candidate when the column through its middle shows the pattern too.
+	/// A hit along a row: a new candidate when the column through its middle shows the pattern too, and it lies
+	/// inside none counted before. The column comes first: it costs a few times the row's width, where the
+	/// comparison with every candidate before would grow with their number on hits that fail anyway.
 	void Consider(float x, float y, uint32_t width)
 	{
-		if (std::any_of(m_found.begin(), m_found.end(),
-						[&](const Candidate& old) { return std::hypot(x - old.x, y - old.y) < float(old.size) / 2; }))
-			return;
+		++m_hits;
 		const uint32_t column = std::min(uint32_t(x), m_grey.width - 1);
 		const uint32_t row = uint32_t(y);
 		if (!m_black(column, row))
@@ -132,6 +135,12 @@ private:
 			return;
 		const uint32_t height = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
 		if (std::max(width, height) > 5 * std::min(width, height))
+			return;
+		// The same one, as the detector judges: the hit lies within half its size of the middle.
+		if (std::any_of(m_found.begin(), m_found.end(), [&](const Candidate& old) {
+				const float dx = x - old.x, dy = y - old.y, reach = float(old.size) / 2;
+				return dx * dx + dy * dy < reach * reach;
+			}))
 			return;
 		const float middle = float(row + 1 - up[0]) + float(runs[2]) / 2;
 		m_found.push_back({x, middle, (width + height) / 2});
@@ -162,13 +171,16 @@ private:
 	std::size_t m_limit;
 	std::vector<Candidate> m_found;
 	std::vector<uint32_t> m_starts; ///< of the current row's runs
+	uint64_t m_hits = 0;
 };
 
 template <typename Black>
 FinderCensus Take(GrayImage grey, Black black, std::size_t limit)
 {
 	FinderCensus census;
-	std::optional<std::vector<Candidate>> found = Census<Black>(grey, black, limit).Count();
+	Census<Black> counting(grey, black, limit);
+	std::optional<std::vector<Candidate>> found = counting.Count();
+	census.rowHits = counting.hits();
 	if (!found) {
 		census.candidates = limit;
 		census.overLimit = true;
@@ -210,7 +222,7 @@ FinderCensus CountFinderCandidates(GrayImage grey, CensusBinarisation binarisati
 bool QrSearchAffordable(GrayImage grey, CensusBinarisation binarisation)
 {
 	const FinderCensus census = CountFinderCandidates(grey, binarisation, kMostFinderCandidates);
-	return !census.overLimit && census.triples <= kMostFinderTriples;
+	return !census.overLimit && census.Work() <= kMostFinderTriples;
 }
 
 } // namespace vestrel

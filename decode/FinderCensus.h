@@ -21,6 +21,13 @@ struct FinderCensus
 	bool overLimit = false;     ///< the count stopped at the limit: more are there
 	/// Triples of candidates the detector weighs: for each, the pairs of larger ones up to twice its size.
 	uint64_t triples = 0;
+	/// Row hits of the pattern, the vertical check passed or not: the detector compares each with every
+	/// candidate found before it.
+	uint64_t rowHits = 0;
+
+	/// The detector's work in triples: a comparison of a hit with a candidate costs about a thirtieth of one
+	/// (a square root against the triple's three distances, two square roots, a cosine and its sorting).
+	uint64_t Work() const { return triples + rowHits * candidates / 30; }
 };
 
 /// Counts the squares a QR Code detector takes for finder patterns: dark, light, dark three, light, dark in the
@@ -35,7 +42,8 @@ FinderCensus CountFinderCandidates(GrayImage grey, CensusBinarisation binarisati
 inline constexpr std::size_t kMostFinderCandidates = 600;
 inline constexpr uint64_t kMostFinderTriples = 1'000'000;
 
-/// Whether the reader library's QR Code detector may search this picture in bounded time.
+/// Whether the reader library's QR Code detector may search this picture in bounded time: not over the limit of
+/// candidates, and its Work() within kMostFinderTriples.
 bool QrSearchAffordable(GrayImage grey, CensusBinarisation binarisation);
 
 } // namespace vestrel
