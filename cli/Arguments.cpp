@@ -36,6 +36,9 @@ constexpr std::array kFlags{
 
 constexpr std::string_view kCharsetOption = "--charset=";
 constexpr std::string_view kMemoryOption = "--memory=";
+constexpr std::string_view kTimeoutOption = "--timeout=";
+// Far beyond any decoding, and small enough that a deadline so far ahead stays on the clock.
+constexpr double kMostSeconds = 365.0 * 24 * 3600;
 
 std::optional<TextMode> CharsetMode(std::string_view name)
 {
@@ -111,6 +114,13 @@ bool ApplyOption(std::string_view arg, Arguments& parsed)
 						   std::string(arg.substr(kMemoryOption.size())) + "\"";
 		return true;
 	}
+	if (arg.starts_with(kTimeoutOption)) {
+		parsed.timeout = ParseSeconds(arg.substr(kTimeoutOption.size()));
+		if (parsed.timeout == 0 && parsed.error.empty())
+			parsed.error = "--timeout needs a number of seconds above 0, such as 5 or 0.5, not \"" +
+						   std::string(arg.substr(kTimeoutOption.size())) + "\"";
+		return true;
+	}
 	const auto flag = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& f) { return f.name == arg; });
 	if (flag == kFlags.end())
 		return false;
@@ -138,6 +148,16 @@ std::size_t ParseSize(std::string_view text)
 	if (value > (std::numeric_limits<std::size_t>::max() >> shift))
 		return 0;
 	return value << shift;
+}
+
+double ParseSeconds(std::string_view text)
+{
+	double value = 0;
+	const char* const end = text.data() + text.size();
+	const auto [rest, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+	if (error != std::errc() || rest != end || !(value > 0) || value > kMostSeconds)
+		return 0;
+	return value;
 }
 
 Arguments ParseArguments(const std::vector<std::string_view>& args)
@@ -210,6 +230,10 @@ std::string UsageText()
 		   "  --memory=SIZE     memory all files decoded at once may take together, as 512M, 2G or bytes\n"
 		   "                    (default: half the memory available); a file starts when the cost its header\n"
 		   "                    announces fits, and one beyond the whole budget is decoded alone\n"
+		   "  --timeout=SECONDS give up on a file whose decoding takes longer (5, 0.5): it ends with status 2,\n"
+		   "                    \"vestrel-cli: FILE: timeout ...\" (--json \"reason\": \"timeout\"), and the other\n"
+		   "                    files go on; no attempt begins after the time, and the results of one still\n"
+		   "                    running then are not waited for\n"
 		   "  --version         show the version\n"
 		   "  -h, --help        show this text\n"
 		   "  --                end of options\n"
@@ -218,12 +242,14 @@ std::string UsageText()
 		   "a newline or carriage return inside it written \\x0a or \\x0d.\n"
 		   "A picture without a symbol: \"未找到二维码/条形码\" on standard error.\n"
 		   "Reasons (--json \"reason\", --verbose): file-unreadable, not-a-picture, picture-too-large,\n"
-		   "no-symbol, symbol-not-verified (found, but its error correction failed), plugin-failed, reader-error.\n"
+		   "no-symbol, symbol-not-verified (found, but its error correction failed), plugin-failed, reader-error,\n"
+		   "timeout (--timeout passed).\n"
 		   "A file that cannot be read: \"vestrel-cli: FILE: reason\" on standard error; the other files go on.\n"
 		   "\n"
 		   "Exit status: 0 every file decoded, 1 no symbol found in some picture,\n"
-		   "2 a file could not be read, is not a picture or is damaged, the command line is wrong,\n"
-		   "or standard output could not be written (\"vestrel-cli: standard output: reason\")\n"
+		   "2 a file could not be read, is not a picture or is damaged, its decoding timed out (--timeout),\n"
+		   "the command line is wrong, or standard output could not be written\n"
+		   "(\"vestrel-cli: standard output: reason\")\n"
 		   "(the highest status of all files counts).\n";
 }
 

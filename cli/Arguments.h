@@ -29,6 +29,8 @@ struct Arguments
 	unsigned jobs = 0; ///< files decoded at once (-j N); 0: one per processor
 	/// Bytes all jobs together may take (--memory=SIZE); 0: half the memory available when the program starts.
 	std::size_t memory = 0;
+	/// Seconds a file's decoding may take (--timeout=SECONDS); 0: no limit.
+	double timeout = 0;
 	std::vector<std::string> files;
 	std::string error;
 };
@@ -39,6 +41,9 @@ Arguments ParseArguments(const std::vector<std::string_view>& args);
 /// Bytes as `--memory` takes them: a whole number, optionally followed by K, M, G or T (powers of 1024); 0 when the
 /// text is none, is zero or overflows.
 std::size_t ParseSize(std::string_view text);
+
+/// Seconds as `--timeout` takes them: a decimal number above 0 and at most a year; 0 when the text is none.
+double ParseSeconds(std::string_view text);
 
 /// The usage text, shown on --help and after a usage error.
 std::string UsageText();

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,10 +65,44 @@ struct FileReport
 	ExitStatus status = kAllDecoded;
 };
 
+/// What a file whose decoding passed --timeout gives, whether its search stopped between attempts or was given
+/// up on while a reader still ran.
+FileReport TimeoutReport(const std::string& file, const vestrel::cli::Arguments& args, const OutputEscaping& escaping)
+{
+	char seconds[32];
+	std::snprintf(seconds, sizeof seconds, "%g", args.timeout);
+	const std::string message = "timeout (no result within " + std::string(seconds) + " s)";
+	FileReport report;
+	if (args.json)
+		report.lines.emplace_back(stdout, vestrel::cli::JsonErrorLine(file, vestrel::FailureReason::Timeout, message));
+	report.lines.emplace_back(stderr,
+							  "vestrel-cli: " + vestrel::cli::EscapeName(file, escaping.errorName) + ": " + message);
+	report.status = kTrouble;
+	return report;
+}
+
+/// The search options of one file: its deadline starts when its picture is loaded, so that neither waiting for
+/// memory nor reading counts. Without the plug-in the runner also stops waiting for the file then: a reader
+/// that cannot be interrupted holds up no later file. A plug-in may keep its result in one static buffer, and the
+/// thread taking over from a given-up job would call it beside the late one: with it, only the attempts stop.
+vestrel::SearchOptions WithDeadline(const vestrel::SearchOptions& search, double seconds,
+									vestrel::cli::JobControl& control)
+{
+	vestrel::SearchOptions options = search;
+	if (seconds > 0) {
+		const auto limit =
+			std::chrono::duration_cast<vestrel::Deadline::Clock::duration>(std::chrono::duration<double>(seconds));
+		options.decode.deadline = vestrel::Deadline::After(limit);
+		if (!options.decode.plugin)
+			control.GiveUpAt(*options.decode.deadline.at());
+	}
+	return options;
+}
+
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
 					   const vestrel::SearchOptions& search, bool named, const OutputEscaping& escaping,
-					   vestrel::cli::MemoryBudget& budget)
+					   vestrel::cli::MemoryBudget& budget, vestrel::cli::JobControl& control)
 {
 	using namespace vestrel;
 	using namespace vestrel::cli;
@@ -97,7 +133,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		return report;
 	}
 
-	const SearchResult found = FindSymbols(std::move(loaded.picture), search);
+	const SearchResult found = FindSymbols(std::move(loaded.picture), WithDeadline(search, args.timeout, control));
 	const std::vector<FoundSymbol>& symbols = found.symbols;
 	if (args.verbose) {
 		for (const std::string& attempt : AttemptLines(found))
@@ -112,6 +148,13 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 				place += " of sequence " + EscapeName(symbol.part.id, escaping.errorName);
 			line(stderr, "vestrel-cli: " + errorName + ": " + place);
 		}
+	}
+	// A search the deadline ended is no answer, even with symbols found before it: the file timed out.
+	if (found.failure.reason == FailureReason::Timeout) {
+		FileReport timedOut = TimeoutReport(file, args, escaping);
+		report.lines.insert(report.lines.end(), timedOut.lines.begin(), timedOut.lines.end());
+		report.status = timedOut.status;
+		return report;
 	}
 	const std::string_view status = symbols.empty() ? kNotFound : kDecoded;
 	if (args.json)
@@ -183,14 +226,17 @@ int main(int argc, char** argv)
 	ExitStatus status = kAllDecoded;
 	// Once standard output has failed, the files not yet begun are left alone: their results could not go out.
 	std::atomic<bool> stopped{false};
-	vestrel::cli::RunInOrder(
+	const bool lateJobs = vestrel::cli::RunInOrder(
 		args.files.size(), jobs,
-		[&](std::size_t i) {
+		[&](std::size_t i, vestrel::cli::JobControl& control) {
 			if (!stopped)
-				reports[i] = ProcessFile(args.files[i], args, search, named, escaping, budget);
+				reports[i] = ProcessFile(args.files[i], args, search, named, escaping, budget, control);
 		},
-		[&](std::size_t i) {
-			for (const auto& [stream, text] : reports[i].lines) {
+		[&](std::size_t i, bool finished) {
+			// A job given up on still writes its own report later: this thread leaves that one alone.
+			const FileReport given = finished ? FileReport() : TimeoutReport(args.files[i], args, escaping);
+			const FileReport& report = finished ? reports[i] : given;
+			for (const auto& [stream, text] : report.lines) {
 				if (stopped)
 					break;
 				if (stream != stdout)
@@ -198,8 +244,16 @@ int main(int argc, char** argv)
 				else if (!out.WriteLine(text))
 					stopped = true;
 			}
-			status = std::max(status, reports[i].status);
-			reports[i] = FileReport(); // a long batch's texts go as soon as they are written
+			status = std::max(status, report.status);
+			if (finished)
+				reports[i] = FileReport(); // a long batch's texts go as soon as they are written
 		});
-	return finish(status);
+	const ExitStatus end = finish(status);
+	if (lateJobs) {
+		// A reader given up on still runs, on what this function owns: the process ends here without waiting
+		// for it or destroying anything it reads. Every result has been written and flushed.
+		std::fflush(nullptr);
+		std::_Exit(end);
+	}
+	return end;
 }

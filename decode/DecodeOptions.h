@@ -1,6 +1,7 @@
 #pragma once
 // How a front end wants its pictures decoded: chosen once, handed down whole.
 
+#include "Deadline.h"
 #include "ReaderChoices.h"
 #include "TextConversion.h"
 
@@ -21,6 +22,8 @@ struct DecodeOptions
 	TextMode mode = TextMode::Auto; ///< how bytes without a declared character set become text
 	DecodeSettings settings = DecodeSettings::Still;
 	ReaderChoices choices{}; ///< symbologies, add-ons, Code 39, the thorough stage; the defaults read as the design
+	/// No attempt of a still picture begins once it has passed (--timeout); by default never.
+	Deadline deadline{};
 };
 
 } // namespace vestrel

@@ -16,7 +16,7 @@ struct ReasonWords
 };
 
 // In the order of the enumeration.
-constexpr std::array<ReasonWords, 8> kReasons{{
+constexpr std::array<ReasonWords, 9> kReasons{{
 	{"", "", 0},
 	{"file-unreadable", "file unreadable", 6},
 	{"not-a-picture", "not a picture", 5},
@@ -25,6 +25,7 @@ constexpr std::array<ReasonWords, 8> kReasons{{
 	{"symbol-not-verified", "symbol found but not verified", 7},
 	{"plugin-failed", "the decoder plug-in found nothing", 2},
 	{"reader-error", "reader error", 3},
+	{"timeout", "timed out", 8},
 }};
 
 const ReasonWords& WordsOf(FailureReason reason)

@@ -20,6 +20,7 @@ enum class FailureReason {
 	SymbolNotVerified, ///< a symbol was found and read, but its error correction refused what was read
 	PluginFailed,      ///< the decoder plug-in gave no text
 	ReaderError,       ///< a decoder could not finish: memory ran out, or the reader library failed
+	Timeout,           ///< the decoding did not finish before its deadline
 };
 
 /// The stable name scripts see: "file-unreadable", "not-a-picture", ...; empty for None.
@@ -28,7 +29,8 @@ std::string_view ReasonName(FailureReason reason);
 /// The reason in words for people: "no symbol found", ...; empty for None.
 std::string_view ReasonText(FailureReason reason);
 
-/// Of two attempts' reasons on one picture, the one that says more about it (the first of equals): a symbol
+/// Of two attempts' reasons on one picture, the one that says more about it (the first of equals): a deadline
+/// that stopped the search outweighs everything (what the attempts not run would have said is unknown), a symbol
 /// refused by its error correction outweighs a decoder that could not finish, which outweighs nothing found;
 /// any failure outweighs None.
 FailureReason MoreTelling(FailureReason a, FailureReason b);

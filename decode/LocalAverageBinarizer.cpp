@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
 namespace vestrel {
 
@@ -55,26 +54,44 @@ std::vector<int> BlockBlackPoints(GrayImage grey, int blocksX, int blocksY)
 
 } // namespace
 
-bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
+LocalAverageThresholds::LocalAverageThresholds(GrayImage grey)
 {
 	const int width = int(grey.width);
 	const int height = int(grey.height);
 	if (!grey.data || width < kMinSize || height < kMinSize)
-		return false;
-	const int blocksX = (width + kBlock - 1) >> kBlockShift;
-	const int blocksY = (height + kBlock - 1) >> kBlockShift;
-	const std::vector<int> points = BlockBlackPoints(grey, blocksX, blocksY);
-	for (int by = 0; by < blocksY; ++by) {
-		const int top = std::min(by << kBlockShift, height - kBlock);
-		const int cy = std::clamp(by, 2, blocksY - 3);
-		for (int bx = 0; bx < blocksX; ++bx) {
-			const int left = std::min(bx << kBlockShift, width - kBlock);
-			const int cx = std::clamp(bx, 2, blocksX - 3);
+		return;
+	m_blocksX = (width + kBlock - 1) >> kBlockShift;
+	m_blocksY = (height + kBlock - 1) >> kBlockShift;
+	m_lastLeft = uint32_t(std::min((m_blocksX - 1) << kBlockShift, width - kBlock));
+	m_lastTop = uint32_t(std::min((m_blocksY - 1) << kBlockShift, height - kBlock));
+	const std::vector<int> points = BlockBlackPoints(grey, m_blocksX, m_blocksY);
+	m_thresholds.resize(points.size());
+	for (int by = 0; by < m_blocksY; ++by) {
+		const int cy = std::clamp(by, 2, m_blocksY - 3);
+		for (int bx = 0; bx < m_blocksX; ++bx) {
+			const int cx = std::clamp(bx, 2, m_blocksX - 3);
 			int sum = 0;
 			for (int y = cy - 2; y <= cy + 2; ++y)
 				for (int x = cx - 2; x <= cx + 2; ++x)
-					sum += points[std::size_t(y) * std::size_t(blocksX) + std::size_t(x)];
-			const int threshold = sum / 25;
+					sum += points[std::size_t(y) * std::size_t(m_blocksX) + std::size_t(x)];
+			// A mean of grey values: it fits a byte.
+			m_thresholds[std::size_t(by) * std::size_t(m_blocksX) + std::size_t(bx)] = uint8_t(sum / 25);
+		}
+	}
+}
+
+bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
+{
+	const LocalAverageThresholds thresholds(grey);
+	if (thresholds.empty())
+		return false;
+	const int width = int(grey.width);
+	const int height = int(grey.height);
+	for (int by = 0; by < thresholds.blocksY(); ++by) {
+		const int top = std::min(by << kBlockShift, height - kBlock);
+		for (int bx = 0; bx < thresholds.blocksX(); ++bx) {
+			const int left = std::min(bx << kBlockShift, width - kBlock);
+			const int threshold = thresholds.Block(bx, by);
 			for (int y = 0; y < kBlock; ++y) {
 				const std::size_t offset = std::size_t(top + y) * grey.width + std::size_t(left);
 				for (int x = 0; x < kBlock; ++x)

@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 
+#include "FinderCensus.h"
 #include "TextConversion.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -82,6 +83,18 @@ std::vector<pdf417::TextSegment> EciRuns(const ZXing::Result& result, std::strin
 	return joined == bytes ? runs : std::vector<pdf417::TextSegment>{};
 }
 
+/// The grey image a view of packed rows shows, as every view made here is.
+GrayImage ViewedGray(const ZXing::ImageView& view)
+{
+	return {view.data(0, 0), uint32_t(view.width()), uint32_t(view.height())};
+}
+
+CensusBinarisation Census(const ZXing::DecodeHints& hints)
+{
+	return hints.binarizer() == ZXing::Binarizer::LocalAverage ? CensusBinarisation::LocalAverage
+															   : CensusBinarisation::GlobalHistogram;
+}
+
 } // namespace
 
 ZXing::DecodeHints ReaderHints(DecodeSettings settings, const ReaderChoices& choices)
@@ -105,9 +118,22 @@ std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, Dec
 std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZXing::DecodeHints& hints,
 										  std::vector<MarkedPoint>& points)
 {
+	// An image of no pixels has nothing to find; the library would read through its null pointer.
+	if (view.width() <= 0 || view.height() <= 0 || !view.data(0, 0))
+		return std::nullopt;
+	// A picture full of finder-like squares would keep the QR Code detector busy for minutes: the other
+	// symbologies are still read there.
+	ZXing::DecodeHints bounded = hints;
+	if (hints.formats().testFlag(ZXing::BarcodeFormat::QRCode) &&
+		!QrSearchAffordable(ViewedGray(view), Census(hints))) {
+		bounded.setFormats(ZXing::BarcodeFormats(hints.formats()).setFlag(ZXing::BarcodeFormat::QRCode, false));
+		// No formats would mean every format to the library.
+		if (bounded.formats().empty())
+			return std::nullopt;
+	}
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	// Its errors stay hidden: asking for them changes which symbol the installed version returns first.
-	const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+	const ZXing::Result result = ZXing::ReadBarcode(view, bounded);
 	if (!result.isValid())
 		return std::nullopt;
 	for (const auto& corner : result.position())

@@ -26,6 +26,16 @@ void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutco
 	observer(attempt, outcome, shown);
 }
 
+/// Whether the caller's deadline has passed, which then counts as the failure of the whole: no attempt begins
+/// after it.
+bool Expired(const DecodeOptions& options, FailureFold& failures)
+{
+	if (!options.deadline.Passed())
+		return false;
+	failures.Consider({FailureReason::Timeout, "the time limit passed before every attempt ran"});
+	return true;
+}
+
 /// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
 void RunThorough(StillResult& result, AttemptGrays& greys, const DecodeOptions& options, DecodeBuffers& buffers,
 				 const AttemptObserver& observer, FailureFold& failures)
@@ -36,6 +46,8 @@ void RunThorough(StillResult& result, AttemptGrays& greys, const DecodeOptions& 
 		return;
 	int number = kStillAttempts;
 	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
+		if (Expired(options, failures))
+			return;
 		GrayImage size;
 		result.outcome = RunThoroughAttempt(attempt, loaded, options, buffers, size);
 		const DecodeOutcome& outcome = result.outcome;
@@ -66,6 +78,10 @@ StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options
 	DecodeBuffers buffers;
 	FailureFold failures;
 	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
+		if (Expired(options, failures)) {
+			result.failure = failures.Result(false);
+			return result;
+		}
 		const GrayImage grey = greys.For(attempt);
 		result.outcome = DecodeGray(grey, options, &buffers);
 		const DecodeOutcome& outcome = result.outcome;

@@ -45,7 +45,8 @@ struct StillResult
 /// Runs the five attempts on a picture as loaded, stopping at the first success; then, when `choices` ask for it
 /// and no plug-in decodes, the thorough attempts on the loaded grey image. Each attempt decodes a grey
 /// image made from the picture; without an observer the picture is let go as soon as the attempts need only
-/// grey images, so the largest attempt needs no room for it.
+/// grey images, so the largest attempt needs no room for it. No attempt begins once `options.deadline` has passed:
+/// the failure is then Timeout.
 StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer = {});
 
 /// The thorough attempts alone, numbered from 5, for a caller that ran the five attempts already: the command

@@ -120,6 +120,9 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 		if (attempt.filter != ThoroughFilter::None)
 			grey.data = made.data();
 		size = {nullptr, grey.width, grey.height};
+		// A row or column halved to nothing leaves no picture: nothing is found, and no reader sees a null image.
+		if (grey.width == 0 || grey.height == 0)
+			return outcome;
 		outcome = Read(attempt, grey, options, buffers);
 		// Only a success pays for this, and only a 1-D one: the 2-D symbologies correct their own errors.
 		if (IsLinearReading(outcome) && !LinearReadingCorroborated(grey, attempt.scale, outcome, options.choices)) {

@@ -28,5 +28,5 @@ echo "== ThreadSanitizer (clang), live decoding and the library's threads"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESTREL_SANITIZE=thread -DVESTREL_GUI=OFF -DVESTREL_BENCH=OFF >/dev/null
-cmake --build build-tsan --target vestrel_live_tests lib_api_threads_test
+cmake --build build-tsan --target vestrel_live_tests lib_api_threads_test cli_file_jobs_test
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'live|threads'

@@ -67,6 +67,8 @@ std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& 
 	// The five attempts upright, then turned, as the design reads; the thorough stage only after both.
 	if (std::optional<FoundSymbol> upright = FindOnce(picture.Copy(), options, trace, Stages::Five))
 		return upright;
+	if (options.decode.deadline.Passed())
+		return std::nullopt; // the upright attempts said so already; turning the picture would be for nothing
 	const uint32_t height = picture.height();
 	kit::Picture turned = TurnedClockwise(picture);
 	const bool thorough = options.decode.choices.thorough && !options.decode.plugin;
@@ -126,8 +128,9 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 		FindAll(std::move(loaded), options, result, failures);
 		JoinSequences(found);
 	}
-	// The search ends when nothing more is found; what counts is that something was.
-	result.failure = failures.Result(!found.empty());
+	// The search ends when nothing more is found; what counts is that something was, unless the deadline ended it.
+	const Failure worst = failures.Result(false);
+	result.failure = worst.reason == FailureReason::Timeout ? worst : failures.Result(!found.empty());
 	return result;
 }
 

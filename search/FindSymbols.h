@@ -53,7 +53,8 @@ struct AttemptTrace
 struct SearchResult
 {
 	std::vector<FoundSymbol> symbols;
-	/// None when a symbol was found; otherwise the most telling failure of all the attempts.
+	/// None when a symbol was found; otherwise the most telling failure of all the attempts. Timeout whenever the
+	/// deadline stopped the search, the symbols found before it kept.
 	Failure failure;
 	std::vector<AttemptTrace> attempts; ///< every attempt run, in order
 };

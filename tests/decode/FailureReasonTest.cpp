@@ -56,6 +56,7 @@ TEST(FailureReason, NamesThatScriptsRelyOn)
 		{FailureReason::SymbolNotVerified, "symbol-not-verified"},
 		{FailureReason::PluginFailed, "plugin-failed"},
 		{FailureReason::ReaderError, "reader-error"},
+		{FailureReason::Timeout, "timeout"},
 	};
 	for (const auto& c : cases) {
 		EXPECT_EQ(vestrel::ReasonName(c.reason), c.name);
@@ -111,6 +112,8 @@ TEST(FailureReason, MostTellingAttemptSpeaksForThePicture)
 	EXPECT_EQ(vestrel::MoreTelling(FailureReason::SymbolNotVerified, FailureReason::ReaderError),
 			  FailureReason::SymbolNotVerified);
 	EXPECT_EQ(vestrel::MoreTelling(FailureReason::PluginFailed, FailureReason::NoSymbol), FailureReason::PluginFailed);
+	// What the attempts that never ran would have said is unknown: the deadline speaks for the picture.
+	EXPECT_EQ(vestrel::MoreTelling(FailureReason::SymbolNotVerified, FailureReason::Timeout), FailureReason::Timeout);
 }
 
 TEST(FailureReason, EmptyGrayImageIsNoSymbolNotAnError)
@@ -152,4 +155,24 @@ TEST(FailureReason, LoaderRefusalsInTheChainsWords)
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(vestrel::FailureOf(c.error), c.expected) << c.error.text;
+}
+
+// The caller's deadline: no attempt begins once it has passed, and the timeout speaks for the picture.
+TEST(FailureReason, NoAttemptBeginsOnceTheDeadlineHasPassed)
+{
+	const auto qr = Zint({"-b", "58", "--scale=3", "-d", "deadline"}, TempPath(".bmp"));
+	vestrel::DecodeOptions options;
+	options.choices.thorough = true;
+	options.deadline = vestrel::Deadline::After({});
+	const vestrel::StillResult late = vestrel::DecodeStillPicture(kit::LoadBmp(qr), options);
+	EXPECT_FALSE(late.outcome.success());
+	EXPECT_TRUE(late.attempts.empty());
+	EXPECT_EQ(late.failure.reason, FailureReason::Timeout);
+
+	// A deadline far ahead changes nothing.
+	options.deadline = vestrel::Deadline::After(std::chrono::hours(1));
+	const vestrel::StillResult early = vestrel::DecodeStillPicture(kit::LoadBmp(qr), options);
+	ASSERT_TRUE(early.outcome.success());
+	EXPECT_EQ(early.attempt, 0);
+	EXPECT_FALSE(early.failure);
 }

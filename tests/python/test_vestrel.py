@@ -1,6 +1,7 @@
 """The Python module vestrel: every source kind, the failure reasons, threads, and the fields against
 vestrel-cli --json on the same pictures."""
 
+import io
 import json
 import os
 import shutil
@@ -160,6 +161,28 @@ def test_the_plugin_is_the_one_beside_the_library(tmp_path):
     with pytest.raises(vestrel.Error) as raised:
         vestrel.read(QR, plugin=True)
     assert raised.value.reason == "plugin-failed"
+
+
+# One row, one column, a few pixels: halved, doubled or scaled by 0.08 they become 0 or 1 pixel wide somewhere.
+EXTREME_SHAPES = [(1, 1), (2, 2), (1, 3), (3, 1), (8, 8), (2, 40), (1, 2_000_001), (2_000_001, 1), (2, 1_000_001)]
+
+
+def shape_pixels(height, width, striped):
+    if not striped:
+        return numpy.full((height, width), 255, numpy.uint8)
+    ys, xs = numpy.indices((height, width), dtype=numpy.int32)
+    return numpy.where((xs + ys) // 3 % 2 == 1, 0, 255).astype(numpy.uint8)
+
+
+@pytest.mark.parametrize("height, width", EXTREME_SHAPES)
+def test_extreme_shapes_end_with_a_reason(height, width):
+    for striped in (False, True):
+        grey = shape_pixels(height, width, striped)
+        png = io.BytesIO()
+        Image.fromarray(grey).save(png, "PNG")
+        for source in (grey, Image.fromarray(grey), png.getvalue()):
+            result = vestrel.read(source, all=True, try_rotate=True)
+            assert (result.symbols, result.reason) == ([], "no-symbol"), (height, width, striped, type(source))
 
 
 def test_options_are_checked():

@@ -2,9 +2,11 @@
 // VESTREL_PLUGIN_LOG, so that tests can count calls and see the sizes handed over; the digest kind
 // adds a hash of the grey image and always fails, so that every attempt's input is logged.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #ifndef PLUGIN_NO_ENTRY
 namespace {
@@ -47,6 +49,12 @@ extern "C" __attribute__((visibility("default"))) unsigned char* doDecode(unsign
 	static unsigned char bytes[] = {'a', 'b', 'c', 0, 'd', 'e', 'f'};
 	nResultLen = sizeof bytes;
 	return bytes;
+#elif defined(PLUGIN_SLOW)
+	// A reader that takes its time and finds nothing: each attempt lasts 300 ms.
+	(void)pbuf;
+	(void)nResultLen;
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	return nullptr;
 #elif defined(PLUGIN_ECHO)
 	// "width×height first last": the size and the first and last grey bytes, to show the row order.
 	static thread_local std::string text;
