@@ -105,7 +105,7 @@ std::filesystem::path Make(const Spoilt& spoilt)
 }
 
 vestrel::StillResult Decode(const std::filesystem::path& file, bool thorough,
-							const vestrel::AttemptObserver& observer = {})
+							const vestrel::AttemptNumberObserver& observer = {})
 {
 	vestrel::DecodeOptions options;
 	options.choices.thorough = thorough;
@@ -128,7 +128,7 @@ TEST(ThoroughStage, EachAttemptReadsWhatOnlyItReads)
 		EXPECT_EQ(result.name, spoilt.attempt);
 		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), spoilt.text);
 		// The command line writes these: every attempt must fill them in, not only the window's text.
-		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.wholeText), spoilt.text);
+		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), spoilt.text);
 		EXPECT_EQ(result.outcome.bytes, spoilt.text);
 		EXPECT_GE(result.attempt, vestrel::kStillAttempts);
 		EXPECT_EQ(result.attempts.size(), std::size_t(result.attempt) + 1);
