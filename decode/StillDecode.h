@@ -1,5 +1,6 @@
 #pragma once
-// The still-picture procedure's attempt loop, shared by the dialog and the command line.
+// The still-picture procedure: its two stages, which the search runs in its own order, and both in a row for the
+// dialog.
 
 #include "AttemptGrays.h"
 #include "DecodeBuffers.h"
@@ -51,8 +52,9 @@ struct StillResult
 bool ThoroughWanted(const DecodeOptions& options);
 
 /// The stages of the still procedure on one loaded picture, which the caller runs in its own order: the search
-/// tries a turned picture's five between them. They share the attempts' grey images, the working memory and the
-/// failures; each stage stops at the first success and none runs after it.
+/// runs the turned picture's five before the upright picture's thorough stage. The stages run on one object share
+/// the attempts' grey images, the working memory and the failures; each stops at the first success, and the
+/// thorough stage does not run after one.
 class StillStages
 {
 public:
@@ -60,7 +62,8 @@ public:
 	/// attempt needs no room for it.
 	StillStages(kit::Picture loaded, const DecodeOptions& options, AttemptObserver observer = {});
 
-	/// The design's five attempts, each on a grey image made from the picture. True when one read a symbol.
+	/// The design's five attempts, each on a grey image made from the picture, stopping at the first success. True
+	/// when one read a symbol.
 	bool RunStillAttempts();
 	/// The thorough attempts on the loaded grey image, numbered from 5, when ThoroughWanted and nothing was read
 	/// nor the deadline passed. True when one read a symbol.
@@ -72,6 +75,7 @@ public:
 private:
 	/// Whether the deadline has passed, which then counts as the failure of the whole.
 	bool Expired();
+	/// The attempt's picture as it is painted, marks drawn, handed to the observer.
 	void Show(const AttemptReport& attempt, const DecodeOutcome& outcome);
 
 	const DecodeOptions m_options;
@@ -80,7 +84,7 @@ private:
 	DecodeBuffers m_buffers;
 	FailureFold m_failures;
 	StillResult m_result;
-	bool m_expired = false;
+	bool m_expired = false; ///< the deadline passed, and the failures say so
 };
 
 /// Runs the five attempts on a picture as loaded, stopping at the first success; then, when ThoroughWanted, the
