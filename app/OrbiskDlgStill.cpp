@@ -9,7 +9,6 @@
 #include "Translate.h"
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
-#include "decode/ThoroughStage.h"
 #include "kit/DrawnSize.h"
 #include "res/Strings.h"
 
@@ -86,18 +85,14 @@ void COrbiskDlg::DecodeStillInput(PictureInput input)
 	DecodeOptions options{plugin.entry(), BoxTextMode(m_bUtf8)};
 	options.choices.thorough = true;
 	DecodeStillPicture(std::move(input.picture), options,
-					   [this](int attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
+					   [this](const AttemptReport& attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
 						   if (outcome.success()) {
-							   m_strResult = QString::fromStdU16String(outcome.text);
+							   m_strResult = QString::fromStdU16String(DesignText(outcome));
 							   m_strStatus = Tr(kStatusDecoded);
 							   // The thorough stage goes beyond the design: the status says which attempt read it.
-							   if (attempt >= kStillAttempts) {
-								   const auto thorough = ThoroughAttempts(picture.width(), picture.height());
-								   const std::size_t index = std::size_t(attempt - kStillAttempts);
-								   if (index < thorough.size())
-									   m_strStatus += QStringLiteral(" (%1)").arg(QString::fromUtf8(
-										   thorough[index].name.data(), qsizetype(thorough[index].name.size())));
-							   }
+							   if (!attempt.name.empty())
+								   m_strStatus += QStringLiteral(" (%1)").arg(
+									   QString::fromUtf8(attempt.name.data(), qsizetype(attempt.name.size())));
 						   } else {
 							   m_strResult.clear();
 							   m_strStatus = Tr(kStatusNothingFound);

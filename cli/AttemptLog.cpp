@@ -31,7 +31,7 @@ std::vector<std::string> AttemptLines(const SearchResult& search)
 	for (const AttemptTrace& trace : search.attempts) {
 		const AttemptReport& report = trace.report;
 		// The five are numbered as the design counts them; a thorough attempt goes by its name.
-		std::string line = report.name.empty() ? "attempt " + std::to_string(trace.attempt + 1) + " ("
+		std::string line = report.name.empty() ? "attempt " + std::to_string(report.number + 1) + " ("
 											   : std::string(report.name) + " (";
 		line += Scale(report.scale) + ", " + std::to_string(report.width) + "x" + std::to_string(report.height);
 		if (trace.rotation)

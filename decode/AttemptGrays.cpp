@@ -51,10 +51,7 @@ GrayImage AttemptGrays::For(int attempt)
 
 MarkedPoint AttemptGrays::ToLoaded(MarkedPoint point) const
 {
-	// The exact ratio of the sizes, not the nominal factor: 37 pixels at 0.8 are 29, not 29.6.
-	const float sx = m_last.width ? float(m_width) / float(m_last.width) : 1.0f;
-	const float sy = m_last.height ? float(m_height) / float(m_last.height) : 1.0f;
-	return {point.x * sx, point.y * sy};
+	return Rescaled(point, m_last.width, m_last.height, m_width, m_height);
 }
 
 GrayImage AttemptGrays::LoadedGray()

@@ -17,16 +17,16 @@ struct SequencePart
 	std::string id; ///< what the parts of one sequence share (QR Code parity, PDF417 file id)
 };
 
-/// What one attempt gives: success with the display text, or failure and why.
+/// What one attempt gives: success with the symbol's content and its text, or failure and why.
 struct DecodeOutcome
 {
 	Failure failure{FailureReason::NoSymbol, {}}; ///< no reason exactly when successful
-	std::u16string text;                          ///< the window's text: it ends at the first zero byte
-	/// Every character of the content, zeros included, for output that must keep all of it (the command line).
-	std::u16string wholeText;
 	/// The symbol's content bytes, all of them: the reader library's without ECI markers, the PDF417 stage's
-	/// decoded bytes, or the plug-in's whole buffer. A text from a character-set conversion is of these bytes.
+	/// decoded bytes, or the plug-in's whole buffer.
 	std::string bytes;
+	/// How the bytes are shown: every character of the content, zeros included, in the character set the symbol
+	/// declares, else as the text mode reads them. The window and the live path show DesignText of it.
+	std::u16string text;
 	std::vector<MarkedPoint> points; ///< every point marked, in marking order
 	/// The symbology as the reader library names it ("QRCode", "EAN-13", ...), "PDF417" from the own
 	/// stage; empty from the plug-in, which does not say.
@@ -37,5 +37,11 @@ struct DecodeOutcome
 	/// Whether the attempt gave text.
 	bool success() const { return !failure; }
 };
+
+/// The design's text, which the window and the live path show: it ends at the first zero, as a C string would.
+inline std::u16string DesignText(const DecodeOutcome& outcome)
+{
+	return outcome.text.substr(0, outcome.text.find(u'\0'));
+}
 
 } // namespace vestrel

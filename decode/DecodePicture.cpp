@@ -20,20 +20,11 @@ namespace {
 void Fail(DecodeOutcome& outcome, FailureReason reason, std::string detail = {})
 {
 	outcome.failure = {reason, std::move(detail)};
-	outcome.text.clear();
-	outcome.wholeText.clear();
 	outcome.bytes.clear();
+	outcome.text.clear();
 	outcome.format.clear();
 	outcome.addOn.clear();
 	outcome.part = {};
-}
-
-void Succeed(DecodeOutcome& outcome, std::u16string text, std::u16string wholeText, std::string bytes)
-{
-	outcome.failure = {};
-	outcome.text = std::move(text);
-	outcome.wholeText = std::move(wholeText);
-	outcome.bytes = std::move(bytes);
 }
 
 void DecodeWithPlugin(GrayImage grey, DoDecodeFn plugin, TextMode mode, DecodeOutcome& outcome)
@@ -49,11 +40,9 @@ void DecodeWithPlugin(GrayImage grey, DoDecodeFn plugin, TextMode mode, DecodeOu
 	if (!result)
 		return Fail(outcome, FailureReason::PluginFailed);
 	// The plug-in's length counts its bytes, zeros included; the window's text ends at the first zero.
-	std::string bytes(reinterpret_cast<const char*>(result), length);
-	// Both texts are made before the bytes move on: the order of a call's arguments is not fixed.
-	std::u16string text = DecodedBytesToText(bytes, mode);
-	std::u16string whole = DecodedBytesToWholeText(bytes, mode);
-	Succeed(outcome, std::move(text), std::move(whole), std::move(bytes));
+	outcome.failure = {};
+	outcome.bytes.assign(reinterpret_cast<const char*>(result), length);
+	outcome.text = DecodedBytesToWholeText(outcome.bytes, mode);
 }
 
 void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, const ReaderChoices& choices,

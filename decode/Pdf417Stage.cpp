@@ -84,8 +84,7 @@ bool TakePdf417Reading(Pdf417Reading& reading, TextMode mode, DecodeOutcome& out
 	}
 	outcome.failure = {};
 	outcome.format = "PDF417";
-	outcome.text = SegmentsToText(reading.segments, mode);
-	outcome.wholeText = SegmentsToWholeText(reading.segments, mode);
+	outcome.text = SegmentsToWholeText(reading.segments, mode);
 	outcome.bytes.clear();
 	for (const pdf417::TextSegment& segment : reading.segments)
 		outcome.bytes += segment.bytes;

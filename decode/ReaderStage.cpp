@@ -165,15 +165,12 @@ void TakeReaderSymbol(const ReaderSymbol& symbol, TextMode mode, DecodeOutcome& 
 	// Declared character sets are read as the PDF417 stage reads them, a byte they do not define becoming U+FFFD.
 	// In Auto mode the library's per-symbology reading (e.g. Shift_JIS for QR Kanji) stands for undeclared bytes.
 	if (!symbol.segments.empty()) {
-		outcome.text = SegmentsToText(symbol.segments, mode);
-		outcome.wholeText = SegmentsToWholeText(symbol.segments, mode);
+		outcome.text = SegmentsToWholeText(symbol.segments, mode);
 	} else if (symbol.declared || mode == TextMode::Auto) {
-		outcome.text = Utf8ToWide(symbol.utf8);
-		outcome.wholeText.clear();
-		DecodeUtf8(symbol.utf8, &outcome.wholeText);
+		outcome.text.clear();
+		DecodeUtf8(symbol.utf8, &outcome.text);
 	} else {
-		outcome.text = DecodedBytesToText(symbol.bytes, mode);
-		outcome.wholeText = DecodedBytesToWholeText(symbol.bytes, mode);
+		outcome.text = DecodedBytesToWholeText(symbol.bytes, mode);
 	}
 }
 

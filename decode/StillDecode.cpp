@@ -1,6 +1,5 @@
 #include "StillDecode.h"
 
-#include "AttemptGrays.h"
 #include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
@@ -8,118 +7,121 @@
 
 namespace vestrel {
 
-namespace {
-
-/// The attempt's picture as it is painted, marks drawn, handed to the observer.
-void ShowAttempt(const AttemptObserver& observer, int attempt, const DecodeOutcome& outcome, const AttemptGrays& greys)
+bool ThoroughWanted(const DecodeOptions& options)
 {
-	const kit::Picture& loaded = greys.Loaded();
-	const AttemptTarget& target = greys.Target(attempt);
-	kit::Picture painted;
-	if (target.mode)
-		painted = kit::Resampled(loaded, target.width, target.height, *target.mode);
-	else if (!outcome.points.empty())
-		painted = loaded.Copy(); // the loaded picture stays unmarked for the attempts after this one
-	const kit::Picture& shown = painted.empty() ? loaded : painted;
-	if (!painted.empty())
-		MarkPoints(kit::WritableTopDownView(painted), outcome.points);
-	observer(attempt, outcome, shown);
+	return options.choices.thorough && !options.plugin;
 }
 
-/// Whether the caller's deadline has passed, which then counts as the failure of the whole: no attempt begins
-/// after it.
-bool Expired(const DecodeOptions& options, FailureFold& failures)
+StillStages::StillStages(kit::Picture loaded, const DecodeOptions& options, AttemptObserver observer)
+	: m_options(options), m_observer(std::move(observer)), m_greys(std::move(loaded), bool(m_observer))
 {
-	if (!options.deadline.Passed())
-		return false;
-	failures.Consider({FailureReason::Timeout, "the time limit passed before every attempt ran"});
+}
+
+bool StillStages::Expired()
+{
+	if (m_expired || !m_options.deadline.Passed())
+		return m_expired;
+	m_failures.Consider({FailureReason::Timeout, "the time limit passed before every attempt ran"});
+	m_expired = true;
 	return true;
 }
 
-/// The thorough attempts after the five found nothing; their points are in the loaded picture's pixels already.
-void RunThorough(StillResult& result, AttemptGrays& greys, const DecodeOptions& options, DecodeBuffers& buffers,
-				 const AttemptObserver& observer, FailureFold& failures)
+void StillStages::Show(const AttemptReport& attempt, const DecodeOutcome& outcome)
 {
+	const kit::Picture& loaded = m_greys.Loaded();
+	kit::Picture painted;
+	if (attempt.number >= kStillAttempts) {
+		// The thorough attempts' points are in the loaded picture's pixels already.
+		painted = loaded.Copy();
+	} else if (const AttemptTarget& target = m_greys.Target(attempt.number); target.mode) {
+		painted = kit::Resampled(loaded, target.width, target.height, *target.mode);
+	} else if (!outcome.points.empty()) {
+		painted = loaded.Copy(); // the loaded picture stays unmarked for the attempts after this one
+	}
+	if (!painted.empty())
+		MarkPoints(kit::WritableTopDownView(painted), outcome.points);
+	m_observer(attempt, outcome, painted.empty() ? loaded : painted);
+}
+
+bool StillStages::RunStillAttempts()
+{
+	StillResult& result = m_result;
+	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
+		if (Expired())
+			return false;
+		const GrayImage grey = m_greys.For(attempt);
+		result.outcome = DecodeGray(grey, m_options, &m_buffers);
+		const DecodeOutcome& outcome = result.outcome;
+		result.attempts.push_back({attempt, {}, StillAttemptScale(attempt), grey.width, grey.height, outcome.failure});
+		m_failures.Consider(outcome.failure);
+		if (m_observer)
+			Show(result.attempts.back(), outcome);
+		if (outcome.success()) {
+			result.attempt = attempt;
+			result.scale = StillAttemptScale(attempt);
+			for (const MarkedPoint& point : outcome.points)
+				result.points.push_back(m_greys.ToLoaded(point));
+			return true;
+		}
+	}
+	return false;
+}
+
+bool StillStages::RunThoroughStage()
+{
+	if (!ThoroughWanted(m_options) || m_result.attempt >= 0 || m_expired)
+		return false;
+	StillResult& result = m_result;
 	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
-	const GrayImage loaded = greys.For(1);
+	const GrayImage loaded = m_greys.For(1);
 	if (!loaded.data)
-		return;
+		return false;
 	int number = kStillAttempts;
 	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
-		if (Expired(options, failures))
-			return;
+		if (Expired())
+			return false;
 		GrayImage size;
-		result.outcome = RunThoroughAttempt(attempt, loaded, options, buffers, size);
+		result.outcome = RunThoroughAttempt(attempt, loaded, m_options, m_buffers, size);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({size.width, size.height, attempt.name, attempt.scale, outcome.failure});
-		failures.Consider(outcome.failure);
-		if (observer) {
-			kit::Picture painted = greys.Loaded().Copy();
-			MarkPoints(kit::WritableTopDownView(painted), outcome.points);
-			observer(number, outcome, painted);
-		}
+		result.attempts.push_back({number, attempt.name, attempt.scale, size.width, size.height, outcome.failure});
+		m_failures.Consider(outcome.failure);
+		if (m_observer)
+			Show(result.attempts.back(), outcome);
 		if (outcome.success()) {
 			result.attempt = number;
 			result.name = attempt.name;
 			result.scale = attempt.scale;
 			result.points = outcome.points;
-			return;
+			return true;
 		}
 		++number;
 	}
+	return false;
 }
 
-} // namespace
+StillResult StillStages::Result() &&
+{
+	m_result.failure = m_failures.Result(m_result.attempt >= 0);
+	return std::move(m_result);
+}
 
 StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options, const AttemptObserver& observer)
 {
-	StillResult result;
-	AttemptGrays greys(std::move(loaded), bool(observer));
-	DecodeBuffers buffers;
-	FailureFold failures;
-	for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
-		if (Expired(options, failures)) {
-			result.failure = failures.Result(false);
-			return result;
-		}
-		const GrayImage grey = greys.For(attempt);
-		result.outcome = DecodeGray(grey, options, &buffers);
-		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({grey.width, grey.height, {}, StillAttemptScale(attempt), outcome.failure});
-		failures.Consider(outcome.failure);
-		if (observer)
-			ShowAttempt(observer, attempt, outcome, greys);
-		if (outcome.success()) {
-			result.attempt = attempt;
-			result.scale = StillAttemptScale(attempt);
-			for (const MarkedPoint& point : outcome.points)
-				result.points.push_back(greys.ToLoaded(point));
-			return result;
-		}
-	}
-	if (options.choices.thorough && !options.plugin)
-		RunThorough(result, greys, options, buffers, observer, failures);
-	result.failure = failures.Result(result.attempt >= 0);
-	return result;
-}
-
-StillResult DecodeThoroughPicture(kit::Picture loaded, const DecodeOptions& options)
-{
-	StillResult result;
-	AttemptGrays greys(std::move(loaded), false);
-	DecodeBuffers buffers;
-	FailureFold failures;
-	if (!options.plugin)
-		RunThorough(result, greys, options, buffers, {}, failures);
-	result.failure = failures.Result(result.attempt >= 0);
-	return result;
+	StillStages stages(std::move(loaded), options, observer);
+	if (!stages.RunStillAttempts())
+		stages.RunThoroughStage();
+	return std::move(stages).Result();
 }
 
 StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
-							const AttemptObserver& observer)
+							const AttemptNumberObserver& observer)
 {
+	AttemptObserver numbered;
+	if (observer)
+		numbered = [&observer](const AttemptReport& attempt, const DecodeOutcome& outcome,
+							   const kit::Picture& picture) { observer(attempt.number, outcome, picture); };
 	// Read once: every scale starts from the same loaded pixels, which no attempt changes.
-	return DecodeStillPicture(kit::LoadBmp(path), options, observer);
+	return DecodeStillPicture(kit::LoadBmp(path), options, numbered);
 }
 
 } // namespace vestrel

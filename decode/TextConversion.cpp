@@ -140,11 +140,6 @@ std::u16string CharsetToWide(std::string_view bytes, const std::string& codePage
 	return text;
 }
 
-std::u16string DecodedBytesToText(std::string_view bytes, TextMode mode)
-{
-	return UndeclaredToWide(UpToZero(bytes), mode);
-}
-
 std::u16string DecodedBytesToWholeText(std::string_view bytes, TextMode mode)
 {
 	return UndeclaredToWide(bytes, mode);
@@ -155,14 +150,6 @@ std::string_view EciCharset(int eci)
 	const auto* found = std::find_if(std::begin(kEciCharsets), std::end(kEciCharsets),
 									 [eci](const EciCharsetEntry& entry) { return entry.eci == eci; });
 	return found != std::end(kEciCharsets) ? found->charset : std::string_view();
-}
-
-std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode)
-{
-	// A zero ends the text where it stands, not just its run.
-	std::u16string text = SegmentsToWholeText(segments, mode);
-	text.resize(std::min(text.find(u'\0'), text.size()));
-	return text;
 }
 
 std::u16string SegmentsToWholeText(const std::vector<pdf417::TextSegment>& segments, TextMode mode)

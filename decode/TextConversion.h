@@ -25,20 +25,16 @@ constexpr TextMode BoxTextMode(bool utf8Ticked)
 	return utf8Ticked ? TextMode::Utf8 : TextMode::Ansi;
 }
 
-/// The display text of undeclared bytes up to the first zero byte, by the mode. Throws when the
-/// locale's legacy code page cannot be used (Ansi).
-std::u16string DecodedBytesToText(std::string_view bytes, TextMode mode);
-/// The same for all the bytes, zero bytes and what follows them included: output that keeps every character.
+/// The text of undeclared bytes by the mode, all of them, zero bytes and what follows them included. Throws when
+/// the locale's legacy code page cannot be used (Ansi).
 std::u16string DecodedBytesToWholeText(std::string_view bytes, TextMode mode);
 
 /// The iconv name of the character set an ECI assignment number declares; empty when it declares
 /// none (no ECI, binary data, a reserved or unknown number), so that the mode's rule applies.
 std::string_view EciCharset(int eci);
 
-/// Runs of bytes, each under the ECI in force (-1 none), joined into one text: a declared character
-/// set wins over the mode. The text ends at the first U+0000, whichever run holds it.
-std::u16string SegmentsToText(const std::vector<pdf417::TextSegment>& segments, TextMode mode);
-/// The same text not cut at a U+0000: every run whole.
+/// Runs of bytes, each under the ECI in force (-1 none), joined into one text, every run whole: a declared
+/// character set wins over the mode.
 std::u16string SegmentsToWholeText(const std::vector<pdf417::TextSegment>& segments, TextMode mode);
 
 /// Bytes up to the first zero byte in the locale's legacy code page (LegacyCodePage()).

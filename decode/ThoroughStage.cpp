@@ -130,11 +130,9 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 			outcome = {};
 			outcome.failure.detail = format + " read on neighbouring scan lines only";
 		}
-		// Back to the loaded picture's pixels: the exact ratio of the sizes, as the five attempts map theirs.
-		const float sx = grey.width ? float(loaded.width) / float(grey.width) : 1.0f;
-		const float sy = grey.height ? float(loaded.height) / float(grey.height) : 1.0f;
+		// Back to the loaded picture's pixels, as the five attempts map theirs.
 		for (MarkedPoint& point : outcome.points)
-			point = {point.x * sx, point.y * sy};
+			point = Rescaled(point, grey.width, grey.height, loaded.width, loaded.height);
 	} catch (const std::bad_alloc&) {
 		outcome = {};
 		outcome.failure = {FailureReason::ReaderError, "not enough memory"};

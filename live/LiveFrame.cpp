@@ -89,7 +89,8 @@ LiveReport DecodeStored(kit::Picture&& shown, LiveBuffers& buffers, const Decode
 	MarkPoints(kit::WritableTopDownView(shown), outcome.points);
 	LiveReport report;
 	if (outcome.success()) {
-		report.result = options.plugin ? std::move(outcome.text) : NormaliseLineBreaks(outcome.text);
+		std::u16string text = DesignText(outcome);
+		report.result = options.plugin ? std::move(text) : NormaliseLineBreaks(text);
 		report.status = kDecodedStatus;
 	}
 	report.picture = std::move(shown);

@@ -24,32 +24,22 @@ struct Trace
 
 	void Add(const StillResult& still)
 	{
-		for (std::size_t i = 0; i < still.attempts.size(); ++i)
-			result.attempts.push_back({pass, rotation, int(i), still.attempts[i]});
+		for (const AttemptReport& report : still.attempts)
+			result.attempts.push_back({pass, rotation, report});
 		failures.Consider(still.failure);
 	}
 };
 
-/// Which attempts a search runs: the five and then the thorough stage, or one of them.
-enum class Stages { Both, Five, Thorough };
-
-/// The five attempts on one picture, handed over so that it goes as early as the attempts allow; the points
-/// come back in that picture's own coordinates.
-std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& options, Trace& trace,
-									Stages stages = Stages::Both)
+/// The symbol the stages run found, with its points in their picture's own coordinates; nothing if none.
+std::optional<FoundSymbol> Found(StillStages&& stages, Trace& trace)
 {
-	DecodeOptions decode = options.decode;
-	if (stages == Stages::Five)
-		decode.choices.thorough = false;
-	StillResult result = stages == Stages::Thorough ? DecodeThoroughPicture(std::move(picture), decode)
-													: DecodeStillPicture(std::move(picture), decode);
+	StillResult result = std::move(stages).Result();
 	trace.Add(result);
 	if (!result.outcome.success())
 		return std::nullopt;
 	FoundSymbol symbol;
 	symbol.format = result.outcome.format;
-	// The command line writes all the content: the window's text would stop at a zero byte.
-	symbol.text = result.outcome.wholeText;
+	symbol.text = result.outcome.text;
 	symbol.bytes = result.outcome.bytes;
 	symbol.attempt = result.attempt;
 	symbol.name = result.name;
@@ -60,23 +50,34 @@ std::optional<FoundSymbol> FindOnce(kit::Picture picture, const SearchOptions& o
 	return symbol;
 }
 
+/// The five attempts on one picture, handed over so that it goes as early as the attempts allow.
+std::optional<FoundSymbol> FindInFive(kit::Picture picture, const SearchOptions& options, Trace& trace)
+{
+	StillStages stages(std::move(picture), options.decode);
+	stages.RunStillAttempts();
+	return Found(std::move(stages), trace);
+}
+
 std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& options, Trace trace)
 {
-	if (!options.tryRotate)
-		return FindOnce(std::move(picture), options, trace);
+	if (!options.tryRotate) {
+		StillStages stages(std::move(picture), options.decode);
+		if (!stages.RunStillAttempts())
+			stages.RunThoroughStage();
+		return Found(std::move(stages), trace);
+	}
 	// The five attempts upright, then turned, as the design reads; the thorough stage only after both.
-	if (std::optional<FoundSymbol> upright = FindOnce(picture.Copy(), options, trace, Stages::Five))
+	if (std::optional<FoundSymbol> upright = FindInFive(picture.Copy(), options, trace))
 		return upright;
 	if (options.decode.deadline.Passed())
 		return std::nullopt; // the upright attempts said so already; turning the picture would be for nothing
 	const uint32_t height = picture.height();
 	kit::Picture turned = TurnedClockwise(picture);
-	const bool thorough = options.decode.choices.thorough && !options.decode.plugin;
+	const bool thorough = ThoroughWanted(options.decode);
 	if (!thorough)
 		picture = kit::Picture(); // only the turned picture is searched from here on
 	trace.rotation = 90;
-	std::optional<FoundSymbol> symbol =
-		turned.empty() ? std::nullopt : FindOnce(std::move(turned), options, trace, Stages::Five);
+	std::optional<FoundSymbol> symbol = turned.empty() ? std::nullopt : FindInFive(std::move(turned), options, trace);
 	if (symbol) {
 		symbol->rotation = 90;
 		for (MarkedPoint& p : symbol->points)
@@ -86,7 +87,9 @@ std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& 
 	if (!thorough)
 		return std::nullopt;
 	trace.rotation = 0;
-	return FindOnce(std::move(picture), options, trace, Stages::Thorough);
+	StillStages stages(std::move(picture), options.decode);
+	stages.RunThoroughStage();
+	return Found(std::move(stages), trace);
 }
 
 /// With --all: search, paint over what was found, search again.

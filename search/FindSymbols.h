@@ -45,7 +45,6 @@ struct AttemptTrace
 {
 	int pass = 0;     ///< with `all`, the number of symbols painted over before it; else 0
 	int rotation = 0; ///< 0, or 90 on the turned picture
-	int attempt = 0;  ///< 0 to 4, then the thorough attempts
 	AttemptReport report;
 };
 

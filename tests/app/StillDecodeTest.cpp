@@ -79,7 +79,7 @@ void ExpectShowsDecodedSample(const char* name)
 
 	EXPECT_EQ(dialog.choices, 1);
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
-	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString::fromStdU16String(expected.outcome.text));
+	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString::fromStdU16String(vestrel::DesignText(expected.outcome)));
 	QStringList statuses{kStopping, QString()};
 	for (int i = 1; i < expected.attempts; ++i)
 		statuses << kNotFound;

@@ -162,7 +162,7 @@ TEST_P(CharsetTable, WindowAndCommandLine)
 	for (const auto& [box, expected] : {std::pair{TextMode::Utf8, row.utf8}, std::pair{TextMode::Ansi, row.ansi}}) {
 		const vestrel::StillResult result = vestrel::DecodeStillFile(file, {nullptr, box});
 		ASSERT_TRUE(result.outcome.success()) << (box == TextMode::Utf8 ? "ticked" : "not ticked");
-		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), expected)
+		EXPECT_EQ(vestrel::WideToUtf8(vestrel::DesignText(result.outcome)), expected)
 			<< (box == TextMode::Utf8 ? "ticked" : "not ticked");
 		EXPECT_EQ(result.outcome.format, row.format);
 	}
@@ -190,8 +190,8 @@ TEST_P(IllFormedTable, ByteBecomesReplacementAndTheTextGoesOn)
 	for (const TextMode mode : {TextMode::Utf8, TextMode::Ansi, TextMode::Auto}) {
 		const vestrel::StillResult result = vestrel::DecodeStillFile(file, {nullptr, mode});
 		ASSERT_TRUE(result.outcome.success());
-		EXPECT_EQ(result.outcome.wholeText, whole);
-		EXPECT_EQ(result.outcome.text, whole.substr(0, whole.find(u'\0')));
+		EXPECT_EQ(result.outcome.text, whole);
+		EXPECT_EQ(vestrel::DesignText(result.outcome), whole.substr(0, whole.find(u'\0')));
 	}
 
 	EXPECT_EQ(Cli({}, file), row.whole + "\n");

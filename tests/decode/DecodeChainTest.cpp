@@ -288,8 +288,8 @@ TEST(ReaderStage, DeclaredSetIsReadOnPastAByteItDoesNotDefine)
 			 {vestrel::TextMode::Utf8, vestrel::TextMode::Ansi, vestrel::TextMode::Auto}) {
 			vestrel::DecodeOutcome outcome;
 			vestrel::TakeReaderSymbol(*symbol, mode, outcome);
-			EXPECT_EQ(outcome.wholeText, u"a\uFFFDb\\\0c"s);
-			EXPECT_EQ(outcome.text, u"a\uFFFDb\\");
+			EXPECT_EQ(outcome.text, u"a\uFFFDb\\\0c"s);
+			EXPECT_EQ(vestrel::DesignText(outcome), u"a\uFFFDb\\");
 			EXPECT_EQ(outcome.bytes, "a\xFF"
 									 "b\\\0c"s);
 		}

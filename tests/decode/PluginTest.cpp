@@ -51,7 +51,8 @@ TEST(DecoderPlugin, MovedPluginKeepsWorking)
 	EXPECT_EQ(vestrel::DecodePicture(picture, {second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still}).text,
 			  u"2x2 0 0");
 	second = DecoderPlugin::LoadFrom(PLUGIN_DIR_ZERO_INSIDE);
-	EXPECT_EQ(vestrel::DecodePicture(picture, {second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still}).text,
+	EXPECT_EQ(vestrel::DesignText(
+				  vestrel::DecodePicture(picture, {second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still})),
 			  u"abc");
 }
 
@@ -74,15 +75,15 @@ TEST(DecodePicture, PluginResultCases)
 	{
 		const char* folder;
 		bool success;
-		std::u16string text;
-		std::u16string wholeText = text;
+		std::u16string designText;
+		std::u16string text = designText;
 		std::string bytes = {};
 	};
 	using namespace std::string_literals;
 	const Case cases[] = {
 		{PLUGIN_DIR_NULL, false, u""}, // null result: failure, whatever the length says
 		{PLUGIN_DIR_EMPTY, true, u""}, // length left at 0: success with an empty text
-		// The window's text stops at the zero byte; the whole text and the bytes keep the plug-in's length.
+		// The window's text stops at the zero byte; the text and the bytes keep the plug-in's length.
 		{PLUGIN_DIR_ZERO_INSIDE, true, u"abc", u"abc\0def"s, "abc\0def"s},
 	};
 	for (const auto& c : cases) {
@@ -92,8 +93,8 @@ TEST(DecodePicture, PluginResultCases)
 		const auto outcome =
 			vestrel::DecodePicture(picture, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still});
 		EXPECT_EQ(outcome.success(), c.success) << c.folder;
+		EXPECT_EQ(vestrel::DesignText(outcome), c.designText) << c.folder;
 		EXPECT_EQ(outcome.text, c.text) << c.folder;
-		EXPECT_EQ(outcome.wholeText, c.wholeText) << c.folder;
 		EXPECT_EQ(outcome.bytes, c.bytes) << c.folder;
 		// The built-in engines never run: the QR Code is neither read nor marked.
 		EXPECT_TRUE(outcome.points.empty());

@@ -1,5 +1,6 @@
 #include "decode/TextConversion.h"
 #include "decode/CodePage.h"
+#include "decode/DecodeOutcome.h"
 #include "pdf417/Pdf417Reader.h"
 #include "support/Fixtures.h"
 
@@ -12,7 +13,7 @@
 
 using testing_support::LocaleEnvironment;
 using vestrel::AnsiToWide;
-using vestrel::DecodedBytesToText;
+using vestrel::DecodedBytesToWholeText;
 using vestrel::TextMode;
 using vestrel::Utf8ToWide;
 using namespace std::string_literals;
@@ -111,37 +112,35 @@ TEST(AnsiToWide, UnknownCodePageIsAnError)
 	EXPECT_THROW(AnsiToWide("abc", "NO-SUCH-CODE-PAGE"), std::system_error);
 }
 
-TEST(DecodedBytesToText, ChoosesUtf8OrTheLocaleCodePage)
+TEST(DecodedBytesToWholeText, ChoosesUtf8OrTheLocaleCodePage)
 {
 	const LocaleEnvironment chinese("zh_CN.UTF-8");
 	ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
-	EXPECT_EQ(DecodedBytesToText("\xC4\xE3\xBA\xC3", TextMode::Ansi), u"\u4F60\u597D");
-	EXPECT_EQ(DecodedBytesToText("\xE4\xBD\xA0\xE5\xA5\xBD", TextMode::Utf8), u"\u4F60\u597D");
-	EXPECT_EQ(DecodedBytesToText("abc", TextMode::Ansi), u"abc");
-	EXPECT_EQ(DecodedBytesToText("abc", TextMode::Utf8), u"abc");
-	EXPECT_EQ(DecodedBytesToText("", TextMode::Ansi), u"");
-	EXPECT_EQ(DecodedBytesToText("", TextMode::Utf8), u"");
-	EXPECT_EQ(DecodedBytesToText("a\0b"s, TextMode::Ansi), u"a");
-	EXPECT_EQ(DecodedBytesToText("a\0b"s, TextMode::Utf8), u"a");
+	EXPECT_EQ(DecodedBytesToWholeText("\xC4\xE3\xBA\xC3", TextMode::Ansi), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToWholeText("\xE4\xBD\xA0\xE5\xA5\xBD", TextMode::Utf8), u"\u4F60\u597D");
+	EXPECT_EQ(DecodedBytesToWholeText("abc", TextMode::Ansi), u"abc");
+	EXPECT_EQ(DecodedBytesToWholeText("abc", TextMode::Utf8), u"abc");
+	EXPECT_EQ(DecodedBytesToWholeText("", TextMode::Ansi), u"");
+	EXPECT_EQ(DecodedBytesToWholeText("", TextMode::Utf8), u"");
 }
 
-TEST(DecodedBytesToText, WesternLocaleUsesCp1252)
+TEST(DecodedBytesToWholeText, WesternLocaleUsesCp1252)
 {
 	const LocaleEnvironment western("de_DE.UTF-8");
-	EXPECT_EQ(DecodedBytesToText("\x80", TextMode::Ansi), u"\u20AC");
+	EXPECT_EQ(DecodedBytesToWholeText("\x80", TextMode::Ansi), u"\u20AC");
 }
 
-TEST(DecodedBytesToText, AutoTakesWellFormedUtf8ElseLatin1)
+TEST(DecodedBytesToWholeText, AutoTakesWellFormedUtf8ElseLatin1)
 {
 	const Case cases[] = {
 		{"", u""},
 		{"abc\xE4\xBD\xA0", u"abc\u4F60"},
 		{"Gr\xFC\xDF!", u"Gr\u00FC\u00DF!"},     // one ill-formed byte: every byte is Latin-1
 		{"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"}, // well-formed only in part
-		{"a\0\xFF"s, u"a"},                      // the text still ends at a zero byte
+		{"a\0\xFF"s, u"a\0\u00FF"s},             // a zero byte ends nothing
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(DecodedBytesToText(c.bytes, TextMode::Auto), c.text) << testing::PrintToString(c.bytes);
+		EXPECT_EQ(DecodedBytesToWholeText(c.bytes, TextMode::Auto), c.text) << testing::PrintToString(c.bytes);
 }
 
 TEST(EciCharset, RegistryNumbers)
@@ -178,7 +177,7 @@ TEST(EciCharset, RegistryNumbers)
 	}
 }
 
-TEST(SegmentsToText, DeclaredSetsWinAndTheRestFollowsTheMode)
+TEST(SegmentsToWholeText, DeclaredSetsWinAndTheRestFollowsTheMode)
 {
 	using Segments = std::vector<pdf417::TextSegment>;
 	const LocaleEnvironment chinese("zh_CN.UTF-8");
@@ -194,10 +193,10 @@ TEST(SegmentsToText, DeclaredSetsWinAndTheRestFollowsTheMode)
 		{{{29, "\xC4\xE3"}, {20, "\x82\xA0"}, {-1, "\xC4\xE3"}}, TextMode::Ansi, u"\u4F60\u3042\u4F60"},
 		{{{29, "\xC4\xE3"}, {-1, "\xC4\xE3"}}, TextMode::Utf8, u"\u4F60\uFFFD\uFFFD"},
 		{{{-1, "\xC4\xE3"}}, TextMode::Auto, u"\u00C4\u00E3"},
-		{{{899, "\xE4\xBD\xA0"}}, TextMode::Auto, u"\u4F60"},     // binary: no set declared
-		{{{25, "\0A\x4F\x60"s}}, TextMode::Ansi, u"A\u4F60"},     // zero bytes inside UTF-16
-		{{{25, "\0A\0\0\0B"s}, {26, "C"}}, TextMode::Utf8, u"A"}, // U+0000 ends the whole text
-		{{{-1, "a\0b"s}, {26, "C"}}, TextMode::Utf8, u"a"},
+		{{{899, "\xE4\xBD\xA0"}}, TextMode::Auto, u"\u4F60"},          // binary: no set declared
+		{{{25, "\0A\x4F\x60"s}}, TextMode::Ansi, u"A\u4F60"},          // zero bytes inside UTF-16
+		{{{25, "\0A\0\0\0B"s}, {26, "C"}}, TextMode::Utf8, u"A\0BC"s}, // U+0000 ends nothing
+		{{{-1, "a\0b"s}, {26, "C"}}, TextMode::Utf8, u"a\0bC"s},
 		{{{26, "a\xFF"}, {20, "\x82"}, {27, "\xE9"}}, TextMode::Auto, u"a\uFFFD\uFFFD\uFFFD"}, // ill-formed
 		{{}, TextMode::Auto, u""},
 	};
@@ -205,11 +204,11 @@ TEST(SegmentsToText, DeclaredSetsWinAndTheRestFollowsTheMode)
 		std::string shown;
 		for (const auto& segment : c.segments)
 			shown += std::to_string(segment.eci) + ":" + testing::PrintToString(segment.bytes) + " ";
-		EXPECT_EQ(vestrel::SegmentsToText(c.segments, c.mode), c.text) << shown << int(c.mode);
+		EXPECT_EQ(vestrel::SegmentsToWholeText(c.segments, c.mode), c.text) << shown << int(c.mode);
 	}
 }
 
-// The command line's text: the window's text, but a zero does not end it.
+// The text keeps every zero; only the window's text ends at the first one.
 TEST(WholeText, KeepsZerosAndWhatFollowsThem)
 {
 	const LocaleEnvironment western("de_DE.UTF-8");
@@ -221,7 +220,12 @@ TEST(WholeText, KeepsZerosAndWhatFollowsThem)
 	EXPECT_EQ(vestrel::DecodedBytesToWholeText("\xC3\xA9\0\xFF"s, TextMode::Auto), u"\u00C3\u00A9\0\u00FF"s);
 	const std::vector<pdf417::TextSegment> segments{{25, "\0A\0\0\0B"s}, {26, "C"}, {-1, "d\0e"s}};
 	EXPECT_EQ(vestrel::SegmentsToWholeText(segments, TextMode::Utf8), u"A\0BCd\0e"s);
-	EXPECT_EQ(vestrel::SegmentsToText(segments, TextMode::Utf8), u"A");
+	// The window's text ends at the first zero, whichever run holds it.
+	vestrel::DecodeOutcome outcome;
+	outcome.text = vestrel::SegmentsToWholeText(segments, TextMode::Utf8);
+	EXPECT_EQ(vestrel::DesignText(outcome), u"A");
+	outcome.text = u"no zero";
+	EXPECT_EQ(vestrel::DesignText(outcome), u"no zero");
 }
 
 TEST(CodePageForLocale, Languages)

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 	Check(ansi.find(u'\0') == std::u16string::npos);
 
 	// Auto mode: well-formed UTF-8 as it is, anything else byte for byte as ISO-8859-1.
-	const std::u16string guessed = vestrel::DecodedBytesToText(bytes, vestrel::TextMode::Auto);
+	const std::u16string guessed = vestrel::DecodedBytesToWholeText(text, vestrel::TextMode::Auto);
 	CheckWellFormed(guessed);
 	if (vestrel::IsUtf8(text))
 		Check(guessed == wide);
@@ -53,21 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 		Check(guessed.size() == text.size()); // one character per byte
 
 	// The same bytes split in two runs under declared sets (UTF-16 and UTF-32 included): never a
-	// failure, and the text stops at its first U+0000.
+	// failure, and well-formed up to its first U+0000.
 	static const int kEcis[] = {3, 20, 25, 26, 27, 29, 34, 899, -1};
 	const std::size_t half = size / 2;
 	const std::vector<pdf417::TextSegment> segments = {
 		{kEcis[size % std::size(kEcis)], std::string(bytes.substr(0, half))},
 		{kEcis[(size / 3) % std::size(kEcis)], std::string(bytes.substr(half))},
 	};
-	const std::u16string declared = vestrel::SegmentsToText(segments, vestrel::TextMode::Auto);
-	CheckWellFormed(declared);
-	Check(declared.find(u'\0') == std::u16string::npos);
-
-	// The command line's whole texts: the same characters, not cut at a zero.
 	const std::u16string whole = vestrel::SegmentsToWholeText(segments, vestrel::TextMode::Auto);
-	Check(whole.compare(0, declared.size(), declared) == 0);
-	Check(whole.size() == declared.size() || whole[declared.size()] == u'\0');
+	CheckWellFormed(whole.substr(0, whole.find(u'\0')));
+
+	// The command line's whole text of undeclared bytes: every byte, not cut at a zero.
 	const std::u16string allBytes = vestrel::DecodedBytesToWholeText(bytes, vestrel::TextMode::Auto);
 	std::u16string utf8;
 	if (vestrel::DecodeUtf8(bytes, &utf8))

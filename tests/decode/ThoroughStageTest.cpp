@@ -105,7 +105,7 @@ std::filesystem::path Make(const Spoilt& spoilt)
 }
 
 vestrel::StillResult Decode(const std::filesystem::path& file, bool thorough,
-							const vestrel::AttemptObserver& observer = {})
+							const vestrel::AttemptNumberObserver& observer = {})
 {
 	vestrel::DecodeOptions options;
 	options.choices.thorough = thorough;
@@ -126,9 +126,8 @@ TEST(ThoroughStage, EachAttemptReadsWhatOnlyItReads)
 		const vestrel::StillResult result = Decode(file, true);
 		ASSERT_TRUE(result.outcome.success());
 		EXPECT_EQ(result.name, spoilt.attempt);
+		// The command line writes these: every attempt must fill them in.
 		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), spoilt.text);
-		// The command line writes these: every attempt must fill them in, not only the window's text.
-		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.wholeText), spoilt.text);
 		EXPECT_EQ(result.outcome.bytes, spoilt.text);
 		EXPECT_GE(result.attempt, vestrel::kStillAttempts);
 		EXPECT_EQ(result.attempts.size(), std::size_t(result.attempt) + 1);
@@ -178,26 +177,37 @@ TEST(ThoroughStage, PicturesTheFiveAttemptsReadKeepTheirResult)
 	}
 }
 
-TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemAtTheLoadedSize)
+TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemByNameAtTheLoadedSize)
 {
 	const auto file = TempPath(".bmp");
 	Convert({"-size", "300x200", "plasma:fractal", "-seed", "5", "-type", "TrueColor", "BMP3:" + file.string()});
-	std::vector<int> seen;
+	std::vector<vestrel::AttemptReport> seen;
 	bool loadedSize = true;
-	const vestrel::StillResult result =
-		Decode(file, true, [&](int attempt, const vestrel::DecodeOutcome&, const kit::Picture& picture) {
+	vestrel::DecodeOptions options;
+	options.choices.thorough = true;
+	const vestrel::StillResult result = vestrel::DecodeStillPicture(
+		kit::LoadBmp(file), options,
+		[&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&, const kit::Picture& picture) {
 			seen.push_back(attempt);
-			if (attempt >= vestrel::kStillAttempts)
+			if (attempt.number >= vestrel::kStillAttempts)
 				loadedSize = loadedSize && picture.width() == 300 && picture.height() == 200;
 		});
 	EXPECT_FALSE(result.outcome.success());
 	EXPECT_EQ(result.attempt, -1);
 	EXPECT_TRUE(result.name.empty());
-	const std::size_t thorough = vestrel::ThoroughAttempts(300, 200).size();
-	ASSERT_EQ(result.attempts.size(), std::size_t(vestrel::kStillAttempts) + thorough);
+	const std::vector<vestrel::ThoroughAttempt> thorough = vestrel::ThoroughAttempts(300, 200);
+	ASSERT_EQ(result.attempts.size(), std::size_t(vestrel::kStillAttempts) + thorough.size());
 	ASSERT_EQ(seen.size(), result.attempts.size());
-	for (std::size_t i = 0; i < seen.size(); ++i)
-		EXPECT_EQ(seen[i], int(i));
+	// The observer is told each attempt as the reports know it: the five by number, the thorough ones by name too.
+	for (std::size_t i = 0; i < seen.size(); ++i) {
+		EXPECT_EQ(seen[i].number, int(i));
+		EXPECT_EQ(result.attempts[i].number, int(i));
+		const bool five = i < std::size_t(vestrel::kStillAttempts);
+		EXPECT_EQ(seen[i].name, five ? std::string_view() : thorough[i - vestrel::kStillAttempts].name) << i;
+		EXPECT_EQ(seen[i].name, result.attempts[i].name);
+		EXPECT_EQ(seen[i].scale, result.attempts[i].scale);
+		EXPECT_EQ(seen[i].width, result.attempts[i].width);
+	}
 	EXPECT_TRUE(loadedSize);
 	EXPECT_EQ(result.failure.reason, vestrel::FailureReason::NoSymbol);
 }
