@@ -61,6 +61,64 @@ DecodeOutcome Read(const ThoroughAttempt& attempt, GrayImage grey, const DecodeO
 	return outcome;
 }
 
+/// The loaded picture at `scale` (a power of two), altered by `filter`; `made` keeps the pixels it needs.
+GrayImage AttemptPicture(GrayImage loaded, double scale, ThoroughFilter filter, std::vector<uint8_t>& made)
+{
+	GrayImage grey = loaded;
+	for (; scale > 1 && grey.width && grey.height; scale /= 2) {
+		made = DoubledGray(grey);
+		grey = {made.data(), grey.width * 2, grey.height * 2};
+	}
+	for (; scale < 1 && grey.width && grey.height; scale *= 2) {
+		made = HalvedGray(grey);
+		grey = {made.data(), grey.width / 2, grey.height / 2};
+	}
+	if (grey.width == 0 || grey.height == 0)
+		return {nullptr, grey.width, grey.height};
+	switch (filter) {
+	case ThoroughFilter::None:
+		return grey;
+	case ThoroughFilter::Inverted:
+		made = InvertedGray(grey);
+		break;
+	case ThoroughFilter::Flattened:
+		made = FlattenedGray(grey);
+		break;
+	case ThoroughFilter::Sharpened:
+		made = SharpenedGray(grey);
+		break;
+	}
+	grey.data = made.data();
+	return grey;
+}
+
+// A chance 1-D reading through a filter hangs on where the picture's pixels fall on the bars: the filter's box,
+// the JPEG blocks and the blur are so many pixels wide, and a misreading they make is often the same on every line
+// of the symbol, so no count of agreeing lines tells it from a true one. At twice the scale the same filter meets
+// the bars at another grain. On 16,000 seeded hard pictures (bench/wrong_text.sh) asking for the same text there,
+// itself read on lines apart, took the thorough stage's 1-D texts from 1,198 right and 21 wrong to 837 right and
+// none; half the scale kept 241 right and one wrong.
+bool ReadAtTwiceTheScale(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOutcome& outcome,
+						 const DecodeOptions& options, DecodeBuffers& buffers)
+{
+	std::vector<uint8_t> made;
+	const double scale = attempt.scale * 2;
+	const GrayImage grey = AttemptPicture(loaded, scale, attempt.filter, made);
+	if (!grey.data)
+		return false;
+	const DecodeOutcome again = Read(attempt, grey, options, buffers);
+	return IsLinearReading(again) && again.format == outcome.format && again.bytes == outcome.bytes &&
+		   LinearReadingCorroborated(grey, scale, again, options.choices);
+}
+
+/// Turns a refused 1-D reading into no reading, saying why.
+void Refuse(DecodeOutcome& outcome, const char* why)
+{
+	const std::string format = outcome.format;
+	outcome = {};
+	outcome.failure.detail = format + why;
+}
+
 } // namespace
 
 std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
@@ -96,39 +154,18 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 	DecodeOutcome outcome;
 	try {
 		std::vector<uint8_t> made;
-		GrayImage grey = loaded;
-		if (attempt.scale > 1) {
-			made = DoubledGray(loaded);
-			grey = {made.data(), loaded.width * 2, loaded.height * 2};
-		} else if (attempt.scale < 1) {
-			made = HalvedGray(loaded);
-			grey = {made.data(), loaded.width / 2, loaded.height / 2};
-		}
-		switch (attempt.filter) {
-		case ThoroughFilter::None:
-			break;
-		case ThoroughFilter::Inverted:
-			made = InvertedGray(grey);
-			break;
-		case ThoroughFilter::Flattened:
-			made = FlattenedGray(grey);
-			break;
-		case ThoroughFilter::Sharpened:
-			made = SharpenedGray(grey);
-			break;
-		}
-		if (attempt.filter != ThoroughFilter::None)
-			grey.data = made.data();
+		const GrayImage grey = AttemptPicture(loaded, attempt.scale, attempt.filter, made);
 		size = {nullptr, grey.width, grey.height};
 		// A row or column halved to nothing leaves no picture: nothing is found, and no reader sees a null image.
 		if (grey.width == 0 || grey.height == 0)
 			return outcome;
 		outcome = Read(attempt, grey, options, buffers);
 		// Only a success pays for this, and only a 1-D one: the 2-D symbologies correct their own errors.
-		if (IsLinearReading(outcome) && !LinearReadingCorroborated(grey, attempt.scale, outcome, options.choices)) {
-			const std::string format = outcome.format;
-			outcome = {};
-			outcome.failure.detail = format + " read on neighbouring scan lines only";
+		if (IsLinearReading(outcome)) {
+			if (!LinearReadingCorroborated(grey, attempt.scale, outcome, options.choices))
+				Refuse(outcome, " read on neighbouring scan lines only");
+			else if (!ReadAtTwiceTheScale(attempt, loaded, outcome, options, buffers))
+				Refuse(outcome, " read at one scale only");
 		}
 		// Back to the loaded picture's pixels, as the five attempts map theirs.
 		for (MarkedPoint& point : outcome.points)

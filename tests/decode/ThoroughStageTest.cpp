@@ -325,19 +325,26 @@ TEST(ThoroughStage, OneDReadingsNeedALineApartFromTheirOwn)
 TEST(ThoroughStage, ChanceReadingsOfAlteredPicturesAreRefused)
 {
 	// Photo-like pictures from the wrong-text benchmark on which a filtered picture gave a wrong text whose check
-	// digit happened to fit, on two neighbouring lines; the last holds no symbol at all (an EAN-13 whose check
-	// digit fails).
+	// digit happened to fit: the first three on two neighbouring lines (the third holds no symbol at all, an EAN-13
+	// whose check digit fails), the others on lines all over the symbol but not at twice the scale. The UPC-A
+	// read as another EAN-13 through flattening, as a real photograph did, is then read right by sharpening.
 	struct Case
 	{
 		const char* file;
 		const char* attempt;
 		const char* format;
-		const char* wrong;
+		const char* why;
+		const char* right; ///< the text a later attempt reads; empty when none does
 	};
+	const char* const neighbours = " read on neighbouring scan lines only";
+	const char* const oneScale = " read at one scale only";
 	const std::vector<Case> cases{
-		{"chance-itf-sharpened.jpg", "thorough:sharpened", "ITF", "58553531227878"},
-		{"chance-upce-flattened.jpg", "thorough:flattened", "UPC-E", "15385703"},
-		{"chance-ean13-flattened-no-symbol.jpg", "thorough:flattened", "EAN-13", "9630120652646"},
+		{"chance-itf-sharpened.jpg", "thorough:sharpened", "ITF", neighbours, ""},
+		{"chance-upce-flattened.jpg", "thorough:flattened", "UPC-E", neighbours, ""},
+		{"chance-ean13-flattened-no-symbol.jpg", "thorough:flattened", "EAN-13", neighbours, ""},
+		{"chance-ean13-flattened-of-upca.png", "thorough:flattened", "EAN-13", oneScale, "172741005382"},
+		{"chance-upce-flattened-shaded.jpg", "thorough:flattened", "UPC-E", oneScale, ""},
+		{"chance-upce-sharpened.png", "thorough:sharpened", "UPC-E", oneScale, ""},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.file);
@@ -347,13 +354,13 @@ TEST(ThoroughStage, ChanceReadingsOfAlteredPicturesAreRefused)
 		vestrel::DecodeOptions options;
 		options.choices.thorough = true;
 		const vestrel::StillResult result = vestrel::DecodeStillPicture(std::move(loaded.picture), options);
-		EXPECT_FALSE(result.outcome.success()) << vestrel::WideToUtf8(result.outcome.text);
-		EXPECT_EQ(result.failure.reason, vestrel::FailureReason::NoSymbol);
-		// The attempt read the wrong text and the rule refused it; nothing after it read anything.
+		EXPECT_EQ(vestrel::WideToUtf8(result.outcome.text), c.right);
+		EXPECT_EQ(result.failure.reason, *c.right ? vestrel::FailureReason::None : vestrel::FailureReason::NoSymbol);
+		// The attempt read the wrong text and the rule refused it.
 		const auto refused =
 			std::find_if(result.attempts.begin(), result.attempts.end(),
 						 [&](const vestrel::AttemptReport& report) { return report.name == c.attempt; });
 		ASSERT_NE(refused, result.attempts.end());
-		EXPECT_EQ(refused->failure.detail, std::string(c.format) + " read on neighbouring scan lines only");
+		EXPECT_EQ(refused->failure.detail, std::string(c.format) + c.why);
 	}
 }
