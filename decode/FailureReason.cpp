@@ -1,7 +1,5 @@
 #include "FailureReason.h"
 
-#include "kit/formats/PictureFile.h"
-
 #include <array>
 
 namespace vestrel {
@@ -49,14 +47,6 @@ std::string_view ReasonText(FailureReason reason)
 FailureReason MoreTelling(FailureReason a, FailureReason b)
 {
 	return WordsOf(b).weight > WordsOf(a).weight ? b : a;
-}
-
-Failure FailureOf(const kit::LoadError& error)
-{
-	if (!error)
-		return {};
-	const bool tooLarge = error.kind == kit::LoadFailure::TooLarge || error.kind == kit::LoadFailure::OutOfMemory;
-	return {tooLarge ? FailureReason::PictureTooLarge : FailureReason::NotAPicture, error.text};
 }
 
 void FailureFold::Consider(const Failure& failure)

@@ -27,6 +27,12 @@ struct InputBytes
 /// shows only at its end, gives the most it may hold.
 using BeforeTheRest = std::function<void(const kit::FileHead& head)>;
 
+/// The loader's refusal as a failure of the input: the reason kit::ReasonOf gives, the loader's words the detail.
+Failure RefusalOf(const kit::LoadError& error);
+
+/// The refusal of bytes beyond any picture file's size, with the limit in words.
+Failure FileTooLarge();
+
 /// Reads a regular file, or standard input for "-", whole (up to the picture file limit).
 /// Folders, FIFOs, devices and sockets are refused without reading from them; a large file, or standard input,
 /// whose start shows it is no picture, or too large a bitmap, is refused before the rest is read.
