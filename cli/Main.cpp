@@ -73,7 +73,7 @@ FileReport TimeoutReport(const std::string& file, const vestrel::cli::Arguments&
 	const std::string message = "timeout (no result within " + std::string(seconds) + " s)";
 	FileReport report;
 	if (args.json)
-		report.lines.emplace_back(stdout, vestrel::cli::JsonErrorLine(file, vestrel::FailureReason::Timeout, message));
+		report.lines.emplace_back(stdout, vestrel::cli::JsonErrorLine(file, vestrel::ReasonName(vestrel::FailureReason::Timeout), message));
 	report.lines.emplace_back(stderr,
 							  "vestrel-cli: " + vestrel::cli::EscapeName(file, escaping.errorName) + ": " + message);
 	report.status = kTrouble;
@@ -113,9 +113,9 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize));
 	});
 	const std::string errorName = EscapeName(file, escaping.errorName);
-	if (const Failure& unread = input.failure) {
+	if (const kit::InputFailure& unread = input.failure) {
 		if (args.json)
-			line(stdout, JsonErrorLine(file, unread.reason, unread.detail));
+			line(stdout, JsonErrorLine(file, kit::InputReasonName(unread.reason), unread.detail));
 		line(stderr, "vestrel-cli: " + errorName + ": " + unread.detail);
 		report.status = kTrouble;
 		return report;

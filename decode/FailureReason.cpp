@@ -16,9 +16,9 @@ struct ReasonWords
 // In the order of the enumeration.
 constexpr std::array<ReasonWords, 9> kReasons{{
 	{"", "", 0},
-	{"file-unreadable", "file unreadable", 6},
-	{"not-a-picture", "not a picture", 5},
-	{"picture-too-large", "picture too large", 4},
+	{kit::InputReasonName(kit::InputReason::FileUnreadable), "file unreadable", 6},
+	{kit::InputReasonName(kit::InputReason::NotAPicture), "not a picture", 5},
+	{kit::InputReasonName(kit::InputReason::PictureTooLarge), "picture too large", 4},
 	{"no-symbol", "no symbol found", 1},
 	{"symbol-not-verified", "symbol found but not verified", 7},
 	{"plugin-failed", "the decoder plug-in found nothing", 2},

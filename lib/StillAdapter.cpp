@@ -21,11 +21,11 @@ struct Plugin
 
 namespace {
 
-/// The statuses that report a reason the chain names: one mapping both ways.
-constexpr std::array<std::pair<vestrel_status, FailureReason>, 3> kReasonStatuses{{
-	{VESTREL_ERROR_FILE_UNREADABLE, FailureReason::FileUnreadable},
-	{VESTREL_ERROR_NOT_A_PICTURE, FailureReason::NotAPicture},
-	{VESTREL_ERROR_PICTURE_TOO_LARGE, FailureReason::PictureTooLarge},
+/// The statuses that report why an input gave no picture: one mapping both ways.
+constexpr std::array<std::pair<vestrel_status, kit::InputReason>, 3> kReasonStatuses{{
+	{VESTREL_ERROR_FILE_UNREADABLE, kit::InputReason::FileUnreadable},
+	{VESTREL_ERROR_NOT_A_PICTURE, kit::InputReason::NotAPicture},
+	{VESTREL_ERROR_PICTURE_TOO_LARGE, kit::InputReason::PictureTooLarge},
 }};
 
 /// A plug-in may keep its result in one static buffer: it is asked from one thread at a time.
@@ -34,7 +34,7 @@ std::mutex g_pluginLock;
 /// An object of this library, whose address tells the loader's record of the library's file.
 const char g_inThisLibrary = 0;
 
-vestrel_status StatusOf(FailureReason reason)
+vestrel_status StatusOf(kit::InputReason reason)
 {
 	for (const auto& [status, stated] : kReasonStatuses)
 		if (stated == reason)
@@ -42,9 +42,9 @@ vestrel_status StatusOf(FailureReason reason)
 	return VESTREL_OK;
 }
 
-Outcome Refusal(FailureReason reason, std::string message)
+Outcome Refusal(const kit::InputFailure& refused)
 {
-	return {StatusOf(reason), std::string(ReasonName(reason)), std::move(message), {}};
+	return {StatusOf(refused.reason), std::string(kit::InputReasonName(refused.reason)), refused.detail, {}};
 }
 
 TextMode ModeOf(vestrel_text_mode mode)
@@ -85,8 +85,8 @@ Symbol SymbolOf(const FoundSymbol& found)
 /// The search on an input had, through the same door as vestrel-cli; a refused input is an error status.
 Outcome Search(InputPicture&& input, const Request& request)
 {
-	if (const Failure& refused = input.failure)
-		return Refusal(refused.reason, refused.detail);
+	if (input.failure)
+		return Refusal(input.failure);
 	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all, request.tryRotate, {}};
 	options.decode.choices.thorough = request.thorough;
 	// The readers look for the chosen symbologies alone, as vestrel-cli's --formats has them.
@@ -153,7 +153,7 @@ const char* StatusName(int status)
 	}
 	for (const auto& [stated, reason] : kReasonStatuses)
 		if (stated == status)
-			return ReasonName(reason).data(); // the names are literals, so their data ends in a NUL
+			return kit::InputReasonName(reason).data(); // the names are literals, so their data ends in a NUL
 	return nullptr;
 }
 

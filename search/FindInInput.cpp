@@ -8,7 +8,7 @@ namespace vestrel {
 
 namespace {
 
-InputPicture Refused(Failure failure)
+InputPicture Refused(kit::InputFailure failure)
 {
 	return {{}, std::move(failure)};
 }
@@ -41,11 +41,11 @@ InputPicture LoadPixels(const PixelRows& pixels)
 {
 	const int bits = pixels.layout == PixelLayout::Grey8 ? 8 : 24;
 	if (!kit::Picture::CanCreate(pixels.width, pixels.height, bits, false))
-		return Refused({FailureReason::PictureTooLarge, "picture too large (" + std::to_string(pixels.width) + "x" +
+		return Refused({kit::InputReason::PictureTooLarge, "picture too large (" + std::to_string(pixels.width) + "x" +
 															std::to_string(pixels.height) + " pixels)"});
 	kit::Picture picture = PictureOf(pixels);
 	if (picture.empty())
-		return Refused({FailureReason::PictureTooLarge, "not enough memory for the picture"});
+		return Refused({kit::InputReason::PictureTooLarge, "not enough memory for the picture"});
 	return {std::move(picture), {}};
 }
 
@@ -53,7 +53,8 @@ SearchResult FindInInput(InputPicture&& input, const SearchOptions& options)
 {
 	if (input.failure) {
 		SearchResult refused;
-		refused.failure = std::move(input.failure);
+		// FailureReason takes the kit's input reasons with their values.
+		refused.failure = {FailureReason(input.failure.reason), std::move(input.failure.detail)};
 		return refused;
 	}
 	return FindSymbols(std::move(input.picture), options);

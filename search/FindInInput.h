@@ -17,8 +17,8 @@ namespace vestrel {
 struct InputPicture
 {
 	kit::Picture picture;
-	/// None when the picture was had; else FileUnreadable, NotAPicture or PictureTooLarge, the detail in words.
-	Failure failure;
+	/// None when the picture was had; else why not, in the kit's words (no decoder is asked about an input).
+	kit::InputFailure failure;
 };
 
 /// A regular file, or standard input for "-", read as ReadInput reads it and loaded; `beforeTheRest` is called once
@@ -31,8 +31,9 @@ InputPicture LoadBytes(std::span<const uint8_t> bytes);
 /// Pixels another program holds, copied into a picture within the kit's pixel limit.
 InputPicture LoadPixels(const PixelRows& pixels);
 
-/// The symbols of an input had, or the failure that refused it: a caller that must act between loading and
-/// searching (the command line starts its deadline there) loads first, then comes here.
+/// The symbols of an input had, or the failure that refused it (the reason FailureReason gives the input's with its
+/// value): a caller that must act between loading and searching (the command line starts its deadline there) loads
+/// first, then comes here.
 SearchResult FindInInput(InputPicture&& input, const SearchOptions& options);
 
 /// LoadFile, then the search.

@@ -15,17 +15,17 @@ namespace vestrel {
 
 namespace {
 
-Failure Unreadable(std::string message)
+kit::InputFailure Unreadable(std::string message)
 {
-	return {FailureReason::FileUnreadable, std::move(message)};
+	return {kit::InputReason::FileUnreadable, std::move(message)};
 }
 
 /// Reads on until the end, or until more than `limit` bytes arrived.
-Failure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+kit::InputFailure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 {
 	if (std::string error = ReadUpTo(fd, limit + 1, bytes); !error.empty())
 		return Unreadable(std::move(error));
-	return bytes.size() > limit ? FileTooLarge() : Failure{};
+	return bytes.size() > limit ? FileTooLarge() : kit::InputFailure{};
 }
 
 InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
@@ -101,15 +101,14 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 
 } // namespace
 
-Failure RefusalOf(const kit::LoadError& error)
+kit::InputFailure RefusalOf(const kit::LoadError& error)
 {
-	// The kit's input reasons are the first values of FailureReason.
-	return {FailureReason(kit::ReasonOf(error)), error.text};
+	return {kit::ReasonOf(error), error.text};
 }
 
-Failure FileTooLarge()
+kit::InputFailure FileTooLarge()
 {
-	return {FailureReason::PictureTooLarge,
+	return {kit::InputReason::PictureTooLarge,
 			"file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)"};
 }
 

@@ -118,20 +118,24 @@ TEST(FindInInput, RefusedInputsGiveTheirReasonAndNoAttempt)
 
 TEST(FindInInput, LoaderRefusalsBecomeInputReasons)
 {
+	using kit::InputReason;
 	struct Case
 	{
 		kit::LoadError error;
-		vestrel::Failure expected;
+		kit::InputFailure expected;
 	};
 	const Case cases[] = {
-		{{kit::LoadFailure::NotAPicture, "damaged PNG picture"}, {FailureReason::NotAPicture, "damaged PNG picture"}},
-		{{kit::LoadFailure::TooLarge, "picture too large"}, {FailureReason::PictureTooLarge, "picture too large"}},
-		{{kit::LoadFailure::OutOfMemory, "not enough memory"}, {FailureReason::PictureTooLarge, "not enough memory"}},
-		{{kit::LoadFailure::None, "empty file"}, {FailureReason::NotAPicture, "empty file"}}, // text without a kind
-		{{}, {}},                                                                             // read
+		{{kit::LoadFailure::NotAPicture, "damaged PNG picture"}, {InputReason::NotAPicture, "damaged PNG picture"}},
+		{{kit::LoadFailure::TooLarge, "picture too large"}, {InputReason::PictureTooLarge, "picture too large"}},
+		{{kit::LoadFailure::OutOfMemory, "not enough memory"}, {InputReason::PictureTooLarge, "not enough memory"}},
+		{{kit::LoadFailure::None, "empty file"}, {InputReason::NotAPicture, "empty file"}}, // text without a kind
+		{{}, {}},                                                                           // read
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(vestrel::RefusalOf(c.error), c.expected) << c.error.text;
+	// The search reports them under the same names as every other reason.
+	for (const InputReason reason : {InputReason::FileUnreadable, InputReason::NotAPicture, InputReason::PictureTooLarge})
+		EXPECT_EQ(vestrel::ReasonName(FailureReason(reason)), kit::InputReasonName(reason));
 }
 
 TEST(FindInInput, TheHookSeesTheHeadBeforeTheRestIsRead)
