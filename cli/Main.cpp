@@ -73,7 +73,8 @@ FileReport TimeoutReport(const std::string& file, const vestrel::cli::Arguments&
 	const std::string message = "timeout (no result within " + std::string(seconds) + " s)";
 	FileReport report;
 	if (args.json)
-		report.lines.emplace_back(stdout, vestrel::cli::JsonErrorLine(file, vestrel::ReasonName(vestrel::FailureReason::Timeout), message));
+		report.lines.emplace_back(
+			stdout, vestrel::cli::JsonErrorLine(file, vestrel::ReasonName(vestrel::FailureReason::Timeout), message));
 	report.lines.emplace_back(stderr,
 							  "vestrel-cli: " + vestrel::cli::EscapeName(file, escaping.errorName) + ": " + message);
 	report.status = kTrouble;
@@ -109,9 +110,8 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	// Held until the search ends: the picture and the search's copies of it are what the budget is for.
 	MemoryBudget::Ticket ticket;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
-	InputPicture input = LoadFile(file, [&](const kit::FileHead& head) {
-		ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize));
-	});
+	InputPicture input = LoadFile(
+		file, [&](const kit::FileHead& head) { ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize)); });
 	const std::string errorName = EscapeName(file, escaping.errorName);
 	if (const kit::InputFailure& unread = input.failure) {
 		if (args.json)

@@ -15,7 +15,7 @@ enum class FailureReason {
 	FileUnreadable = int(kit::InputReason::FileUnreadable),   ///< the file could not be opened or read
 	NotAPicture = int(kit::InputReason::NotAPicture),         ///< no picture in a format read here, or a damaged one
 	PictureTooLarge = int(kit::InputReason::PictureTooLarge), ///< beyond the picture limits, or the memory there is
-	NoSymbol,          ///< no symbol found
+	NoSymbol,                                                 ///< no symbol found
 	SymbolNotVerified, ///< a symbol was found and read, but its error correction refused what was read
 	PluginFailed,      ///< the decoder plug-in gave no text
 	ReaderError,       ///< a decoder could not finish: memory ran out, or the reader library failed

@@ -42,7 +42,7 @@ InputPicture LoadPixels(const PixelRows& pixels)
 	const int bits = pixels.layout == PixelLayout::Grey8 ? 8 : 24;
 	if (!kit::Picture::CanCreate(pixels.width, pixels.height, bits, false))
 		return Refused({kit::InputReason::PictureTooLarge, "picture too large (" + std::to_string(pixels.width) + "x" +
-															std::to_string(pixels.height) + " pixels)"});
+															   std::to_string(pixels.height) + " pixels)"});
 	kit::Picture picture = PictureOf(pixels);
 	if (picture.empty())
 		return Refused({kit::InputReason::PictureTooLarge, "not enough memory for the picture"});

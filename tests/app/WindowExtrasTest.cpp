@@ -8,10 +8,10 @@
 #include "app/OrbiskApp.h"
 #include "app/PictureArea.h"
 #include "app/PictureImage.h"
-#include "search/FindInInput.h"
 #include "app/ScreenCapture.h"
 #include "decode/StillDecode.h"
 #include "res/Resource.h"
+#include "search/FindInInput.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +143,7 @@ TEST(WindowPictures, EveryFormatThroughTheFileDialogDecodesAndPaints)
 		kRoutes[0].deliver(dialog, file);
 		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded) << extension;
 		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString::fromStdString(kText)) << extension;
-		EXPECT_EQ(dialog.pictureArea()->picture().convertToFormat(QImage::Format_RGB32),
-				  ExpectedPicture(file))
+		EXPECT_EQ(dialog.pictureArea()->picture().convertToFormat(QImage::Format_RGB32), ExpectedPicture(file))
 			<< extension;
 	}
 }

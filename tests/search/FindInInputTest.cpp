@@ -134,7 +134,8 @@ TEST(FindInInput, LoaderRefusalsBecomeInputReasons)
 	for (const Case& c : cases)
 		EXPECT_EQ(vestrel::RefusalOf(c.error), c.expected) << c.error.text;
 	// The search reports them under the same names as every other reason.
-	for (const InputReason reason : {InputReason::FileUnreadable, InputReason::NotAPicture, InputReason::PictureTooLarge})
+	for (const InputReason reason :
+		 {InputReason::FileUnreadable, InputReason::NotAPicture, InputReason::PictureTooLarge})
 		EXPECT_EQ(vestrel::ReasonName(FailureReason(reason)), kit::InputReasonName(reason));
 }
 
@@ -167,9 +168,8 @@ TEST(FindInInput, TheObserverSeesTheStillProceduresAttempts)
 	const vestrel::SearchResult found = vestrel::FindInFile(blank.string(), options);
 	std::vector<int> expected;
 	vestrel::DecodeStillPicture(vestrel::LoadFile(blank.string()).picture, options.decode,
-								[&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&, const kit::Picture&) {
-									expected.push_back(attempt.number);
-								});
+								[&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&,
+									const kit::Picture&) { expected.push_back(attempt.number); });
 	EXPECT_GT(expected.size(), std::size_t{vestrel::kStillAttempts});
 	EXPECT_EQ(seen, expected);
 	EXPECT_EQ(found.attempts.size(), expected.size());
