@@ -7,7 +7,6 @@
 #include "platform/Utf8.h"
 #include "search/FindInInput.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 #include <utility>
