@@ -19,6 +19,7 @@
 
 class QAction;
 class QComboBox;
+class QImage;
 class QMenu;
 class QMimeData;
 class QUrl;
@@ -31,8 +32,9 @@ namespace vestrel {
 
 class PictureArea;
 class UpdateDataEvent;
-struct PictureInput;
 struct ScreenShot;
+struct SearchOptions;
+struct SearchResult;
 
 /// Template 102. Handlers run on the UI thread; the worker reaches the dialog only through the
 /// LiveDialog interface, whose blocking calls are served on the UI thread.
@@ -166,8 +168,11 @@ private:
 	bool StopLiveForStill();
 	/// Reads a file and runs the still procedure on it (after the live run is stopped).
 	void DecodeStillFileAt(const QString& path);
-	/// Runs the five attempts on a picture had, or says why there is none.
-	void DecodeStillInput(PictureInput input);
+	/// Runs the still procedure on a picture Qt holds (the clipboard's, the screen's, a drop's).
+	void DecodeStillImage(const QImage& image);
+	/// Runs the still procedure through the search's door, painting every attempt; or says why the input gave no
+	/// picture.
+	void DecodeStill(const std::function<SearchResult(const SearchOptions&)>& find);
 	/// Draws one still attempt's picture at the area's outer height, width in proportion.
 	void PaintStillPicture(const kit::Picture& picture);
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.

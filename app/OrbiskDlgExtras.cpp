@@ -3,7 +3,6 @@
 
 #include "OrbiskDlg.h"
 
-#include "PictureInput.h"
 #include "ScreenCapture.h"
 #include "Translate.h"
 #include "res/DialogTemplates.h"
@@ -121,7 +120,7 @@ bool COrbiskDlg::DecodeMimeData(const QMimeData& data)
 {
 	// A browser's "copy image" may name its web address too: the picture itself comes first.
 	if (data.hasImage()) {
-		DecodeStillInput(PictureFromImage(qvariant_cast<QImage>(data.imageData())));
+		DecodeStillImage(qvariant_cast<QImage>(data.imageData()));
 		return true;
 	}
 	if (const QString file = OneLocalFile(data); !file.isEmpty()) {
@@ -162,7 +161,7 @@ void COrbiskDlg::dropEvent(QDropEvent* event)
 		if (!StopLiveForStill())
 			return;
 		if (!image.isNull())
-			DecodeStillInput(PictureFromImage(image));
+			DecodeStillImage(image);
 		else
 			DecodeStillFileAt(file);
 	});
@@ -191,7 +190,7 @@ void COrbiskDlg::OnBnClickedScanScreen()
 	if (!shot.file.isEmpty())
 		DecodeStillFileAt(shot.file);
 	else if (!shot.image.isNull())
-		DecodeStillInput(PictureFromImage(shot.image));
+		DecodeStillImage(shot.image);
 	else {
 		m_strStatus = Tr(shot.cancelled ? kStatusScreenCancelled : kStatusScreenFailed);
 		UpdateData(false);

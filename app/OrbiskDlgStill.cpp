@@ -7,13 +7,17 @@
 #include "PictureImage.h"
 #include "PictureInput.h"
 #include "Translate.h"
+#include "decode/DecodeOutcome.h"
 #include "decode/DecoderPlugin.h"
-#include "decode/StillDecode.h"
 #include "kit/DrawnSize.h"
 #include "res/Strings.h"
+#include "search/FindInInput.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+
+#include <new>
 
 namespace vestrel {
 
@@ -68,38 +72,58 @@ void COrbiskDlg::DecodeStillFileAt(const QString& path)
 	QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 	if (m_closing)
 		return;
-	DecodeStillInput(ReadPictureFile(path));
+	// As vestrel-cli reads a file: looked at before opening, never waiting on a FIFO or device. "-" is a file here.
+	const std::string name = QFile::encodeName(path).toStdString();
+	DecodeStill([&name](const SearchOptions& options) { return FindInFile(name == "-" ? "./-" : name, options); });
 }
 
-void COrbiskDlg::DecodeStillInput(PictureInput input)
+void COrbiskDlg::DecodeStillImage(const QImage& image)
+{
+	const std::optional<QByteArray> bitmap = BitmapOf(image);
+	DecodeStill([&bitmap](const SearchOptions& options) {
+		if (!bitmap) {
+			SearchResult refused;
+			refused.failure = {FailureReason::PictureTooLarge, "not enough memory"};
+			return refused;
+		}
+		return FindInBytes(
+			std::span(reinterpret_cast<const uint8_t*>(bitmap->constData()), std::size_t(bitmap->size())), options);
+	});
+}
+
+void COrbiskDlg::DecodeStill(const std::function<SearchResult(const SearchOptions&)>& find)
 {
 	const BusyCursor busy;
-	if (input.picture.empty()) {
+	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
+	SearchOptions options{{plugin.entry(), BoxTextMode(m_bUtf8)}, false, false, {}};
+	options.decode.choices.thorough = true;
+	options.observer = [this](const AttemptReport& attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
+		if (outcome.success()) {
+			m_strResult = QString::fromStdU16String(DesignText(outcome));
+			m_strStatus = Tr(kStatusDecoded);
+			// The thorough stage goes beyond the design: the status says which attempt read it.
+			if (!attempt.name.empty())
+				m_strStatus +=
+					QStringLiteral(" (%1)").arg(QString::fromUtf8(attempt.name.data(), qsizetype(attempt.name.size())));
+		} else {
+			m_strResult.clear();
+			m_strStatus = Tr(kStatusNothingFound);
+		}
+		UpdateData(false);
+		PaintStillPicture(picture);
+	};
+	SearchResult found;
+	try {
+		found = find(options);
+	} catch (const std::bad_alloc&) {
+		found.failure = {FailureReason::PictureTooLarge, "not enough memory"};
+	}
+	if (found.attempts.empty()) {
 		// The picture could not be had: say why, rather than that it held no code.
 		m_strResult.clear();
-		m_strStatus = Tr(ReasonStatus(input.reason));
+		m_strStatus = Tr(ReasonStatus(found.failure.reason));
 		UpdateData(false);
-		return;
 	}
-	const DecoderPlugin plugin = m_bExtDecodeDll ? DecoderPlugin::Load() : DecoderPlugin();
-	DecodeOptions options{plugin.entry(), BoxTextMode(m_bUtf8)};
-	options.choices.thorough = true;
-	DecodeStillPicture(std::move(input.picture), options,
-					   [this](const AttemptReport& attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
-						   if (outcome.success()) {
-							   m_strResult = QString::fromStdU16String(DesignText(outcome));
-							   m_strStatus = Tr(kStatusDecoded);
-							   // The thorough stage goes beyond the design: the status says which attempt read it.
-							   if (!attempt.name.empty())
-								   m_strStatus += QStringLiteral(" (%1)").arg(
-									   QString::fromUtf8(attempt.name.data(), qsizetype(attempt.name.size())));
-						   } else {
-							   m_strResult.clear();
-							   m_strStatus = Tr(kStatusNothingFound);
-						   }
-						   UpdateData(false);
-						   PaintStillPicture(picture);
-					   });
 }
 
 void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)

@@ -113,9 +113,10 @@ std::string SymbolMembers(const FoundSymbol* symbol)
 	return members;
 }
 
-std::string Head(std::string_view file, std::string_view status, FailureReason reason)
+/// The line's start; `reason` is the reason's name, empty for none.
+std::string Head(std::string_view file, std::string_view status, std::string_view reason)
 {
-	const std::string name = reason == FailureReason::None ? "null" : JsonString(ReasonName(reason));
+	const std::string name = reason.empty() ? "null" : JsonString(reason);
 	// A name that is not UTF-8 cannot be written as it is: its bytes come along to find the file by.
 	const std::string bytes = IsUtf8(file) ? std::string() : ",\"file_bytes\":\"" + Base64(file) + "\"";
 	return "{\"file\":" + JsonString(file) + bytes + ",\"status\":" + JsonString(status) + ",\"reason\":" + name;
@@ -126,20 +127,20 @@ std::string Head(std::string_view file, std::string_view status, FailureReason r
 std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	return Head(file, status, search.failure.reason) + "," +
+	return Head(file, status, ReasonName(search.failure.reason)) + "," +
 		   SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
 }
 
 std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	std::string line = Head(file, status, search.failure.reason) + ",\"symbols\":[";
+	std::string line = Head(file, status, ReasonName(search.failure.reason)) + ",\"symbols\":[";
 	for (std::size_t i = 0; i < symbols.size(); ++i)
 		line += (i ? ",{" : "{") + SymbolMembers(&symbols[i]) + "}";
 	return line + "]}";
 }
 
-std::string JsonErrorLine(std::string_view file, FailureReason reason, std::string_view message)
+std::string JsonErrorLine(std::string_view file, std::string_view reason, std::string_view message)
 {
 	return Head(file, "error", reason) + ",\"error\":" + JsonString(message) + "}";
 }

@@ -21,7 +21,8 @@ std::string JsonLine(std::string_view file, std::string_view status, const Searc
 /// ...]}.
 std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search);
 
-/// {"file", "status":"error", "reason", "error":message} for a file that could not be read.
-std::string JsonErrorLine(std::string_view file, FailureReason reason, std::string_view message);
+/// {"file", "status":"error", "reason", "error":message} for a file that could not be read or decoded in time;
+/// `reason` is the reason's name.
+std::string JsonErrorLine(std::string_view file, std::string_view reason, std::string_view message);
 
 } // namespace vestrel::cli

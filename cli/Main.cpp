@@ -8,8 +8,7 @@
 #include "MemoryBudget.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
-#include "search/FindSymbols.h"
-#include "search/InputFile.h"
+#include "search/FindInInput.h"
 #include "search/Sequences.h"
 
 #include "decode/DecoderPlugin.h"
@@ -74,7 +73,8 @@ FileReport TimeoutReport(const std::string& file, const vestrel::cli::Arguments&
 	const std::string message = "timeout (no result within " + std::string(seconds) + " s)";
 	FileReport report;
 	if (args.json)
-		report.lines.emplace_back(stdout, vestrel::cli::JsonErrorLine(file, vestrel::FailureReason::Timeout, message));
+		report.lines.emplace_back(
+			stdout, vestrel::cli::JsonErrorLine(file, vestrel::ReasonName(vestrel::FailureReason::Timeout), message));
 	report.lines.emplace_back(stderr,
 							  "vestrel-cli: " + vestrel::cli::EscapeName(file, escaping.errorName) + ": " + message);
 	report.status = kTrouble;
@@ -110,30 +110,18 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	// Held until the search ends: the picture and the search's copies of it are what the budget is for.
 	MemoryBudget::Ticket ticket;
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
-	kit::LoadedPicture loaded;
-	vestrel::Failure unread;
-	{
-		// The file's bytes go as soon as the picture is made: they are as large as it is.
-		const InputBytes input = ReadInput(file, [&](const kit::FileHead& head) {
-			ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize));
-		});
-		if (input.failure) {
-			unread = input.failure;
-		} else {
-			loaded = kit::LoadPicture(input.bytes);
-			unread = vestrel::FailureOf(loaded.error);
-		}
-	}
+	InputPicture input = LoadFile(
+		file, [&](const kit::FileHead& head) { ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize)); });
 	const std::string errorName = EscapeName(file, escaping.errorName);
-	if (unread) {
+	if (const kit::InputFailure& unread = input.failure) {
 		if (args.json)
-			line(stdout, JsonErrorLine(file, unread.reason, unread.detail));
+			line(stdout, JsonErrorLine(file, kit::InputReasonName(unread.reason), unread.detail));
 		line(stderr, "vestrel-cli: " + errorName + ": " + unread.detail);
 		report.status = kTrouble;
 		return report;
 	}
 
-	const SearchResult found = FindSymbols(std::move(loaded.picture), WithDeadline(search, args.timeout, control));
+	const SearchResult found = FindInInput(std::move(input), WithDeadline(search, args.timeout, control));
 	const std::vector<FoundSymbol>& symbols = found.symbols;
 	if (args.verbose) {
 		for (const std::string& attempt : AttemptLines(found))
@@ -211,7 +199,7 @@ int main(int argc, char** argv)
 		plugin = vestrel::DecoderPlugin::Load();
 	vestrel::DecodeOptions decode{plugin.entry(), args.charset};
 	decode.choices = args.choices;
-	const vestrel::SearchOptions search{decode, args.all, args.tryRotate};
+	const vestrel::SearchOptions search{decode, args.all, args.tryRotate, {}};
 
 	const bool named = args.files.size() > 1;
 	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.

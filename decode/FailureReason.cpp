@@ -1,7 +1,5 @@
 #include "FailureReason.h"
 
-#include "kit/formats/PictureFile.h"
-
 #include <array>
 
 namespace vestrel {
@@ -18,9 +16,9 @@ struct ReasonWords
 // In the order of the enumeration.
 constexpr std::array<ReasonWords, 9> kReasons{{
 	{"", "", 0},
-	{"file-unreadable", "file unreadable", 6},
-	{"not-a-picture", "not a picture", 5},
-	{"picture-too-large", "picture too large", 4},
+	{kit::InputReasonName(kit::InputReason::FileUnreadable), "file unreadable", 6},
+	{kit::InputReasonName(kit::InputReason::NotAPicture), "not a picture", 5},
+	{kit::InputReasonName(kit::InputReason::PictureTooLarge), "picture too large", 4},
 	{"no-symbol", "no symbol found", 1},
 	{"symbol-not-verified", "symbol found but not verified", 7},
 	{"plugin-failed", "the decoder plug-in found nothing", 2},
@@ -49,14 +47,6 @@ std::string_view ReasonText(FailureReason reason)
 FailureReason MoreTelling(FailureReason a, FailureReason b)
 {
 	return WordsOf(b).weight > WordsOf(a).weight ? b : a;
-}
-
-Failure FailureOf(const kit::LoadError& error)
-{
-	if (!error)
-		return {};
-	const bool tooLarge = error.kind == kit::LoadFailure::TooLarge || error.kind == kit::LoadFailure::OutOfMemory;
-	return {tooLarge ? FailureReason::PictureTooLarge : FailureReason::NotAPicture, error.text};
 }
 
 void FailureFold::Consider(const Failure& failure)

@@ -1,22 +1,21 @@
 #pragma once
 // Why a decode gave no text: the command line tells its users; the window keeps its own two messages.
 
+#include "kit/InputReason.h"
+
 #include <string>
 #include <string_view>
 
-namespace kit {
-struct LoadError;
-}
-
 namespace vestrel {
 
-/// Why no text came, from reading the file to verifying the symbol.
+/// Why no text came, from reading the file to verifying the symbol. The input's reasons are the kit's
+/// (kit::InputReason), with their values: one converts to the other by a cast.
 enum class FailureReason {
-	None,              ///< decoded
-	FileUnreadable,    ///< the file could not be opened or read
-	NotAPicture,       ///< no picture in a format read here, or a damaged or unsupported one
-	PictureTooLarge,   ///< beyond the picture limits, or too large for the memory there is
-	NoSymbol,          ///< no symbol found
+	None = int(kit::InputReason::None),                       ///< decoded
+	FileUnreadable = int(kit::InputReason::FileUnreadable),   ///< the file could not be opened or read
+	NotAPicture = int(kit::InputReason::NotAPicture),         ///< no picture in a format read here, or a damaged one
+	PictureTooLarge = int(kit::InputReason::PictureTooLarge), ///< beyond the picture limits, or the memory there is
+	NoSymbol,                                                 ///< no symbol found
 	SymbolNotVerified, ///< a symbol was found and read, but its error correction refused what was read
 	PluginFailed,      ///< the decoder plug-in gave no text
 	ReaderError,       ///< a decoder could not finish: memory ran out, or the reader library failed
@@ -46,11 +45,6 @@ struct Failure
 	explicit operator bool() const { return reason != FailureReason::None; }
 	friend bool operator==(const Failure&, const Failure&) = default;
 };
-
-/// The picture loader's refusal in the chain's words, the one place its kinds become reasons: beyond the limits or
-/// out of memory is PictureTooLarge, anything else NotAPicture; the loader's text is the detail. No failure when
-/// the picture was read.
-Failure FailureOf(const kit::LoadError& error);
 
 /// Folds the failures of several attempts into the report on the whole: the most telling one (MoreTelling).
 class FailureFold

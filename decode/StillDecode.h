@@ -95,7 +95,8 @@ StillResult DecodeStillPicture(kit::Picture loaded, const DecodeOptions& options
 using AttemptNumberObserver =
 	std::function<void(int attempt, const DecodeOutcome& outcome, const kit::Picture& picture)>;
 
-/// Reads the file as a bitmap once and runs DecodeStillPicture on it.
+/// Reads the file as a bitmap once and runs DecodeStillPicture on it: for tests, which name bitmaps by their files;
+/// the programs come in through search/FindInInput.
 StillResult DecodeStillFile(const std::filesystem::path& path, const DecodeOptions& options,
 							const AttemptNumberObserver& observer = {});
 

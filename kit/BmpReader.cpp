@@ -12,18 +12,6 @@
 
 namespace kit {
 
-namespace {
-
-/// Whether the first bytes of a large file are a bitmap's headers for a size the kit can hold: a file that is no
-/// bitmap, or one too large, is refused before the rest of it is read.
-bool HeadersAllowReading(std::span<const uint8_t> head, std::size_t size)
-{
-	const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, size);
-	return layout && uint64_t{layout->width} * layout->height <= kMaxPixels;
-}
-
-} // namespace
-
 Picture LoadBmp(std::span<const uint8_t> file)
 {
 	using namespace bmp;
@@ -49,7 +37,8 @@ Picture LoadBmp(std::span<const uint8_t> file)
 	return {};
 }
 
-// Read as every picture file is (platform's RegularFile), so that a FIFO or device chosen by mistake never blocks.
+// For tests and benchmarks, which name bitmaps by their files: the programs read every file through search/'s
+// door, which also refuses a large file by its head before reading the rest.
 Picture LoadBmp(const std::filesystem::path& path)
 {
 	const vestrel::OpenedFile opened = vestrel::OpenRegularFile(path);
@@ -58,10 +47,6 @@ Picture LoadBmp(const std::filesystem::path& path)
 	std::vector<uint8_t> bytes;
 	try {
 		bytes.reserve(opened.size + 1);
-		if (!vestrel::ReadUpTo(opened.file.get(), kHeadBytes, bytes).empty())
-			return {};
-		if (opened.size > kHeadBytes && !HeadersAllowReading(bytes, opened.size))
-			return {};
 		if (!vestrel::ReadUpTo(opened.file.get(), opened.size, bytes).empty())
 			return {};
 	} catch (const std::bad_alloc&) {

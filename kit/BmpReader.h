@@ -1,5 +1,5 @@
 #pragma once
-// The Windows bitmap reader, the design's own: from memory, or from a file read as every picture file is.
+// The Windows bitmap reader, the design's own: from memory, and for tests from a file.
 
 #include "Picture.h"
 
@@ -11,7 +11,8 @@ namespace kit {
 
 /// Decodes a Windows bitmap held in memory; an empty picture on any failure.
 Picture LoadBmp(std::span<const uint8_t> file);
-/// Reads and decodes a bitmap file whatever its name; an empty picture on any failure.
+/// Reads and decodes a bitmap file whatever its name, for tests and benchmarks (the programs read files through
+/// search/FindInInput); an empty picture on any failure.
 Picture LoadBmp(const std::filesystem::path& path);
 
 } // namespace kit

@@ -3,15 +3,10 @@
 #include "decode/DecoderPlugin.h"
 #include "decode/FailureReason.h"
 #include "decode/ReaderChoices.h"
-#include "kit/Picture.h"
-#include "kit/PixelView.h"
-#include "kit/formats/PictureFile.h"
 #include "platform/ExecutableDir.h"
 #include "platform/Utf8.h"
-#include "search/FindSymbols.h"
-#include "search/InputFile.h"
+#include "search/FindInInput.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 #include <utility>
@@ -25,11 +20,11 @@ struct Plugin
 
 namespace {
 
-/// The statuses that report a reason the chain names: one mapping both ways.
-constexpr std::array<std::pair<vestrel_status, FailureReason>, 3> kReasonStatuses{{
-	{VESTREL_ERROR_FILE_UNREADABLE, FailureReason::FileUnreadable},
-	{VESTREL_ERROR_NOT_A_PICTURE, FailureReason::NotAPicture},
-	{VESTREL_ERROR_PICTURE_TOO_LARGE, FailureReason::PictureTooLarge},
+/// The statuses that report why an input gave no picture: one mapping both ways.
+constexpr std::array<std::pair<vestrel_status, kit::InputReason>, 3> kReasonStatuses{{
+	{VESTREL_ERROR_FILE_UNREADABLE, kit::InputReason::FileUnreadable},
+	{VESTREL_ERROR_NOT_A_PICTURE, kit::InputReason::NotAPicture},
+	{VESTREL_ERROR_PICTURE_TOO_LARGE, kit::InputReason::PictureTooLarge},
 }};
 
 /// A plug-in may keep its result in one static buffer: it is asked from one thread at a time.
@@ -38,7 +33,7 @@ std::mutex g_pluginLock;
 /// An object of this library, whose address tells the loader's record of the library's file.
 const char g_inThisLibrary = 0;
 
-vestrel_status StatusOf(FailureReason reason)
+vestrel_status StatusOf(kit::InputReason reason)
 {
 	for (const auto& [status, stated] : kReasonStatuses)
 		if (stated == reason)
@@ -46,9 +41,9 @@ vestrel_status StatusOf(FailureReason reason)
 	return VESTREL_OK;
 }
 
-Outcome Refusal(FailureReason reason, std::string message)
+Outcome Refusal(const kit::InputFailure& refused)
 {
-	return {StatusOf(reason), std::string(ReasonName(reason)), std::move(message), {}};
+	return {StatusOf(refused.reason), std::string(kit::InputReasonName(refused.reason)), refused.detail, {}};
 }
 
 TextMode ModeOf(vestrel_text_mode mode)
@@ -86,10 +81,12 @@ Symbol SymbolOf(const FoundSymbol& found)
 	return symbol;
 }
 
-/// The search on a loaded picture (stored rows bottom-up), through the same entry point as vestrel-cli.
-Outcome Search(kit::Picture&& picture, const Request& request)
+/// The search on an input had, through the same door as vestrel-cli; a refused input is an error status.
+Outcome Search(InputPicture&& input, const Request& request)
 {
-	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all, request.tryRotate};
+	if (input.failure)
+		return Refusal(input.failure);
+	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all, request.tryRotate, {}};
 	options.decode.choices.thorough = request.thorough;
 	// The readers look for the chosen symbologies alone, as vestrel-cli's --formats has them.
 	if (!request.formats.empty())
@@ -99,7 +96,7 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 		options.decode.plugin = request.plugin->loaded.entry();
 		pluginTurn = std::unique_lock<std::mutex>(g_pluginLock);
 	}
-	SearchResult found = FindSymbols(std::move(picture), options);
+	SearchResult found = FindInInput(std::move(input), options);
 	pluginTurn = {};
 
 	Outcome outcome;
@@ -115,34 +112,19 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 	return outcome;
 }
 
-kit::Picture Gray8Picture(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride)
+PixelLayout LayoutOf(vestrel_pixel_format format)
 {
-	std::vector<kit::Rgb> palette(256);
-	for (int i = 0; i < 256; ++i)
-		palette[std::size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i)};
-	kit::Picture picture = kit::Picture::CreatePalette(width, height, 8, std::move(palette));
-	const kit::WritablePixelView seen = kit::WritableTopDownView(picture);
-	for (uint32_t y = 0; y < seen.height; ++y)
-		std::copy_n(pixels + y * stride, width, seen.row(y));
-	return picture;
-}
-
-/// Colour pixels of `size` bytes with red, green and blue at the given offsets, into the kit's B, G, R.
-kit::Picture ColourPicture(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride, int size,
-						   int red, int green, int blue)
-{
-	kit::Picture picture = kit::Picture::CreateForOverwrite(width, height);
-	const kit::WritablePixelView seen = kit::WritableTopDownView(picture);
-	for (uint32_t y = 0; y < seen.height; ++y) {
-		const uint8_t* from = pixels + y * stride;
-		uint8_t* to = seen.row(y);
-		for (uint32_t x = 0; x < width; ++x, from += size, to += 3) {
-			to[0] = from[blue];
-			to[1] = from[green];
-			to[2] = from[red];
-		}
+	switch (format) {
+	case VESTREL_PIXELS_GREY8:
+		break;
+	case VESTREL_PIXELS_RGB24:
+		return PixelLayout::Rgb24;
+	case VESTREL_PIXELS_BGRA32:
+		return PixelLayout::Bgra32;
+	case VESTREL_PIXELS_RGBA32:
+		return PixelLayout::Rgba32;
 	}
-	return picture;
+	return PixelLayout::Grey8;
 }
 
 } // namespace
@@ -170,7 +152,7 @@ const char* StatusName(int status)
 	}
 	for (const auto& [stated, reason] : kReasonStatuses)
 		if (stated == status)
-			return ReasonName(reason).data(); // the names are literals, so their data ends in a NUL
+			return kit::InputReasonName(reason).data(); // the names are literals, so their data ends in a NUL
 	return nullptr;
 }
 
@@ -183,55 +165,19 @@ std::shared_ptr<Plugin> LoadPlugin()
 
 Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request)
 {
-	if (bytes.size() > kit::kMaxPictureFileBytes)
-		return Refusal(FailureReason::PictureTooLarge,
-					   "file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)");
-	kit::LoadedPicture loaded = kit::LoadPicture(bytes);
-	if (const Failure refused = FailureOf(loaded.error))
-		return Refusal(refused.reason, refused.detail);
-	return Search(std::move(loaded.picture), request);
+	return Search(LoadBytes(bytes), request);
 }
 
 Outcome DecodeFile(const std::string& path, const Request& request)
 {
-	kit::LoadedPicture loaded;
-	{
-		// "-" is a file here, not standard input. The bytes go as soon as the picture is made.
-		const InputBytes input = ReadInput(path == "-" ? "./-" : path);
-		if (input.failure)
-			return Refusal(input.failure.reason, input.failure.detail);
-		loaded = kit::LoadPicture(input.bytes);
-	}
-	if (const Failure refused = FailureOf(loaded.error))
-		return Refusal(refused.reason, refused.detail);
-	return Search(std::move(loaded.picture), request);
+	// "-" is a file here, not standard input.
+	return Search(LoadFile(path == "-" ? "./-" : path), request);
 }
 
 Outcome DecodePixels(const uint8_t* pixels, uint32_t width, uint32_t height, std::size_t stride,
 					 vestrel_pixel_format format, const Request& request)
 {
-	const int bits = format == VESTREL_PIXELS_GREY8 ? 8 : 24;
-	if (!kit::Picture::CanCreate(width, height, bits, false))
-		return Refusal(FailureReason::PictureTooLarge,
-					   "picture too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)");
-	kit::Picture picture;
-	switch (format) {
-	case VESTREL_PIXELS_GREY8:
-		picture = Gray8Picture(pixels, width, height, stride);
-		break;
-	case VESTREL_PIXELS_RGB24:
-		picture = ColourPicture(pixels, width, height, stride, 3, 0, 1, 2);
-		break;
-	case VESTREL_PIXELS_BGRA32:
-		picture = ColourPicture(pixels, width, height, stride, 4, 2, 1, 0);
-		break;
-	case VESTREL_PIXELS_RGBA32:
-		picture = ColourPicture(pixels, width, height, stride, 4, 0, 1, 2);
-		break;
-	}
-	if (picture.empty())
-		return Refusal(FailureReason::PictureTooLarge, "not enough memory for the picture");
-	return Search(std::move(picture), request);
+	return Search(LoadPixels({pixels, width, height, stride, LayoutOf(format)}), request);
 }
 
 } // namespace vestrel::api

@@ -53,7 +53,7 @@ std::optional<FoundSymbol> Found(StillStages&& stages, Trace& trace)
 /// The five attempts on one picture, handed over so that it goes as early as the attempts allow.
 std::optional<FoundSymbol> FindInFive(kit::Picture picture, const SearchOptions& options, Trace& trace)
 {
-	StillStages stages(std::move(picture), options.decode);
+	StillStages stages(std::move(picture), options.decode, options.observer);
 	stages.RunStillAttempts();
 	return Found(std::move(stages), trace);
 }
@@ -61,7 +61,7 @@ std::optional<FoundSymbol> FindInFive(kit::Picture picture, const SearchOptions&
 std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& options, Trace trace)
 {
 	if (!options.tryRotate) {
-		StillStages stages(std::move(picture), options.decode);
+		StillStages stages(std::move(picture), options.decode, options.observer);
 		if (!stages.RunStillAttempts())
 			stages.RunThoroughStage();
 		return Found(std::move(stages), trace);
@@ -87,7 +87,7 @@ std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& 
 	if (!thorough)
 		return std::nullopt;
 	trace.rotation = 0;
-	StillStages stages(std::move(picture), options.decode);
+	StillStages stages(std::move(picture), options.decode, options.observer);
 	stages.RunThoroughStage();
 	return Found(std::move(stages), trace);
 }

@@ -22,6 +22,9 @@ struct SearchOptions
 	DecodeOptions decode;
 	bool all = false;       ///< every symbol, not just the first
 	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
+	/// Shown every attempt as the still procedure runs it (the window paints them); without --try-rotate and --all,
+	/// exactly the attempts of DecodeStillPicture.
+	AttemptObserver observer;
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).

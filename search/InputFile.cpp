@@ -15,23 +15,17 @@ namespace vestrel {
 
 namespace {
 
-Failure TooLarge()
+kit::InputFailure Unreadable(std::string message)
 {
-	return {FailureReason::PictureTooLarge,
-			"file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)"};
-}
-
-Failure Unreadable(std::string message)
-{
-	return {FailureReason::FileUnreadable, std::move(message)};
+	return {kit::InputReason::FileUnreadable, std::move(message)};
 }
 
 /// Reads on until the end, or until more than `limit` bytes arrived.
-Failure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+kit::InputFailure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
 {
 	if (std::string error = ReadUpTo(fd, limit + 1, bytes); !error.empty())
 		return Unreadable(std::move(error));
-	return bytes.size() > limit ? TooLarge() : Failure{};
+	return bytes.size() > limit ? FileTooLarge() : kit::InputFailure{};
 }
 
 InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
@@ -52,7 +46,7 @@ InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 	const std::span<const uint8_t> head(input.bytes.data(), std::min(input.bytes.size(), kit::kHeadBytes));
 	if (input.bytes.size() > kit::kHeadBytes)
 		if (const kit::LoadedPicture refused = kit::CheckHead(head, kit::kMaxPictureFileBytes); refused.error) {
-			input.failure = FailureOf(refused.error);
+			input.failure = RefusalOf(refused.error);
 			input.bytes = {};
 			return input;
 		}
@@ -72,7 +66,7 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 	}
 	const int file = opened.file.get();
 	if (opened.size > kit::kMaxPictureFileBytes) {
-		input.failure = TooLarge();
+		input.failure = FileTooLarge();
 		return input;
 	}
 	// One byte more than the size: the read that finds the end needs room to try.
@@ -83,7 +77,7 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 		return input;
 	}
 	if (const kit::LoadedPicture refused = kit::CheckHead(input.bytes, opened.size); refused.error) {
-		input.failure = FailureOf(refused.error);
+		input.failure = RefusalOf(refused.error);
 		input.bytes = {};
 		return input;
 	}
@@ -106,6 +100,17 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 }
 
 } // namespace
+
+kit::InputFailure RefusalOf(const kit::LoadError& error)
+{
+	return {kit::ReasonOf(error), error.text};
+}
+
+kit::InputFailure FileTooLarge()
+{
+	return {kit::InputReason::PictureTooLarge,
+			"file too large (the limit is " + std::to_string(kit::kMaxPictureFileBytes >> 20) + " MiB)"};
+}
 
 InputBytes ReadInput(const std::string& path, const BeforeTheRest& beforeTheRest)
 {

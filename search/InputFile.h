@@ -1,7 +1,7 @@
 #pragma once
 // Reading one input (a file, or standard input) whole into memory, without ever blocking on what is not a file.
 
-#include "decode/FailureReason.h"
+#include "kit/InputReason.h"
 #include "kit/formats/PictureFile.h"
 
 #include <cstddef>
@@ -19,13 +19,19 @@ struct InputBytes
 	std::vector<uint8_t> bytes;
 	/// None when read; else FileUnreadable, PictureTooLarge for a file beyond any picture's size, or what
 	/// the file's start already shows; the detail is the message for people.
-	Failure failure;
+	kit::InputFailure failure;
 };
 
 /// Called when a file's head is read and does not refuse it, before the rest is read: the moment to judge what the
 /// whole will cost. A named file comes with the directory a TIFF keeps beyond its head; standard input, whose size
 /// shows only at its end, gives the most it may hold.
 using BeforeTheRest = std::function<void(const kit::FileHead& head)>;
+
+/// The loader's refusal as a failure of the input: the reason kit::ReasonOf gives, the loader's words the detail.
+kit::InputFailure RefusalOf(const kit::LoadError& error);
+
+/// The refusal of bytes beyond any picture file's size, with the limit in words.
+kit::InputFailure FileTooLarge();
 
 /// Reads a regular file, or standard input for "-", whole (up to the picture file limit).
 /// Folders, FIFOs, devices and sockets are refused without reading from them; a large file, or standard input,

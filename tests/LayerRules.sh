@@ -38,4 +38,12 @@ done
 for front in app cli lib; do
 	refused "$front opens a file itself instead of reading it through search/:" "$(grep -rnE 'O_RDONLY|O_RDWR' "$front")"
 done
+# The front ends reach decoding only through search/'s door (search/FindInInput.h): none reads, loads or decodes a
+# picture itself. The live path is the exception, and it stays in live/: the window's camera code hands frames there.
+entries='\b(ReadInput|LoadPicture|CheckHead|LoadBmp|Read(Gif|Jpeg|Png|Pnm|Tiff|WebP)|DecodePicture|DecodeGray|Decode(StillPicture|StillFile|ThoroughPicture)|RunThoroughAttempt|RunReaderStage|ReadOneSymbol)\s*\('
+for front in app cli lib; do
+	refused "$front reads or decodes a picture itself instead of through search/:" "$(grep -rnE "$entries" "$front")"
+	refused "$front includes what only the door may use:" \
+		"$(grep -rnE '^\s*#\s*include\s*"(search/InputFile|kit/BmpReader|decode/(StillDecode|DecodePicture|ReaderStage))\.h"' "$front")"
+done
 exit $status

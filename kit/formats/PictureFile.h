@@ -2,6 +2,7 @@
 // Pictures in the common file formats, decoded from memory into kit pictures.
 
 #include "kit/FileLimits.h"
+#include "kit/InputReason.h"
 #include "kit/Picture.h"
 
 #include <cstddef>
@@ -62,6 +63,16 @@ struct LoadError
 	/// Whether the file gave no picture.
 	explicit operator bool() const { return !text.empty(); }
 };
+
+/// The loader's refusal as an input reason, the one place its kinds become reasons: beyond the limits or out of
+/// memory is PictureTooLarge, anything else NotAPicture; None when the picture was read.
+inline InputReason ReasonOf(const LoadError& error)
+{
+	if (!error)
+		return InputReason::None;
+	const bool tooLarge = error.kind == LoadFailure::TooLarge || error.kind == LoadFailure::OutOfMemory;
+	return tooLarge ? InputReason::PictureTooLarge : InputReason::NotAPicture;
+}
 
 /// A decoded picture (stored rows bottom-up; 24 bits, or 8 bits with a grey palette), or why there is none.
 struct LoadedPicture

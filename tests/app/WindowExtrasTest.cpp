@@ -8,10 +8,10 @@
 #include "app/OrbiskApp.h"
 #include "app/PictureArea.h"
 #include "app/PictureImage.h"
-#include "app/PictureInput.h"
 #include "app/ScreenCapture.h"
 #include "decode/StillDecode.h"
 #include "res/Resource.h"
+#include "search/FindInInput.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +61,10 @@ QString Path(const std::filesystem::path& path)
 }
 
 /// What the still procedure paints for a picture, compared in one pixel format.
-QImage ExpectedPicture(const vestrel::PictureInput& input)
+QImage ExpectedPicture(const std::filesystem::path& file)
 {
 	QImage painted;
-	vestrel::DecodeStillPicture(input.picture.Copy(), {nullptr, vestrel::TextMode::Ansi},
+	vestrel::DecodeStillPicture(vestrel::LoadFile(file.string()).picture, {nullptr, vestrel::TextMode::Ansi},
 								[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome&,
 									const kit::Picture& picture) { painted = vestrel::ToQImage(picture); });
 	return painted.convertToFormat(QImage::Format_RGB32);
@@ -143,8 +143,7 @@ TEST(WindowPictures, EveryFormatThroughTheFileDialogDecodesAndPaints)
 		kRoutes[0].deliver(dialog, file);
 		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded) << extension;
 		EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString::fromStdString(kText)) << extension;
-		EXPECT_EQ(dialog.pictureArea()->picture().convertToFormat(QImage::Format_RGB32),
-				  ExpectedPicture(vestrel::ReadPictureFile(Path(file))))
+		EXPECT_EQ(dialog.pictureArea()->picture().convertToFormat(QImage::Format_RGB32), ExpectedPicture(file))
 			<< extension;
 	}
 }
@@ -152,7 +151,7 @@ TEST(WindowPictures, EveryFormatThroughTheFileDialogDecodesAndPaints)
 TEST(WindowPictures, EveryRouteRunsTheStillProcedureOnThePicture)
 {
 	const auto file = QrPicture(".png");
-	const QImage expected = ExpectedPicture(vestrel::ReadPictureFile(Path(file)));
+	const QImage expected = ExpectedPicture(file);
 	for (const Route& route : kRoutes) {
 		TestDialog dialog;
 		dialog.shownStatuses.clear();

@@ -5,7 +5,6 @@
 #include "decode/StillDecode.h"
 
 #include "kit/BmpReader.h"
-#include "kit/formats/PictureFile.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -137,24 +136,6 @@ TEST(FailureReason, FoldKeepsTheFirstMostTellingFailureWithItsDetail)
 		fold.Consider(failure);
 	EXPECT_EQ(fold.Result(false), (vestrel::Failure{FailureReason::ReaderError, "b"}));
 	EXPECT_FALSE(fold.Result(true));
-}
-
-TEST(FailureReason, LoaderRefusalsInTheChainsWords)
-{
-	struct Case
-	{
-		kit::LoadError error;
-		vestrel::Failure expected;
-	};
-	const Case cases[] = {
-		{{kit::LoadFailure::NotAPicture, "damaged PNG picture"}, {FailureReason::NotAPicture, "damaged PNG picture"}},
-		{{kit::LoadFailure::TooLarge, "picture too large"}, {FailureReason::PictureTooLarge, "picture too large"}},
-		{{kit::LoadFailure::OutOfMemory, "not enough memory"}, {FailureReason::PictureTooLarge, "not enough memory"}},
-		{{kit::LoadFailure::None, "empty file"}, {FailureReason::NotAPicture, "empty file"}}, // text without a kind
-		{{}, {}},                                                                             // read
-	};
-	for (const Case& c : cases)
-		EXPECT_EQ(vestrel::FailureOf(c.error), c.expected) << c.error.text;
 }
 
 // The caller's deadline: no attempt begins once it has passed, and the timeout speaks for the picture.
