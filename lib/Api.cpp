@@ -136,7 +136,15 @@ vestrel_status vestrel_options_set_all(vestrel_options* options, int all)
 {
 	if (!options)
 		return VESTREL_ERROR_ARGUMENT;
-	options->request.all = all != 0;
+	options->request.maxSymbols = all ? vestrel::api::AllSymbols() : 1;
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_max_symbols(vestrel_options* options, size_t max_symbols)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.maxSymbols = max_symbols;
 	return VESTREL_OK;
 }
 

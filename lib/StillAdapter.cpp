@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -89,7 +90,8 @@ Symbol SymbolOf(const FoundSymbol& found)
 /// The search on a loaded picture (stored rows bottom-up), through the same entry point as vestrel-cli.
 Outcome Search(kit::Picture&& picture, const Request& request)
 {
-	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all, request.tryRotate};
+	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.maxSymbols != 1, request.tryRotate};
+	options.maxSymbols = request.maxSymbols ? request.maxSymbols : std::numeric_limits<std::size_t>::max();
 	options.decode.choices.thorough = request.thorough;
 	// The readers look for the chosen symbologies alone, as vestrel-cli's --formats has them.
 	if (!request.formats.empty())
@@ -154,6 +156,11 @@ std::string SetFormats(Request& request, const char* list)
 		return FormatsRefusal(given);
 	request.formats = given;
 	return {};
+}
+
+std::size_t AllSymbols()
+{
+	return kMaxSymbols;
 }
 
 const char* StatusName(int status)

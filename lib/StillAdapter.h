@@ -20,7 +20,8 @@ struct Request
 {
 	vestrel_text_mode mode = VESTREL_TEXT_AUTO;
 	std::string formats; ///< the symbologies looked for, a list SetFormats accepted; empty for every one
-	bool all = false;
+	/// Most symbols reported, the design's reading first: 1 (vestrel-cli without --all) the first alone, 0 no limit.
+	std::size_t maxSymbols = 1;
 	bool tryRotate = false;
 	bool thorough = true; ///< the thorough attempts after the five, as vestrel-cli without --fast
 	std::shared_ptr<Plugin> plugin;
@@ -57,6 +58,9 @@ struct Outcome
 /// symbology), so that the readers look for those alone; the words of the refusal, naming every known symbology,
 /// when the list is refused (the request unchanged), else "".
 std::string SetFormats(Request& request, const char* list);
+
+/// The most symbols vestrel-cli --all reports, which vestrel_options_set_all asks for.
+std::size_t AllSymbols();
 
 /// A status's stable name, the reasons' own names where a status stands for a reason; NULL for no status.
 const char* StatusName(int status);

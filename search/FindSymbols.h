@@ -22,6 +22,8 @@ struct SearchOptions
 	DecodeOptions decode;
 	bool all = false;       ///< every symbol, not just the first
 	bool tryRotate = false; ///< also the picture turned by 90° when the upright one has no symbol
+	/// Most symbols `all` reports: vestrel-cli's fixed limit, a library caller's own (which may be larger).
+	std::size_t maxSymbols = kMaxSymbols;
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).
@@ -59,7 +61,7 @@ struct SearchResult
 };
 
 /// The symbols found in a picture as loaded (stored rows bottom-up), handed over so that it can go as early as
-/// possible: none, one, or with `all` up to kMaxSymbols.
+/// possible: none, one, or with `all` up to maxSymbols.
 SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options);
 
 } // namespace vestrel

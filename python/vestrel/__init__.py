@@ -5,6 +5,7 @@ particular Python, and ctypes lets go of the GIL for every call, so threads deco
 """
 
 import collections
+import collections.abc
 import ctypes
 import os
 
@@ -53,7 +54,7 @@ _options_free = _declare("vestrel_options_free", None, ctypes.c_void_p)
 _set_text_mode = _declare("vestrel_options_set_text_mode", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_formats = _declare("vestrel_options_set_formats", ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p)
 _formats_error = _declare("vestrel_options_formats_error", ctypes.c_char_p, ctypes.c_void_p)
-_set_all = _declare("vestrel_options_set_all", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_max_symbols = _declare("vestrel_options_set_max_symbols", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
 _set_try_rotate = _declare("vestrel_options_set_try_rotate", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_thorough = _declare("vestrel_options_set_thorough", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_plugin = _declare("vestrel_options_set_plugin", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
@@ -134,14 +135,24 @@ class Symbol:
         return f"Symbol(format={self.format!r}, text={self.text!r}, attempt={self.attempt})"
 
 
-class Result:
-    """What one picture gave: ``symbols`` (empty when none was found), and then why in ``reason`` and
-    ``detail`` (None when a symbol was found)."""
+class Result(collections.abc.Sequence):
+    """What one picture gave: a sequence of the Symbols found in reading order, the one the first attempts read
+    first (empty when none was found), and then why in ``reason`` and ``detail`` (None when a symbol was found).
+    ``symbols`` is the same list."""
 
     __slots__ = ("symbols", "reason", "detail")
 
     def __init__(self, symbols, reason, detail):
         self.symbols, self.reason, self.detail = symbols, reason, detail
+
+    def __len__(self):
+        return len(self.symbols)
+
+    def __getitem__(self, index):
+        return self.symbols[index]
+
+    def __iter__(self):
+        return iter(self.symbols)
 
     def __bool__(self):
         return bool(self.symbols)
@@ -181,7 +192,7 @@ def _symbol(result, index):
     )
 
 
-def _options(text_mode, formats, all, try_rotate, thorough, plugin):
+def _options(text_mode, formats, max_symbols, try_rotate, thorough, plugin):
     options = _options_new()
     if not options:
         raise MemoryError()
@@ -194,7 +205,7 @@ def _options(text_mode, formats, all, try_rotate, thorough, plugin):
             if _set_formats(options, names.encode()) != 0:
                 refusal = _formats_error(options)
                 raise ValueError(refusal.decode("utf-8", "replace")) if refusal else MemoryError()
-        _set_all(options, bool(all))
+        _set_max_symbols(options, max_symbols)
         _set_try_rotate(options, bool(try_rotate))
         _set_thorough(options, bool(thorough))
         if plugin and _set_plugin(options, 1) != 0:
@@ -240,15 +251,31 @@ def _decode_image(options, image, out):
     return _decode_pixels(options, pixels, width, height, width * size, layout, out), pixels
 
 
-def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False, thorough=True, plugin=False):
-    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
-    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``text_mode``
-    ("auto", "utf8", "ansi"), ``formats`` (names such as "QRCode" to report, all when None), ``all`` (every
-    symbol), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five attempts
-    alone, as vestrel-cli --fast) and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1).
+def _symbol_limit(max_symbols, all):
+    """The C option's value: 0 for every symbol."""
+    if max_symbols is not None:
+        if isinstance(max_symbols, bool) or not isinstance(max_symbols, int):
+            raise TypeError(f"max_symbols must be an int or None, not {type(max_symbols).__name__}")
+        if max_symbols < 1:
+            raise ValueError(f"max_symbols must be at least 1, not {max_symbols}")
+    if all is False:
+        return 1
+    return max_symbols or 0
 
-    Returns a Result; raises vestrel.Error when the source is no picture that can be read."""
-    options = _options(text_mode, formats, all, try_rotate, thorough, plugin)
+
+def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate=False, thorough=True, plugin=False,
+         all=None):
+    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
+    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the
+    most symbols reported, every one when None; 1 is vestrel-cli without --all), ``text_mode`` ("auto", "utf8",
+    "ansi"), ``formats`` (names such as "QRCode" to look for, all when None), ``try_rotate`` (also the picture
+    turned by 90 degrees), ``thorough`` (False: the five attempts alone, as vestrel-cli --fast) and ``plugin``
+    (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is ``max_symbols=1``, as the first
+    version had it.
+
+    Returns a Result, a sequence of the symbols found; raises vestrel.Error when the source is no picture that
+    can be read."""
+    options = _options(text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, plugin)
     result = ctypes.c_void_p()
     out = ctypes.byref(result)
     keep = None  # what the call reads must live until it returns

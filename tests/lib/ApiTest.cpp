@@ -379,6 +379,69 @@ TEST(Api, OptionsChooseWhatIsReported)
 	EXPECT_EQ(vestrel_options_set_text_mode(options.get(), 7), VESTREL_ERROR_ARGUMENT);
 }
 
+/// Eighteen QR Codes in three rows of six, "symbol 0" to "symbol 17": more than vestrel-cli --all reports.
+std::filesystem::path EighteenSymbols()
+{
+	std::vector<std::string> args;
+	for (int row = 0; row < 3; ++row) {
+		args.push_back("(");
+		for (int i = 6 * row; i < 6 * row + 6; ++i)
+			args.push_back(
+				Zint({"-b", "QRCODE", "--scale=3", "--quietzones", "-d", "symbol " + std::to_string(i)}, TempPath(".png"))
+					.string());
+		args.insert(args.end(), {"+append", ")"});
+	}
+	const auto out = TempPath(".png");
+	args.insert(args.end(), {"-append", "-bordercolor", "white", "-border", "10", out.string()});
+	Convert(args);
+	return out;
+}
+
+std::vector<std::string> Texts(const vestrel_result* result)
+{
+	std::vector<std::string> texts;
+	for (std::size_t i = 0; i < vestrel_result_count(result); ++i)
+		texts.push_back(vestrel_result_text(result, i, nullptr));
+	return texts;
+}
+
+TEST(Api, MaxSymbolsBoundsTheSymbolsReportedInReadingOrder)
+{
+	const auto many = EighteenSymbols();
+	const auto decode = [&](const std::function<void(vestrel_options*)>& choose) {
+		Options options;
+		choose(options.get());
+		const Decoded decoded =
+			Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), many.c_str(), r); });
+		EXPECT_EQ(decoded.status, VESTREL_OK);
+		return Texts(decoded.get());
+	};
+	const std::vector<std::string> every = decode([](vestrel_options* o) { vestrel_options_set_max_symbols(o, 0); });
+	ASSERT_EQ(every.size(), 18u);
+	std::vector<std::string> sorted = every;
+	std::sort(sorted.begin(), sorted.end());
+	EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+	// Old callers keep what they had: the first symbol, or the first 16 with set_all.
+	const std::vector<std::string> first = decode([](vestrel_options*) {});
+	EXPECT_EQ(first, std::vector<std::string>(every.begin(), every.begin() + 1));
+	EXPECT_EQ(decode([](vestrel_options* o) { vestrel_options_set_all(o, 1); }),
+			  std::vector<std::string>(every.begin(), every.begin() + 16));
+	EXPECT_EQ(decode([](vestrel_options* o) { vestrel_options_set_max_symbols(o, 3); }),
+			  std::vector<std::string>(every.begin(), every.begin() + 3));
+	// The later call wins.
+	EXPECT_EQ(decode([](vestrel_options* o) {
+				  vestrel_options_set_all(o, 1);
+				  vestrel_options_set_max_symbols(o, 1);
+			  }),
+			  first);
+	EXPECT_EQ(decode([](vestrel_options* o) {
+				  vestrel_options_set_max_symbols(o, 0);
+				  vestrel_options_set_all(o, 0);
+			  }),
+			  first);
+	EXPECT_EQ(vestrel_options_set_max_symbols(nullptr, 2), VESTREL_ERROR_ARGUMENT);
+}
+
 TEST(Api, TryRotateFindsAnUprightBarcode)
 {
 	const auto turned = TempPath(".png");

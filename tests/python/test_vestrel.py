@@ -241,9 +241,32 @@ def test_fields_match_the_command_line(tmp_path):
 
     both = two_symbols(tmp_path)
     [line] = cli_json("--all", both)
-    result = vestrel.read(both, all=True)
-    assert [symbol_fields(s) for s in result.symbols] == [cli_fields(s) for s in line["symbols"]]
-    assert len(result.symbols) == 2
+    result = vestrel.read(both)
+    assert [symbol_fields(s) for s in result] == [cli_fields(s) for s in line["symbols"]]
+    assert len(result) == 2
+
+
+def test_every_symbol_by_default_as_a_sequence_in_reading_order(tmp_path):
+    both = two_symbols(tmp_path)
+    [first] = cli_json(both)
+    result = vestrel.read(both)
+    assert len(result) == 2 and result and result.reason is None and result.detail is None
+    assert [s.text for s in result] == [s.text for s in result.symbols] == [result[0].text, result[-1].text]
+    assert result[:1] == result.symbols[:1]
+    assert symbol_fields(result[0]) == cli_fields(first)
+    for one in (vestrel.read(both, max_symbols=1), vestrel.read(both, all=False)):
+        assert [s.text for s in one] == [result[0].text]
+    assert [s.text for s in vestrel.read(both, max_symbols=5)] == [s.text for s in result]
+    with pytest.raises(IndexError):
+        result[2]
+    none = vestrel.read(numpy.full((60, 80), 255, numpy.uint8))
+    assert (len(none), list(none), none.reason) == (0, [], "no-symbol")
+
+
+@pytest.mark.parametrize("limit, error", [(0, ValueError), (-1, ValueError), (2.0, TypeError), (True, TypeError)])
+def test_max_symbols_is_checked(limit, error):
+    with pytest.raises(error, match="max_symbols"):
+        vestrel.read(QR, max_symbols=limit)
 
 
 def test_a_thorough_attempt_is_named_as_the_command_line_names_it(tmp_path):

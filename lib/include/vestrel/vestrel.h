@@ -56,8 +56,8 @@ VESTREL_API const char* vestrel_version(void);
  *  are passed as int, so that any value a caller or a foreign-function layer hands in is well defined. */
 VESTREL_API const char* vestrel_status_name(int status);
 
-/** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol, upright only,
- *  no plug-in. NULL when memory ran out. */
+/** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol (see
+ *  vestrel_options_set_max_symbols), upright only, no plug-in. NULL when memory ran out. */
 VESTREL_API vestrel_options* vestrel_options_new(void);
 /** Frees options; NULL is ignored. */
 VESTREL_API void vestrel_options_free(vestrel_options* options);
@@ -70,8 +70,12 @@ VESTREL_API vestrel_status vestrel_options_set_formats(vestrel_options* options,
 /** Why the last vestrel_options_set_formats call refused its list, naming every known symbology; NULL when that
  *  call accepted it (or none was made). Valid until the next call on the options. */
 VESTREL_API const char* vestrel_options_formats_error(const vestrel_options* options);
-/** Nonzero: every symbol of a picture (up to 16), as vestrel-cli --all. */
+/** Nonzero: every symbol of a picture (up to 16), as vestrel-cli --all; zero: the first alone. */
 VESTREL_API vestrel_status vestrel_options_set_all(vestrel_options* options, int all);
+/** The most symbols of a picture reported, in reading order, the one the first attempts read first: 1 (the
+ *  default, as vestrel-cli without --all) the first alone, 0 every one. Replaces what vestrel_options_set_all
+ *  set, and the other way round. */
+VESTREL_API vestrel_status vestrel_options_set_max_symbols(vestrel_options* options, size_t max_symbols);
 /** Nonzero: also the picture turned by 90 degrees when the upright one has no symbol (--try-rotate). */
 VESTREL_API vestrel_status vestrel_options_set_try_rotate(vestrel_options* options, int try_rotate);
 /** Nonzero (the default, as vestrel-cli): when the five attempts find nothing, the thorough attempts try
