@@ -4,15 +4,29 @@ A thin ctypes wrapper of libvestrel's C API: one decode path for every language,
 particular Python, and ctypes lets go of the GIL for every call, so threads decode on all cores.
 """
 
+import builtins
 import collections
 import collections.abc
 import ctypes
+import errno
 import os
+import stat
 
-__all__ = ["read", "Result", "Symbol", "Sequence", "Error", "version"]
+__all__ = [
+    "read",
+    "Result",
+    "Symbol",
+    "Sequence",
+    "Error",
+    "FileNotFoundError",
+    "PermissionError",
+    "IsADirectoryError",
+    "version",
+]
 
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
 _GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
+_ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
 # pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
 _MAX_PIXELS = 100_000_000
@@ -105,12 +119,59 @@ def version():
 
 class Error(Exception):
     """A picture that could not be decoded at all; ``reason`` is the name vestrel-cli --json gives
-    ("file-unreadable", "not-a-picture", "picture-too-large", "invalid-argument", ...), ``detail`` the words."""
+    ("file-unreadable", "not-a-picture", "picture-too-large", ...), ``detail`` the words. A file that is missing,
+    forbidden or a folder raises one of the subclasses that are also the builtin OSError subclasses."""
 
     def __init__(self, reason, detail):
         super().__init__(f"{reason}: {detail}")
         self.reason = reason
         self.detail = detail
+
+
+class _FileError(Error):
+    """The file error's OSError fields: errno, strerror (the library's words) and filename."""
+
+    _errno = 0
+
+    def __init__(self, reason, detail, filename=None):
+        OSError.__init__(self, self._errno, detail, filename)
+        self.reason = reason
+        self.detail = detail
+
+
+class FileNotFoundError(_FileError, builtins.FileNotFoundError):
+    """No file at the path: caught as FileNotFoundError, OSError or vestrel.Error."""
+
+    _errno = errno.ENOENT
+
+
+class PermissionError(_FileError, builtins.PermissionError):
+    """A file this process may not read: caught as PermissionError, OSError or vestrel.Error."""
+
+    _errno = errno.EACCES
+
+
+class IsADirectoryError(_FileError, builtins.IsADirectoryError):
+    """A folder where a picture file was expected: caught as IsADirectoryError, OSError or vestrel.Error."""
+
+    _errno = errno.EISDIR
+
+
+def _file_error(path, reason, detail):
+    """The error for a path the library could not read, told apart by what is at the path now."""
+    try:
+        found = os.stat(path)
+    except builtins.FileNotFoundError:
+        return FileNotFoundError(reason, detail, path)
+    except builtins.PermissionError:
+        return PermissionError(reason, detail, path)
+    except OSError:
+        return Error(reason, detail)
+    if stat.S_ISDIR(found.st_mode):
+        return IsADirectoryError(reason, detail, path)
+    if not os.access(path, os.R_OK):
+        return PermissionError(reason, detail, path)
+    return Error(reason, detail)
 
 
 Sequence = collections.namedtuple("Sequence", ["index", "count", "id"])
@@ -232,6 +293,8 @@ def _decode_array(options, array, out):
         raise ValueError(f"a uint8 array is needed, not {array.dtype}")
     layout, size = _pixel_layout(array.shape)
     height, width = array.shape[:2]
+    if not height or not width:
+        raise ValueError(f"an empty array ({width}x{height} pixels) holds no picture")
     if height * width > _MAX_PIXELS:
         # The library's own words for the same refusal.
         raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
@@ -273,8 +336,10 @@ def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate
     (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is ``max_symbols=1``, as the first
     version had it.
 
-    Returns a Result, a sequence of the symbols found; raises vestrel.Error when the source is no picture that
-    can be read."""
+    Returns a Result, a sequence of the symbols found, empty with the reason when there is none. Raises TypeError
+    or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
+    PermissionError or IsADirectoryError (OSError subclasses) for a path that cannot be read, and vestrel.Error
+    for any other source that is no picture that can be read."""
     options = _options(text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, plugin)
     result = ctypes.c_void_p()
     out = ctypes.byref(result)
@@ -294,7 +359,15 @@ def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate
         if not result:
             raise MemoryError()
         if status != 0:
-            raise Error(_result_reason(result).decode(), _result_detail(result).decode("utf-8", "replace"))
+            reason = _result_reason(result).decode()
+            detail = _result_detail(result).decode("utf-8", "replace")
+            if status == _ERROR_ARGUMENT:
+                raise ValueError(detail)
+            if status == _ERROR_NO_MEMORY:
+                raise MemoryError(detail)
+            if status == _ERROR_FILE_UNREADABLE and isinstance(source, (str, os.PathLike)):
+                raise _file_error(source, reason, detail)
+            raise Error(reason, detail)
         symbols = [_symbol(result, i) for i in range(_result_count(result))]
         reason = _result_reason(result)
         detail = _result_detail(result)

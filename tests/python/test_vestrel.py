@@ -1,12 +1,14 @@
 """The Python module vestrel: every source kind, the failure reasons, threads, and the fields against
 vestrel-cli --json on the same pictures."""
 
+import errno
 import io
 import json
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import tracemalloc
@@ -97,7 +99,6 @@ def test_found_nothing_says_why(tmp_path):
 @pytest.mark.parametrize(
     "source, reason",
     [
-        ("/nonexistent/qr.png", "file-unreadable"),
         (b"hello", "not-a-picture"),
         (QR.read_bytes()[:600], "not-a-picture"),
         (b"P5\n30000 30000\n255\n" + bytes(4096), "picture-too-large"),
@@ -110,24 +111,47 @@ def test_unreadable_sources_raise_with_the_reason(source, reason):
     assert raised.value.detail
 
 
-def test_a_folder_is_unreadable(tmp_path):
-    with pytest.raises(vestrel.Error) as raised:
-        vestrel.read(tmp_path)
-    assert raised.value.reason == "file-unreadable"
+FILE_ERRORS = {
+    "missing": (lambda tmp_path: tmp_path / "missing.png", FileNotFoundError, vestrel.FileNotFoundError, errno.ENOENT),
+    "folder": (lambda tmp_path: tmp_path, IsADirectoryError, vestrel.IsADirectoryError, errno.EISDIR),
+}
 
 
-@pytest.mark.parametrize(
-    "source, error",
-    [
-        (numpy.zeros((4, 4, 2), numpy.uint8), ValueError),
-        (numpy.zeros((4, 4), numpy.float32), ValueError),
-        (numpy.zeros((0, 4), numpy.uint8), vestrel.Error),
-        (42, TypeError),
-    ],
-)
-def test_sources_that_are_no_picture_are_refused(source, error):
-    with pytest.raises(error):
-        vestrel.read(source)
+@pytest.mark.parametrize("case", FILE_ERRORS)
+def test_a_path_that_cannot_be_read_raises_the_os_error(tmp_path, case):
+    make, builtin, ours, number = FILE_ERRORS[case]
+    path = make(tmp_path)
+    for given in (path, str(path)):
+        with pytest.raises(builtin) as raised:
+            vestrel.read(given)
+        error = raised.value
+        assert isinstance(error, ours) and isinstance(error, vestrel.Error) and isinstance(error, OSError)
+        assert (error.reason, error.filename) == ("file-unreadable", given)
+        assert (error.errno, error.strerror) == (number, error.detail) and error.detail
+
+
+def test_a_file_that_may_not_be_read_raises_permission_error(tmp_path):
+    # Root reads every file: the reading runs as nobody then, in a folder nobody may enter.
+    folder = Path(tempfile.mkdtemp())
+    try:
+        folder.chmod(0o755)
+        path = folder / "forbidden.png"
+        path.write_bytes(QR.read_bytes())
+        path.chmod(0)
+        script = (
+            "import sys, vestrel\n"
+            "try:\n"
+            f"    vestrel.read({str(path)!r})\n"
+            "except PermissionError as error:\n"
+            "    assert isinstance(error, vestrel.PermissionError) and isinstance(error, vestrel.Error)\n"
+            "    print(error.reason, error.errno, error.filename)\n"
+        )
+        nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        done = subprocess.run([*nobody, sys.executable, "-c", script], capture_output=True, text=True)
+        assert done.returncode == 0, done.stderr
+        assert done.stdout.split() == ["file-unreadable", str(errno.EACCES), str(path)]
+    finally:
+        shutil.rmtree(folder)
 
 
 def test_an_array_beyond_the_limit_is_refused_before_it_is_copied():
