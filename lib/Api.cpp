@@ -164,6 +164,23 @@ vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorou
 	return VESTREL_OK;
 }
 
+vestrel_status vestrel_options_set_ean_addon(vestrel_options* options, int mode)
+{
+	if (!options ||
+		(mode != VESTREL_EAN_ADDON_IGNORE && mode != VESTREL_EAN_ADDON_READ && mode != VESTREL_EAN_ADDON_REQUIRE))
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.eanAddOn = static_cast<vestrel_ean_addon>(mode);
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_code39_extended(vestrel_options* options, int extended)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.code39Extended = extended != 0;
+	return VESTREL_OK;
+}
+
 vestrel_status vestrel_options_set_plugin(vestrel_options* options, int use_plugin)
 {
 	if (!options)
@@ -267,6 +284,12 @@ const float* vestrel_result_points(const vestrel_result* result, size_t index, s
 	if (count)
 		*count = symbol ? symbol->points.size() / 2 : 0;
 	return symbol ? symbol->points.data() : nullptr;
+}
+
+const char* vestrel_result_addon(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->addOn.c_str() : nullptr;
 }
 
 int vestrel_result_attempt(const vestrel_result* result, size_t index)

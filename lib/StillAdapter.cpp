@@ -65,6 +65,19 @@ TextMode ModeOf(vestrel_text_mode mode)
 	return TextMode::Auto;
 }
 
+EanAddOn AddOnOf(vestrel_ean_addon mode)
+{
+	switch (mode) {
+	case VESTREL_EAN_ADDON_READ:
+		return EanAddOn::Read;
+	case VESTREL_EAN_ADDON_REQUIRE:
+		return EanAddOn::Require;
+	case VESTREL_EAN_ADDON_IGNORE:
+		break;
+	}
+	return EanAddOn::Ignore;
+}
+
 Symbol SymbolOf(const FoundSymbol& found)
 {
 	Symbol symbol;
@@ -75,6 +88,7 @@ Symbol SymbolOf(const FoundSymbol& found)
 		symbol.points.push_back(p.x);
 		symbol.points.push_back(p.y);
 	}
+	symbol.addOn = found.addOn;
 	symbol.attempt = found.attempt;
 	symbol.attemptName = found.name;
 	symbol.scale = found.scale;
@@ -93,6 +107,8 @@ Outcome Search(kit::Picture&& picture, const Request& request)
 	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.maxSymbols != 1, request.tryRotate};
 	options.maxSymbols = request.maxSymbols ? request.maxSymbols : std::numeric_limits<std::size_t>::max();
 	options.decode.choices.thorough = request.thorough;
+	options.decode.choices.eanAddOn = AddOnOf(request.eanAddOn);
+	options.decode.choices.code39Extended = request.code39Extended;
 	// The readers look for the chosen symbologies alone, as vestrel-cli's --formats has them.
 	if (!request.formats.empty())
 		options.decode.choices.formats = ParseFormats(request.formats).value_or(kReadFormats);

@@ -23,6 +23,8 @@ struct Request
 	/// Most symbols reported, the design's reading first: 1 (vestrel-cli without --all) the first alone, 0 no limit.
 	std::size_t maxSymbols = 1;
 	bool tryRotate = false;
+	vestrel_ean_addon eanAddOn = VESTREL_EAN_ADDON_IGNORE;
+	bool code39Extended = false;
 	bool thorough = true; ///< the thorough attempts after the five, as vestrel-cli without --fast
 	std::shared_ptr<Plugin> plugin;
 };
@@ -34,6 +36,7 @@ struct Symbol
 	std::string text; ///< UTF-8
 	std::string bytes;
 	std::vector<float> points; ///< x0, y0, x1, y1, ...
+	std::string addOn;         ///< the EAN/UPC add-on's digits; empty when none
 	int attempt = 0;
 	std::string attemptName; ///< a thorough attempt's name; empty for the five
 	double scale = 1;

@@ -25,6 +25,8 @@ __all__ = [
 ]
 
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
+_EAN_ADDON_MODES = {"ignore": 0, "read": 1, "require": 2}
+_CODE39_MODES = {"standard": 0, "extended": 1}
 _GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
 _ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
@@ -71,6 +73,8 @@ _formats_error = _declare("vestrel_options_formats_error", ctypes.c_char_p, ctyp
 _set_max_symbols = _declare("vestrel_options_set_max_symbols", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
 _set_try_rotate = _declare("vestrel_options_set_try_rotate", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_thorough = _declare("vestrel_options_set_thorough", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_ean_addon = _declare("vestrel_options_set_ean_addon", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_code39_extended = _declare("vestrel_options_set_code39_extended", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_plugin = _declare("vestrel_options_set_plugin", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _result_p = ctypes.POINTER(ctypes.c_void_p)
 _decode_memory = _declare(
@@ -98,6 +102,7 @@ _result_bytes = _declare("vestrel_result_bytes", ctypes.c_void_p, ctypes.c_void_
 _result_points = _declare(
     "vestrel_result_points", ctypes.POINTER(ctypes.c_float), ctypes.c_void_p, ctypes.c_size_t, _c_size_p
 )
+_result_addon = _declare("vestrel_result_addon", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
 _result_attempt_name = _declare("vestrel_result_attempt_name", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
@@ -184,13 +189,15 @@ class Symbol:
     ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4, or a thorough attempt's name
     such as "thorough:inverted", as vestrel-cli --json gives it) and its ``scale``, the
     ``rotation`` (0, or 90 when found on the turned picture), and the ``sequence``, a Sequence when the symbol
-    is one part of a structured-append sequence found alone (its text is that part's only), else None."""
+    is one part of a structured-append sequence found alone (its text is that part's only), else None, and the
+    ``addon``, an EAN/UPC add-on's digits when read with ean_addon (they end the text too), else None."""
 
-    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation", "sequence")
+    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation", "sequence", "addon")
 
-    def __init__(self, format, text, bytes, points, attempt, scale, rotation, sequence=None):
+    def __init__(self, format, text, bytes, points, attempt, scale, rotation, sequence=None, addon=None):
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
         self.attempt, self.scale, self.rotation, self.sequence = attempt, scale, rotation, sequence
+        self.addon = addon
 
     def __repr__(self):
         return f"Symbol(format={self.format!r}, text={self.text!r}, attempt={self.attempt})"
@@ -250,17 +257,27 @@ def _symbol(result, index):
         _result_scale(result, index),
         _result_rotation(result, index),
         _sequence(result, index),
+        _result_addon(result, index).decode() or None,
     )
 
 
-def _options(text_mode, formats, max_symbols, try_rotate, thorough, plugin):
+def _mode(name, value, modes):
+    """A mode's number; ValueError naming the modes when the value is none of them."""
+    if not isinstance(value, str):
+        raise TypeError(f"{name} must be a str, not {type(value).__name__}")
+    if value not in modes:
+        raise ValueError(f"{name} must be one of {', '.join(modes)}, not {value!r}")
+    return modes[value]
+
+
+def _options(text_mode, formats, max_symbols, try_rotate, thorough, ean_addon, code39, plugin):
     options = _options_new()
     if not options:
         raise MemoryError()
     try:
-        if text_mode not in _TEXT_MODES:
-            raise ValueError(f"text_mode must be one of {', '.join(_TEXT_MODES)}")
-        _set_text_mode(options, _TEXT_MODES[text_mode])
+        _set_text_mode(options, _mode("text_mode", text_mode, _TEXT_MODES))
+        _set_ean_addon(options, _mode("ean_addon", ean_addon, _EAN_ADDON_MODES))
+        _set_code39_extended(options, _mode("code39", code39, _CODE39_MODES))
         if formats:
             names = formats if isinstance(formats, str) else ",".join(formats)
             if _set_formats(options, names.encode()) != 0:
@@ -326,13 +343,15 @@ def _symbol_limit(max_symbols, all):
     return max_symbols or 0
 
 
-def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate=False, thorough=True, plugin=False,
-         all=None):
+def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate=False, thorough=True,
+         ean_addon="ignore", code39="standard", plugin=False, all=None):
     """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
     (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the
     most symbols reported, every one when None; 1 is vestrel-cli without --all), ``text_mode`` ("auto", "utf8",
     "ansi"), ``formats`` (names such as "QRCode" to look for, all when None), ``try_rotate`` (also the picture
-    turned by 90 degrees), ``thorough`` (False: the five attempts alone, as vestrel-cli --fast) and ``plugin``
+    turned by 90 degrees), ``thorough`` (False: the five attempts alone, as vestrel-cli --fast), ``ean_addon``
+    ("ignore", "read": appended to the text and in Symbol.addon, "require": EAN/UPC without one not reported),
+    ``code39`` ("standard", "extended": full ASCII, "+A+B" read as "ab") and ``plugin``
     (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is ``max_symbols=1``, as the first
     version had it.
 
@@ -340,7 +359,9 @@ def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate
     or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
     PermissionError or IsADirectoryError (OSError subclasses) for a path that cannot be read, and vestrel.Error
     for any other source that is no picture that can be read."""
-    options = _options(text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, plugin)
+    options = _options(
+        text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, ean_addon, code39, plugin
+    )
     result = ctypes.c_void_p()
     out = ctypes.byref(result)
     keep = None  # what the call reads must live until it returns

@@ -442,6 +442,60 @@ TEST(Api, MaxSymbolsBoundsTheSymbolsReportedInReadingOrder)
 	EXPECT_EQ(vestrel_options_set_max_symbols(nullptr, 2), VESTREL_ERROR_ARGUMENT);
 }
 
+TEST(Api, AddOnAndCode39ModesReadAsTheCommandLineDoes)
+{
+	const auto bitmap = [](const std::vector<std::string>& args) { return Zint(args, TempPath(".bmp")).string(); };
+	const std::string none = bitmap({"-b", "EANX", "-d", "590123412345"});
+	const std::string five = bitmap({"-b", "EANX", "-d", "590123412345+12345"});
+	const std::string upc = bitmap({"-b", "UPCA", "-d", "01234567890+12"});
+	// zint writes "+A+B" as it stands: the same bars, read two ways.
+	const std::string code39 = bitmap({"-b", "CODE39", "-d", "+A+B"});
+	struct Case
+	{
+		int addOnMode;
+		int extended;
+		std::string file;
+		const char* text; ///< null: nothing reported
+		const char* addOn;
+	};
+	const std::vector<Case> cases{
+		{-1, -1, five, "5901234123457", ""},
+		{VESTREL_EAN_ADDON_IGNORE, 0, five, "5901234123457", ""},
+		{VESTREL_EAN_ADDON_READ, 0, none, "5901234123457", ""},
+		{VESTREL_EAN_ADDON_READ, 0, five, "590123412345712345", "12345"},
+		{VESTREL_EAN_ADDON_READ, 0, upc, "01234567890512", "12"},
+		{VESTREL_EAN_ADDON_REQUIRE, 0, five, "590123412345712345", "12345"},
+		{VESTREL_EAN_ADDON_REQUIRE, 0, none, nullptr, nullptr},
+		{-1, -1, code39, "+A+B", ""},
+		{VESTREL_EAN_ADDON_IGNORE, 1, code39, "ab", ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file + " " + std::to_string(c.addOnMode) + " " + std::to_string(c.extended));
+		Options options;
+		if (c.addOnMode >= 0) {
+			ASSERT_EQ(vestrel_options_set_ean_addon(options.get(), c.addOnMode), VESTREL_OK);
+		}
+		if (c.extended >= 0) {
+			ASSERT_EQ(vestrel_options_set_code39_extended(options.get(), c.extended), VESTREL_OK);
+		}
+		const Decoded decoded =
+			Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), c.file.c_str(), r); });
+		ASSERT_EQ(decoded.status, VESTREL_OK);
+		if (!c.text) {
+			EXPECT_EQ(vestrel_result_count(decoded.get()), 0u);
+			continue;
+		}
+		ASSERT_EQ(vestrel_result_count(decoded.get()), 1u);
+		EXPECT_STREQ(vestrel_result_text(decoded.get(), 0, nullptr), c.text);
+		EXPECT_STREQ(vestrel_result_addon(decoded.get(), 0), c.addOn);
+		EXPECT_EQ(vestrel_result_addon(decoded.get(), 1), nullptr);
+	}
+	Options options;
+	EXPECT_EQ(vestrel_options_set_ean_addon(options.get(), 3), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_ean_addon(nullptr, VESTREL_EAN_ADDON_READ), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_code39_extended(nullptr, 1), VESTREL_ERROR_ARGUMENT);
+}
+
 TEST(Api, TryRotateFindsAnUprightBarcode)
 {
 	const auto turned = TempPath(".png");

@@ -219,6 +219,33 @@ def test_options_are_checked():
     assert vestrel.read(QR, formats=["qrcode", "ean13"]).symbols[0].text == QR_TEXT
 
 
+READER_MODES = [
+    ("EANX", "590123412345+12345", {"ean_addon": "read"}, ["--ean-addon=read"]),
+    ("EANX", "590123412345+12345", {"ean_addon": "ignore"}, []),
+    ("UPCA", "01234567890+12", {"ean_addon": "require"}, ["--ean-addon=require"]),
+    ("EANX", "590123412345", {"ean_addon": "require"}, ["--ean-addon=require"]),
+    ("CODE39", "+A+B", {"code39": "extended"}, ["--code39=extended"]),
+    ("CODE39", "+A+B", {}, ["--code39=standard"]),
+]
+
+
+@pytest.mark.parametrize("symbology, data, options, flags", READER_MODES)
+def test_reader_modes_read_as_the_command_line_does(tmp_path, symbology, data, options, flags):
+    picture = zint(tmp_path, "symbol.bmp", "-b", symbology, "-d", data)
+    [line] = cli_json(*flags, picture)
+    result = vestrel.read(picture, **options)
+    assert result.reason == line["reason"]
+    assert [(s.text, s.addon) for s in result] == ([(line["text"], line.get("addon"))] if result else [])
+
+
+@pytest.mark.parametrize("option", ["ean_addon", "code39"])
+def test_reader_modes_are_checked(option):
+    with pytest.raises(ValueError, match=option):
+        vestrel.read(QR, **{option: "sometimes"})
+    with pytest.raises(TypeError, match=option):
+        vestrel.read(QR, **{option: 1})
+
+
 def two_symbols(tmp_path):
     out = tmp_path / "two.png"
     convert(QR, SOURCE / "samples/ean13.bmp", "-background", "white", "-gravity", "center", "+append",

@@ -45,6 +45,13 @@ typedef enum vestrel_pixel_format {
 	VESTREL_PIXELS_RGBA32 = 3
 } vestrel_pixel_format;
 
+/** EAN/UPC 2- and 5-digit add-on symbols, as vestrel-cli's --ean-addon. */
+typedef enum vestrel_ean_addon {
+	VESTREL_EAN_ADDON_IGNORE = 0, /**< the default: the main symbol alone */
+	VESTREL_EAN_ADDON_READ = 1,   /**< an add-on found is read too (vestrel_result_addon) */
+	VESTREL_EAN_ADDON_REQUIRE = 2 /**< an EAN/UPC symbol without an add-on is not reported */
+} vestrel_ean_addon;
+
 /** What to look for and how; NULL options in a decode call mean the defaults. */
 typedef struct vestrel_options vestrel_options;
 /** What one decode call found, or why it found nothing. */
@@ -81,6 +88,11 @@ VESTREL_API vestrel_status vestrel_options_set_try_rotate(vestrel_options* optio
 /** Nonzero (the default, as vestrel-cli): when the five attempts find nothing, the thorough attempts try
  *  harder on the same picture (local-average binarisation, the inverted picture); zero: the five alone (--fast). */
 VESTREL_API vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorough);
+/** A vestrel_ean_addon. */
+VESTREL_API vestrel_status vestrel_options_set_ean_addon(vestrel_options* options, int mode);
+/** Nonzero: Code 39 read as full ASCII, "+A+B" as "ab" (vestrel-cli --code39=extended); zero, the default: as
+ *  printed. */
+VESTREL_API vestrel_status vestrel_options_set_code39_extended(vestrel_options* options, int extended);
 /** Nonzero: the decoder plug-in doDecode.so in the folder of libvestrel.so.1 itself (as the programs look beside
  *  themselves, whichever program or interpreter loaded the library) decodes instead of Vestrel; calls using it run
  *  one at a time. VESTREL_ERROR_FILE_UNREADABLE when it is missing or has no entry point. */
@@ -118,6 +130,9 @@ VESTREL_API const uint8_t* vestrel_result_bytes(const vestrel_result* result, si
 /** The points marked, as x0, y0, x1, y1, ... in the input's pixels (row 0 at the top); `count` gets the number
  *  of points. */
 VESTREL_API const float* vestrel_result_points(const vestrel_result* result, size_t index, size_t* count);
+/** The EAN/UPC add-on's digits, which end the text too, when the options read add-ons; "" when there is none,
+ *  NULL past the end. */
+VESTREL_API const char* vestrel_result_addon(const vestrel_result* result, size_t index);
 /** The attempt that found the symbol, 0 to 4, or from 5 on a thorough one; -1 past the end. */
 VESTREL_API int vestrel_result_attempt(const vestrel_result* result, size_t index);
 /** A thorough attempt's name ("thorough:inverted", as vestrel-cli --json names it); "" for the five attempts,
