@@ -97,6 +97,11 @@ const char* vestrel_status_name(int status)
 	return vestrel::api::StatusName(status);
 }
 
+const char* vestrel_format_name(size_t index)
+{
+	return vestrel::api::FormatName(index);
+}
+
 vestrel_options* vestrel_options_new(void)
 {
 	return new (std::nothrow) vestrel_options;

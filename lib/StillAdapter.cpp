@@ -174,6 +174,11 @@ std::string SetFormats(Request& request, const char* list)
 	return {};
 }
 
+const char* FormatName(std::size_t index)
+{
+	return index < kReadFormatList.size() ? ZXing::ToString(kReadFormatList[index]) : nullptr;
+}
+
 std::size_t AllSymbols()
 {
 	return kMaxSymbols;

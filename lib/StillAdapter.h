@@ -62,6 +62,9 @@ struct Outcome
 /// when the list is refused (the request unchanged), else "".
 std::string SetFormats(Request& request, const char* list);
 
+/// The `index`-th name of the symbologies read, as --formats lists them; null past the last.
+const char* FormatName(std::size_t index);
+
 /// The most symbols vestrel-cli --all reports, which vestrel_options_set_all asks for.
 std::size_t AllSymbols();
 

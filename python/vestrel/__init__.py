@@ -8,12 +8,14 @@ import builtins
 import collections
 import collections.abc
 import ctypes
+import enum
 import errno
 import os
 import stat
 
 __all__ = [
     "read",
+    "Format",
     "Result",
     "Symbol",
     "Sequence",
@@ -65,6 +67,7 @@ def _declare(name, restype, *argtypes):
 
 
 _version = _declare("vestrel_version", ctypes.c_char_p)
+_format_name = _declare("vestrel_format_name", ctypes.c_char_p, ctypes.c_size_t)
 _options_new = _declare("vestrel_options_new", ctypes.c_void_p)
 _options_free = _declare("vestrel_options_free", None, ctypes.c_void_p)
 _set_text_mode = _declare("vestrel_options_set_text_mode", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
@@ -120,6 +123,46 @@ _result_sequence = _declare(
 def version():
     """The loaded library's version, "1.0.0.4"."""
     return _version().decode()
+
+
+class _FormatFlag(enum.Flag):
+    """The symbologies read, as flags to combine with ``|``: ``read(p, formats=Format.QRCode | Format.EAN13)``."""
+
+    @property
+    def names(self):
+        """The symbologies' names as Symbol.format gives them ("QRCode", "EAN-13"), in the library's order."""
+        return [_FORMAT_NAMES[member.name] for member in type(self) if member in self]
+
+
+def _format_names():
+    names = []
+    while (name := _format_name(len(names))) is not None:
+        names.append(name.decode())
+    return names
+
+
+# The library's one list of names, the command line's, as members without their hyphens: Format.EAN13 is "EAN-13".
+_FORMAT_NAMES = {name.replace("-", ""): name for name in _format_names()}
+Format = _FormatFlag("Format", [(member, 1 << i) for i, member in enumerate(_FORMAT_NAMES)], module=__name__)
+
+
+def _format_list(formats):
+    """The comma-separated list the library reads, from names, Format flags, or an iterable of either."""
+    if isinstance(formats, (str, Format)):
+        formats = [formats]
+    elif not isinstance(formats, collections.abc.Iterable):
+        raise TypeError(f"formats must be names, Format flags or None, not {type(formats).__name__}")
+    names = []
+    for item in formats:
+        if isinstance(item, Format):
+            names.extend(item.names)
+        elif isinstance(item, str):
+            names.append(item)
+        else:
+            raise TypeError(f"formats must be names or Format flags, not {type(item).__name__}")
+    if not ",".join(names).strip():
+        raise ValueError(f"formats names no symbology (known: {', '.join(_FORMAT_NAMES.values())})")
+    return ",".join(names)
 
 
 class Error(Exception):
@@ -278,8 +321,8 @@ def _options(text_mode, formats, max_symbols, try_rotate, thorough, ean_addon, c
         _set_text_mode(options, _mode("text_mode", text_mode, _TEXT_MODES))
         _set_ean_addon(options, _mode("ean_addon", ean_addon, _EAN_ADDON_MODES))
         _set_code39_extended(options, _mode("code39", code39, _CODE39_MODES))
-        if formats:
-            names = formats if isinstance(formats, str) else ",".join(formats)
+        if formats is not None:
+            names = _format_list(formats)
             if _set_formats(options, names.encode()) != 0:
                 refusal = _formats_error(options)
                 raise ValueError(refusal.decode("utf-8", "replace")) if refusal else MemoryError()
@@ -348,10 +391,12 @@ def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate
     """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
     (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the
     most symbols reported, every one when None; 1 is vestrel-cli without --all), ``text_mode`` ("auto", "utf8",
-    "ansi"), ``formats`` (names such as "QRCode" to look for, all when None), ``try_rotate`` (also the picture
-    turned by 90 degrees), ``thorough`` (False: the five attempts alone, as vestrel-cli --fast), ``ean_addon``
-    ("ignore", "read": appended to the text and in Symbol.addon, "require": EAN/UPC without one not reported),
-    ``code39`` ("standard", "extended": full ASCII, "+A+B" read as "ab") and ``plugin``
+    "ansi"), ``formats`` (the symbologies looked for, every one when None: Format flags, or names such as "QRCode",
+    "qrcode", "EAN-13" or "ean13", one, a comma-separated string or a list; the readers look for these alone, so
+    a short list is faster), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the
+    five attempts alone, as vestrel-cli --fast), ``ean_addon`` ("ignore", "read": appended to the text and in
+    Symbol.addon, "require": EAN/UPC without one not reported), ``code39`` ("standard", "extended": full ASCII,
+    "+A+B" read as "ab") and ``plugin``
     (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is ``max_symbols=1``, as the first
     version had it.
 

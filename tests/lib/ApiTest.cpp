@@ -365,9 +365,12 @@ TEST(Api, OptionsChooseWhatIsReported)
 		const char* refusal = vestrel_options_formats_error(options.get());
 		ASSERT_NE(refusal, nullptr) << bad;
 		EXPECT_NE(std::string(refusal).find(bad), std::string::npos) << refusal;
-		for (const char* known :
-			 {"QRCode", "DataMatrix", "PDF417", "UPC-A", "UPC-E", "EAN-8", "EAN-13", "Code39", "Code128", "ITF"})
-			EXPECT_NE(std::string(refusal).find(known), std::string::npos) << refusal;
+		// The names a wrapper offers are the ones the refusal lists, in its order.
+		std::string known;
+		for (std::size_t i = 0; const char* name = vestrel_format_name(i); ++i)
+			known += (i ? ", " : "") + std::string(name);
+		EXPECT_EQ(known, "QRCode, DataMatrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code39, Code128, ITF");
+		EXPECT_NE(std::string(refusal).find("(known: " + known + ")"), std::string::npos) << refusal;
 	}
 	const Decoded decoded =
 		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), both.c_str(), r); });

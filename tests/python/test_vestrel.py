@@ -209,14 +209,42 @@ def test_extreme_shapes_end_with_a_reason(height, width):
             assert (result.symbols, result.reason) == ([], "no-symbol"), (height, width, striped, type(source))
 
 
+KNOWN = "QRCode, DataMatrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code39, Code128, ITF"
+
+
 def test_options_are_checked():
-    with pytest.raises(ValueError, match=r"Aztec.*known: QRCode, DataMatrix, PDF417, .*EAN-13.*ITF"):
+    with pytest.raises(ValueError, match=rf"Aztec.*\(known: {KNOWN}\)"):
         vestrel.read(QR, formats=["QRCode", "Aztec"])
+    with pytest.raises(ValueError, match="Q-R-Code"):
+        vestrel.read(QR, formats="Q-R-Code")
+    for nothing in ("", " ", [], vestrel.Format(0)):
+        with pytest.raises(ValueError, match=rf"known: {KNOWN}"):
+            vestrel.read(QR, formats=nothing)
+    for wrong in (5, [vestrel.Format.QRCode, 5]):
+        with pytest.raises(TypeError, match="formats"):
+            vestrel.read(QR, formats=wrong)
     with pytest.raises(ValueError):
         vestrel.read(QR, text_mode="latin1")
-    assert vestrel.read(QR, formats="EAN-13").reason == "no-symbol"
-    assert vestrel.read(QR, formats=["QRCode"]).symbols[0].text == QR_TEXT
-    assert vestrel.read(QR, formats=["qrcode", "ean13"]).symbols[0].text == QR_TEXT
+
+
+def test_format_flags_and_names_narrow_the_readers(tmp_path):
+    assert [f.name for f in vestrel.Format] == KNOWN.replace("-", "").split(", ")
+    assert (vestrel.Format.EAN13 | vestrel.Format.QRCode).names == ["QRCode", "EAN-13"]
+    both = two_symbols(tmp_path)
+    Format = vestrel.Format
+    for formats, found in [
+        (Format.QRCode, ["QRCode"]),
+        (Format.EAN13 | Format.QRCode, ["QRCode", "EAN-13"]),
+        ([Format.EAN13, "qrcode"], ["QRCode", "EAN-13"]),
+        ("qrcode", ["QRCode"]),
+        ("EAN13", ["EAN-13"]),
+        ("ean-13", ["EAN-13"]),
+        ("QRCode, EAN-13", ["QRCode", "EAN-13"]),
+        (Format.DataMatrix | Format.ITF, []),
+    ]:
+        result = vestrel.read(both, formats=formats)
+        assert sorted((s.format for s in result), reverse=True) == found, formats
+        assert result.reason == (None if found else "no-symbol")
 
 
 READER_MODES = [

@@ -63,6 +63,11 @@ VESTREL_API const char* vestrel_version(void);
  *  are passed as int, so that any value a caller or a foreign-function layer hands in is well defined. */
 VESTREL_API const char* vestrel_status_name(int status);
 
+/** The `index`-th symbology read, counting from 0 in the order vestrel_options_formats_error lists them ("QRCode",
+ *  "DataMatrix", "PDF417", "UPC-A", ...); NULL past the last. The one list every front end reads, so that a
+ *  wrapper offers the same names as constants. */
+VESTREL_API const char* vestrel_format_name(size_t index);
+
 /** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol (see
  *  vestrel_options_set_max_symbols), upright only, no plug-in. NULL when memory ran out. */
 VESTREL_API vestrel_options* vestrel_options_new(void);
