@@ -50,7 +50,8 @@ def symbol_members(symbol):
         "format": symbol.format,
         "text": symbol.text,
         "bytes": base64.b64encode(symbol.bytes).decode("ascii"),
-        "attempt": symbol.attempt,
+        # The five by number, a thorough attempt by name, as vestrel-cli --json writes them.
+        "attempt": symbol.attempt_index if symbol.attempt.startswith("five:") else symbol.attempt,
         "scale": number(symbol.scale),
         "rotation": symbol.rotation,
         "points": [[number(x), number(y)] for x, y in symbol.points],

@@ -4,6 +4,8 @@ A thin ctypes wrapper of libvestrel's C API: one decode path for every language,
 particular Python, and ctypes lets go of the GIL for every call, so threads decode on all cores.
 """
 
+from __future__ import annotations
+
 import builtins
 import collections
 import collections.abc
@@ -12,6 +14,11 @@ import enum
 import errno
 import os
 import stat
+import typing
+
+if typing.TYPE_CHECKING:
+    import numpy.typing
+    import PIL.Image
 
 __all__ = [
     "read",
@@ -36,8 +43,9 @@ _ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
 _MAX_PIXELS = 100_000_000
 
 
-def _load():
-    """The library: $VESTREL_LIBRARY, else the installed one, else whatever the loader finds by soname."""
+def _load() -> ctypes.CDLL:
+    """The library: $VESTREL_LIBRARY, else the one CMake installed the module with, else one beside the module
+    (a wheel's), else whatever the loader finds by soname on the system."""
     names = [os.environ.get("VESTREL_LIBRARY")]
     try:
         from ._library import LIBRARY
@@ -45,6 +53,9 @@ def _load():
         names.append(LIBRARY)
     except ImportError:
         pass
+    beside = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libvestrel.so.1")
+    if os.path.exists(beside):
+        names.append(beside)
     names.append("libvestrel.so.1")
     failure = None
     for name in filter(None, names):
@@ -120,7 +131,7 @@ _result_sequence = _declare(
 )
 
 
-def version():
+def version() -> str:
     """The loaded library's version, "1.0.0.4"."""
     return _version().decode()
 
@@ -129,12 +140,12 @@ class _FormatFlag(enum.Flag):
     """The symbologies read, as flags to combine with ``|``: ``read(p, formats=Format.QRCode | Format.EAN13)``."""
 
     @property
-    def names(self):
+    def names(self) -> list[str]:
         """The symbologies' names as Symbol.format gives them ("QRCode", "EAN-13"), in the library's order."""
         return [_FORMAT_NAMES[member.name] for member in type(self) if member in self]
 
 
-def _format_names():
+def _format_names() -> list[str]:
     names = []
     while (name := _format_name(len(names))) is not None:
         names.append(name.decode())
@@ -146,7 +157,15 @@ _FORMAT_NAMES = {name.replace("-", ""): name for name in _format_names()}
 Format = _FormatFlag("Format", [(member, 1 << i) for i, member in enumerate(_FORMAT_NAMES)], module=__name__)
 
 
-def _format_list(formats):
+# What read() takes: a path, a picture file's bytes, or pixels (a NumPy array or anything with the array
+# interface, a PIL image); and the symbologies as names, flags or an iterable of either.
+Source = typing.Union[
+    str, "os.PathLike[str]", bytes, bytearray, memoryview, "numpy.typing.NDArray[numpy.uint8]", "PIL.Image.Image"
+]
+Formats = typing.Union[str, "Format", typing.Iterable[typing.Union[str, "Format"]]]
+
+
+def _format_list(formats: Formats) -> str:
     """The comma-separated list the library reads, from names, Format flags, or an iterable of either."""
     if isinstance(formats, (str, Format)):
         formats = [formats]
@@ -170,7 +189,10 @@ class Error(Exception):
     ("file-unreadable", "not-a-picture", "picture-too-large", ...), ``detail`` the words. A file that is missing,
     forbidden or a folder raises one of the subclasses that are also the builtin OSError subclasses."""
 
-    def __init__(self, reason, detail):
+    reason: str
+    detail: str
+
+    def __init__(self, reason: str, detail: str) -> None:
         super().__init__(f"{reason}: {detail}")
         self.reason = reason
         self.detail = detail
@@ -181,7 +203,7 @@ class _FileError(Error):
 
     _errno = 0
 
-    def __init__(self, reason, detail, filename=None):
+    def __init__(self, reason: str, detail: str, filename: str | os.PathLike[str] | None = None) -> None:
         OSError.__init__(self, self._errno, detail, filename)
         self.reason = reason
         self.detail = detail
@@ -205,7 +227,7 @@ class IsADirectoryError(_FileError, builtins.IsADirectoryError):
     _errno = errno.EISDIR
 
 
-def _file_error(path, reason, detail):
+def _file_error(path: str | os.PathLike[str], reason: str, detail: str) -> Error:
     """The error for a path the library could not read, told apart by what is at the path now."""
     try:
         found = os.stat(path)
@@ -222,53 +244,106 @@ def _file_error(path, reason, detail):
     return Error(reason, detail)
 
 
-Sequence = collections.namedtuple("Sequence", ["index", "count", "id"])
-Sequence.__doc__ = """A lone part's place in its structured-append sequence: ``index`` from 0, ``count`` (None when the
-symbol does not say) and the ``id`` its parts share (None when it has none)."""
+class Sequence(typing.NamedTuple):
+    """A lone part's place in its structured-append sequence: ``index`` from 0, ``count`` (None when the symbol
+    does not say) and the ``id`` its parts share (None when it has none)."""
+
+    index: int
+    count: int | None
+    id: str | None
+
+
+Point = typing.Tuple[float, float]
 
 
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
-    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4, or a thorough attempt's name
-    such as "thorough:inverted", as vestrel-cli --json gives it) and its ``scale``, the
-    ``rotation`` (0, or 90 when found on the turned picture), and the ``sequence``, a Sequence when the symbol
-    is one part of a structured-append sequence found alone (its text is that part's only), else None, and the
-    ``addon``, an EAN/UPC add-on's digits when read with ean_addon (they end the text too), else None."""
+    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` that found it by name ("five:0" to
+    "five:4" for the design's five, a thorough attempt's name such as "thorough:inverted") with its
+    ``attempt_index`` (0-4, from 5 on a thorough one) and its ``scale``, the ``rotation`` (0, or 90 when found
+    on the turned picture), and the ``sequence``, a Sequence when the symbol is one part of a structured-append
+    sequence found alone (its text is that part's only), else None, and the ``addon``, an EAN/UPC add-on's digits
+    when read with ean_addon (they end the text too), else None."""
 
-    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation", "sequence", "addon")
+    __slots__ = (
+        "format",
+        "text",
+        "bytes",
+        "points",
+        "attempt",
+        "attempt_index",
+        "scale",
+        "rotation",
+        "sequence",
+        "addon",
+    )
 
-    def __init__(self, format, text, bytes, points, attempt, scale, rotation, sequence=None, addon=None):
+    format: str
+    text: str
+    bytes: builtins.bytes
+    points: list[Point]
+    attempt: str
+    attempt_index: int
+    scale: float
+    rotation: int
+    sequence: Sequence | None
+    addon: str | None
+
+    def __init__(
+        self,
+        format: str,
+        text: str,
+        bytes: builtins.bytes,
+        points: list[Point],
+        attempt: str,
+        attempt_index: int,
+        scale: float,
+        rotation: int,
+        sequence: Sequence | None = None,
+        addon: str | None = None,
+    ) -> None:
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
-        self.attempt, self.scale, self.rotation, self.sequence = attempt, scale, rotation, sequence
-        self.addon = addon
+        self.attempt, self.attempt_index, self.scale, self.rotation = attempt, attempt_index, scale, rotation
+        self.sequence, self.addon = sequence, addon
 
-    def __repr__(self):
-        return f"Symbol(format={self.format!r}, text={self.text!r}, attempt={self.attempt})"
+    def __repr__(self) -> str:
+        points = ", ".join(f"({x:g}, {y:g})" for x, y in self.points)
+        return f"Symbol(format={self.format!r}, text={self.text!r}, points=[{points}], attempt={self.attempt!r})"
 
 
-class Result(collections.abc.Sequence):
+class Result(collections.abc.Sequence[Symbol]):
     """What one picture gave: a sequence of the Symbols found in reading order, the one the first attempts read
     first (empty when none was found), and then why in ``reason`` and ``detail`` (None when a symbol was found).
     ``symbols`` is the same list."""
 
     __slots__ = ("symbols", "reason", "detail")
 
-    def __init__(self, symbols, reason, detail):
+    symbols: list[Symbol]
+    reason: str | None
+    detail: str | None
+
+    def __init__(self, symbols: list[Symbol], reason: str | None, detail: str | None) -> None:
         self.symbols, self.reason, self.detail = symbols, reason, detail
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.symbols)
 
-    def __getitem__(self, index):
+    @typing.overload
+    def __getitem__(self, index: int) -> Symbol: ...
+
+    @typing.overload
+    def __getitem__(self, index: slice) -> list[Symbol]: ...
+
+    def __getitem__(self, index: int | slice) -> Symbol | list[Symbol]:
         return self.symbols[index]
 
-    def __iter__(self):
+    def __iter__(self) -> typing.Iterator[Symbol]:
         return iter(self.symbols)
 
-    def __bool__(self):
+    def __bool__(self) -> bool:
         return bool(self.symbols)
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         return f"Result(symbols={self.symbols!r}, reason={self.reason!r})"
 
 
@@ -296,7 +371,8 @@ def _symbol(result, index):
         _string(_result_text, result, index).decode("utf-8", "replace"),
         _string(_result_bytes, result, index),
         points,
-        _result_attempt_name(result, index).decode() or _result_attempt(result, index),
+        _result_attempt_name(result, index).decode() or f"five:{_result_attempt(result, index)}",
+        _result_attempt(result, index),
         _result_scale(result, index),
         _result_rotation(result, index),
         _sequence(result, index),
@@ -374,7 +450,7 @@ def _decode_image(options, image, out):
     return _decode_pixels(options, pixels, width, height, width * size, layout, out), pixels
 
 
-def _symbol_limit(max_symbols, all):
+def _symbol_limit(max_symbols: int | None, all: bool | None) -> int:
     """The C option's value: 0 for every symbol."""
     if max_symbols is not None:
         if isinstance(max_symbols, bool) or not isinstance(max_symbols, int):
@@ -386,8 +462,19 @@ def _symbol_limit(max_symbols, all):
     return max_symbols or 0
 
 
-def read(source, *, max_symbols=None, text_mode="auto", formats=None, try_rotate=False, thorough=True,
-         ean_addon="ignore", code39="standard", plugin=False, all=None):
+def read(
+    source: Source,
+    *,
+    max_symbols: int | None = None,
+    text_mode: typing.Literal["auto", "utf8", "ansi"] = "auto",
+    formats: Formats | None = None,
+    try_rotate: bool = False,
+    thorough: bool = True,
+    ean_addon: typing.Literal["ignore", "read", "require"] = "ignore",
+    code39: typing.Literal["standard", "extended"] = "standard",
+    plugin: bool = False,
+    all: bool | None = None,
+) -> Result:
     """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
     (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the
     most symbols reported, every one when None; 1 is vestrel-cli without --all), ``text_mode`` ("auto", "utf8",

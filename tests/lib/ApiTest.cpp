@@ -388,10 +388,11 @@ std::filesystem::path EighteenSymbols()
 	std::vector<std::string> args;
 	for (int row = 0; row < 3; ++row) {
 		args.push_back("(");
-		for (int i = 6 * row; i < 6 * row + 6; ++i)
-			args.push_back(
-				Zint({"-b", "QRCODE", "--scale=3", "--quietzones", "-d", "symbol " + std::to_string(i)}, TempPath(".png"))
-					.string());
+		for (int i = 6 * row; i < 6 * row + 6; ++i) {
+			const auto symbol = TempPath(".png");
+			Zint({"-b", "QRCODE", "--scale=3", "--quietzones", "-d", "symbol " + std::to_string(i)}, symbol);
+			args.push_back(symbol.string());
+		}
 		args.insert(args.end(), {"+append", ")"});
 	}
 	const auto out = TempPath(".png");

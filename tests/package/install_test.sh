@@ -71,4 +71,8 @@ text=$(cd "$scratch" && env -u VESTREL_LIBRARY PYTHONPATH="$(dirname "$module")"
   'import sys, vestrel; s = vestrel.read(sys.argv[1]).symbols[0]; print(s.format + ": " + s.text)' "$sample") ||
   fail "Python module"
 [ "$text" = "$expected" ] || fail "the Python module's output"
+text=$(cd "$scratch" && env -u VESTREL_LIBRARY PYTHONPATH="$(dirname "$module")" /usr/bin/python3 -m vestrel \
+  --show-format "$sample") || fail "python3 -m vestrel"
+[ "$text" = "$expected" ] || fail "python3 -m vestrel's output"
+[ -f "$module/py.typed" ] || fail "the module's type hints not installed"
 echo "install checks passed"

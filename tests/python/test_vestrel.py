@@ -5,6 +5,7 @@ import errno
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -301,6 +302,9 @@ def symbol_fields(symbol):
 def cli_fields(member):
     # The command line writes single-precision numbers in their shortest form.
     fields = {key: member[key] for key in ("format", "text", "attempt", "scale", "rotation", "points")}
+    # The five by number there, by name here.
+    if isinstance(fields["attempt"], int):
+        fields["attempt"] = f"five:{fields['attempt']}"
     fields["scale"] = float(numpy.float32(fields["scale"]))
     fields["points"] = [[float(numpy.float32(x)), float(numpy.float32(y))] for x, y in fields["points"]]
     return fields
@@ -407,6 +411,60 @@ def test_the_gil_is_free_while_decoding(tmp_path):
         longest, last = max(longest, now - last), now
     worker.join()
     assert longest < took[0] / 2, (longest, took[0])
+
+
+def test_symbols_show_their_points_and_name_their_attempt():
+    [symbol] = vestrel.read(QR)
+    assert (symbol.attempt, symbol.attempt_index) == ("five:0", 0)
+    assert repr(symbol) == (f"Symbol(format='QRCode', text={QR_TEXT!r}, "
+                            f"points=[(0, 0.5), (232, 0.5), (232, 232.5), (0, 232.5)], attempt='five:0')")
+    assert repr(vestrel.read(QR)).startswith("Result(symbols=[Symbol(format='QRCode'")
+
+
+def test_python_m_vestrel_writes_what_vestrel_cli_writes(tmp_path):
+    two_lines = zint(tmp_path, "two lines.png", "-b", "QRCODE", "--scale=3", "--esc", "-d", r"first\nsecond")
+    blank = tmp_path / "blank.png"
+    Image.new("L", (60, 40), 255).save(blank)
+    ean = SOURCE / "samples/ean13.bmp"
+    both = two_symbols(tmp_path)
+    for args in [
+        [QR],
+        [two_lines],
+        [QR, two_lines, ean, blank, tmp_path / "missing.png"],
+        ["--all", "--show-format", both, QR],
+        ["--formats=ean13", both],
+        ["--formats=Aztec", QR],
+    ]:
+        env = {**os.environ, "LC_ALL": "C.UTF-8"}
+        ours = subprocess.run([sys.executable, "-m", "vestrel", *map(str, args)], capture_output=True, env=env)
+        theirs = subprocess.run([CLI, *map(str, args)], capture_output=True, env=env)
+        assert (ours.returncode, ours.stdout) == (theirs.returncode, theirs.stdout), args
+        if "--formats=Aztec" not in args:  # the refusal names the option there, the value here
+            assert ours.stderr.replace(b"vestrel:", b"vestrel-cli:") == theirs.stderr, args
+
+
+def test_pip_installs_the_package_offline(tmp_path):
+    # A copy of the source folder: pip builds in the tree it is given.
+    source = tmp_path / "python"
+    shutil.copytree(SOURCE / "python", source, ignore=shutil.ignore_patterns("build", "*.egg-info", "__pycache__"))
+    venv = tmp_path / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", venv], check=True)
+    done = subprocess.run([venv / "bin/pip", "install", "--no-build-isolation", "--no-index", source],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stdout + done.stderr
+    installed = Path(subprocess.run([venv / "bin/python", "-c", "import vestrel.__main__ as m; print(m.__file__)"],
+                                    cwd=tmp_path, capture_output=True, text=True,
+                                    env={**os.environ, "PYTHONPATH": ""}).stdout.strip()).parent
+    assert (installed / "py.typed").exists() and installed.is_relative_to(venv)
+    # The library beside the package is the one it loads, with nothing set in the environment.
+    shutil.copy(os.environ["VESTREL_LIBRARY"], installed / "libvestrel.so.1")
+    env = {key: value for key, value in os.environ.items() if key not in ("VESTREL_LIBRARY", "PYTHONPATH")}
+    script = "import sys, vestrel; print(vestrel.version(), vestrel.read(sys.argv[1])[0].text)"
+    done = subprocess.run([venv / "bin/python", "-c", script, QR], cwd=tmp_path, capture_output=True, text=True,
+                          env=env)
+    assert done.returncode == 0, done.stderr
+    version = re.search(r'^version = "([^"]+)"', (source / "pyproject.toml").read_text(), re.M).group(1)
+    assert done.stdout == f"{version} {QR_TEXT}\n"
 
 
 def test_version():
