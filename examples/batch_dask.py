@@ -110,7 +110,12 @@ def main():
     files = list(files_of(args.paths))
     chunks = [files[i : i + args.chunk] for i in range(0, len(files), max(1, args.chunk))]
     # vestrel-cli --all reports 16 symbols at most.
-    options = {"max_symbols": 16 if args.all else 1, "try_rotate": args.try_rotate, "text_mode": args.charset, "thorough": not args.fast}
+    options = {
+        "max_symbols": 16 if args.all else 1,
+        "try_rotate": args.try_rotate,
+        "text_mode": args.charset,
+        "thorough": not args.fast,
+    }
     if args.scheduler:
         client = Client(args.scheduler)
         cluster = None

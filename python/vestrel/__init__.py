@@ -155,6 +155,7 @@ def _format_names() -> list[str]:
 # The library's one list of names, the command line's, as members without their hyphens: Format.EAN13 is "EAN-13".
 _FORMAT_NAMES = {name.replace("-", ""): name for name in _format_names()}
 Format = _FormatFlag("Format", [(member, 1 << i) for i, member in enumerate(_FORMAT_NAMES)], module=__name__)
+Format.__doc__ = _FormatFlag.__doc__
 
 
 # What read() takes: a path, a picture file's bytes, or pixels (a NumPy array or anything with the array
