@@ -476,17 +476,17 @@ def read(
     plugin: bool = False,
     all: bool | None = None,
 ) -> Result:
-    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
-    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the
-    most symbols reported, every one when None; 1 is vestrel-cli without --all), ``text_mode`` ("auto", "utf8",
+    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array (H x W grey,
+    H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the most symbols
+    reported, every one when None; 1 is vestrel-cli without --all, and fastest: each further symbol is looked for
+    again on the picture with those found painted over, until a search finds none), ``text_mode`` ("auto", "utf8",
     "ansi"), ``formats`` (the symbologies looked for, every one when None: Format flags, or names such as "QRCode",
-    "qrcode", "EAN-13" or "ean13", one, a comma-separated string or a list; the readers look for these alone, so
-    a short list is faster), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the
-    five attempts alone, as vestrel-cli --fast), ``ean_addon`` ("ignore", "read": appended to the text and in
+    "qrcode", "EAN-13" or "ean13", one, a comma-separated string or a list; the readers look for these alone, so a
+    short list is faster), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five
+    attempts alone, as vestrel-cli --fast), ``ean_addon`` ("ignore", "read": appended to the text and in
     Symbol.addon, "require": EAN/UPC without one not reported), ``code39`` ("standard", "extended": full ASCII,
-    "+A+B" read as "ab") and ``plugin``
-    (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is ``max_symbols=1``, as the first
-    version had it.
+    "+A+B" read as "ab") and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is
+    ``max_symbols=1``, as the first version had it.
 
     Returns a Result, a sequence of the symbols found, empty with the reason when there is none. Raises TypeError
     or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
