@@ -50,7 +50,8 @@ def symbol_members(symbol):
         "format": symbol.format,
         "text": symbol.text,
         "bytes": base64.b64encode(symbol.bytes).decode("ascii"),
-        "attempt": symbol.attempt,
+        # The five by number, a thorough attempt by name, as vestrel-cli --json writes them.
+        "attempt": symbol.attempt_index if symbol.attempt.startswith("five:") else symbol.attempt,
         "scale": number(symbol.scale),
         "rotation": symbol.rotation,
         "points": [[number(x), number(y)] for x, y in symbol.points],
@@ -82,7 +83,7 @@ def decode_chunk(files, options):
             line["error"] = error.detail
         else:
             line = head(path, DECODED if result.symbols else NOT_FOUND, result.reason)
-            if options.get("all"):
+            if options["max_symbols"] != 1:
                 line["symbols"] = [symbol_members(s) for s in result.symbols]
             elif result.symbols:
                 line.update(symbol_members(result.symbols[0]))
@@ -108,7 +109,13 @@ def main():
 
     files = list(files_of(args.paths))
     chunks = [files[i : i + args.chunk] for i in range(0, len(files), max(1, args.chunk))]
-    options = {"all": args.all, "try_rotate": args.try_rotate, "text_mode": args.charset, "thorough": not args.fast}
+    # vestrel-cli --all reports 16 symbols at most.
+    options = {
+        "max_symbols": 16 if args.all else 1,
+        "try_rotate": args.try_rotate,
+        "text_mode": args.charset,
+        "thorough": not args.fast,
+    }
     if args.scheduler:
         client = Client(args.scheduler)
         cluster = None

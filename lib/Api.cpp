@@ -97,6 +97,11 @@ const char* vestrel_status_name(int status)
 	return vestrel::api::StatusName(status);
 }
 
+const char* vestrel_format_name(size_t index)
+{
+	return vestrel::api::FormatName(index);
+}
+
 vestrel_options* vestrel_options_new(void)
 {
 	return new (std::nothrow) vestrel_options;
@@ -136,7 +141,15 @@ vestrel_status vestrel_options_set_all(vestrel_options* options, int all)
 {
 	if (!options)
 		return VESTREL_ERROR_ARGUMENT;
-	options->request.all = all != 0;
+	options->request.maxSymbols = all ? vestrel::api::AllSymbols() : 1;
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_max_symbols(vestrel_options* options, size_t max_symbols)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.maxSymbols = max_symbols;
 	return VESTREL_OK;
 }
 
@@ -153,6 +166,23 @@ vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorou
 	if (!options)
 		return VESTREL_ERROR_ARGUMENT;
 	options->request.thorough = thorough != 0;
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_ean_addon(vestrel_options* options, int mode)
+{
+	if (!options ||
+		(mode != VESTREL_EAN_ADDON_IGNORE && mode != VESTREL_EAN_ADDON_READ && mode != VESTREL_EAN_ADDON_REQUIRE))
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.eanAddOn = static_cast<vestrel_ean_addon>(mode);
+	return VESTREL_OK;
+}
+
+vestrel_status vestrel_options_set_code39_extended(vestrel_options* options, int extended)
+{
+	if (!options)
+		return VESTREL_ERROR_ARGUMENT;
+	options->request.code39Extended = extended != 0;
 	return VESTREL_OK;
 }
 
@@ -259,6 +289,12 @@ const float* vestrel_result_points(const vestrel_result* result, size_t index, s
 	if (count)
 		*count = symbol ? symbol->points.size() / 2 : 0;
 	return symbol ? symbol->points.data() : nullptr;
+}
+
+const char* vestrel_result_addon(const vestrel_result* result, size_t index)
+{
+	const auto* symbol = SymbolAt(result, index);
+	return symbol ? symbol->addOn.c_str() : nullptr;
 }
 
 int vestrel_result_attempt(const vestrel_result* result, size_t index)

@@ -8,6 +8,7 @@
 #include "search/FindInInput.h"
 
 #include <array>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -59,6 +60,19 @@ TextMode ModeOf(vestrel_text_mode mode)
 	return TextMode::Auto;
 }
 
+EanAddOn AddOnOf(vestrel_ean_addon mode)
+{
+	switch (mode) {
+	case VESTREL_EAN_ADDON_READ:
+		return EanAddOn::Read;
+	case VESTREL_EAN_ADDON_REQUIRE:
+		return EanAddOn::Require;
+	case VESTREL_EAN_ADDON_IGNORE:
+		break;
+	}
+	return EanAddOn::Ignore;
+}
+
 Symbol SymbolOf(const FoundSymbol& found)
 {
 	Symbol symbol;
@@ -69,6 +83,7 @@ Symbol SymbolOf(const FoundSymbol& found)
 		symbol.points.push_back(p.x);
 		symbol.points.push_back(p.y);
 	}
+	symbol.addOn = found.addOn;
 	symbol.attempt = found.attempt;
 	symbol.attemptName = found.name;
 	symbol.scale = found.scale;
@@ -86,8 +101,11 @@ Outcome Search(InputPicture&& input, const Request& request)
 {
 	if (input.failure)
 		return Refusal(input.failure);
-	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.all, request.tryRotate, {}};
+	SearchOptions options{{nullptr, ModeOf(request.mode)}, request.maxSymbols != 1, request.tryRotate, {}};
+	options.maxSymbols = request.maxSymbols ? request.maxSymbols : std::numeric_limits<std::size_t>::max();
 	options.decode.choices.thorough = request.thorough;
+	options.decode.choices.eanAddOn = AddOnOf(request.eanAddOn);
+	options.decode.choices.code39Extended = request.code39Extended;
 	// The readers look for the chosen symbologies alone, as vestrel-cli's --formats has them.
 	if (!request.formats.empty())
 		options.decode.choices.formats = ParseFormats(request.formats).value_or(kReadFormats);
@@ -136,6 +154,16 @@ std::string SetFormats(Request& request, const char* list)
 		return FormatsRefusal(given);
 	request.formats = given;
 	return {};
+}
+
+const char* FormatName(std::size_t index)
+{
+	return index < kReadFormatList.size() ? ZXing::ToString(kReadFormatList[index]) : nullptr;
+}
+
+std::size_t AllSymbols()
+{
+	return kMaxSymbols;
 }
 
 const char* StatusName(int status)

@@ -20,8 +20,11 @@ struct Request
 {
 	vestrel_text_mode mode = VESTREL_TEXT_AUTO;
 	std::string formats; ///< the symbologies looked for, a list SetFormats accepted; empty for every one
-	bool all = false;
+	/// Most symbols reported, the design's reading first: 1 (vestrel-cli without --all) the first alone, 0 no limit.
+	std::size_t maxSymbols = 1;
 	bool tryRotate = false;
+	vestrel_ean_addon eanAddOn = VESTREL_EAN_ADDON_IGNORE;
+	bool code39Extended = false;
 	bool thorough = true; ///< the thorough attempts after the five, as vestrel-cli without --fast
 	std::shared_ptr<Plugin> plugin;
 };
@@ -33,6 +36,7 @@ struct Symbol
 	std::string text; ///< UTF-8
 	std::string bytes;
 	std::vector<float> points; ///< x0, y0, x1, y1, ...
+	std::string addOn;         ///< the EAN/UPC add-on's digits; empty when none
 	int attempt = 0;
 	std::string attemptName; ///< a thorough attempt's name; empty for the five
 	double scale = 1;
@@ -57,6 +61,12 @@ struct Outcome
 /// symbology), so that the readers look for those alone; the words of the refusal, naming every known symbology,
 /// when the list is refused (the request unchanged), else "".
 std::string SetFormats(Request& request, const char* list);
+
+/// The `index`-th name of the symbologies read, as --formats lists them; null past the last.
+const char* FormatName(std::size_t index);
+
+/// The most symbols vestrel-cli --all reports, which vestrel_options_set_all asks for.
+std::size_t AllSymbols();
 
 /// A status's stable name, the reasons' own names where a status stands for a reason; NULL for no status.
 const char* StatusName(int status);

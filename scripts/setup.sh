@@ -32,8 +32,8 @@ test_packages=(
   dpkg-dev file desktop-file-utils appstream man-db
   # rendering the icon's PNGs from its SVG (res/icons/render.sh)
   librsvg2-bin
-  # the Python module's tests and the Dask batch example
-  python3-pytest python3-numpy python3-pil python3-distributed
+  # the Python module's tests and the Dask batch example; pip, setuptools and venv for its offline install
+  python3-pytest python3-numpy python3-pil python3-distributed python3-pip python3-setuptools python3-venv
 )
 
 case "${1:-test}" in

@@ -97,7 +97,7 @@ void FindAll(kit::Picture work, const SearchOptions& options, SearchResult& resu
 {
 	std::vector<FoundSymbol>& found = result.symbols;
 	std::vector<Area> painted;
-	while (found.size() < kMaxSymbols) {
+	while (found.size() < options.maxSymbols) {
 		std::optional<FoundSymbol> symbol = FindFirst(work.Copy(), options, Trace{result, failures, int(found.size())});
 		if (!symbol)
 			break;

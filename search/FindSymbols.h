@@ -25,6 +25,8 @@ struct SearchOptions
 	/// Shown every attempt as the still procedure runs it (the window paints them); without --try-rotate and --all,
 	/// exactly the attempts of DecodeStillPicture.
 	AttemptObserver observer;
+	/// Most symbols `all` reports: vestrel-cli's fixed limit, a library caller's own (which may be larger).
+	std::size_t maxSymbols = kMaxSymbols;
 };
 
 /// One symbol, with its points in the input picture's own pixel coordinates (row 0 at the top).
@@ -62,7 +64,7 @@ struct SearchResult
 };
 
 /// The symbols found in a picture as loaded (stored rows bottom-up), handed over so that it can go as early as
-/// possible: none, one, or with `all` up to kMaxSymbols.
+/// possible: none, one, or with `all` up to maxSymbols.
 SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options);
 
 } // namespace vestrel

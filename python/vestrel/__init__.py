@@ -4,21 +4,48 @@ A thin ctypes wrapper of libvestrel's C API: one decode path for every language,
 particular Python, and ctypes lets go of the GIL for every call, so threads decode on all cores.
 """
 
-import collections
-import ctypes
-import os
+from __future__ import annotations
 
-__all__ = ["read", "Result", "Symbol", "Sequence", "Error", "version"]
+import builtins
+import collections
+import collections.abc
+import ctypes
+import enum
+import errno
+import os
+import stat
+import typing
+
+if typing.TYPE_CHECKING:
+    import numpy.typing
+    import PIL.Image
+
+__all__ = [
+    "read",
+    "Format",
+    "Result",
+    "Symbol",
+    "Sequence",
+    "Error",
+    "FileNotFoundError",
+    "PermissionError",
+    "IsADirectoryError",
+    "version",
+]
 
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
+_EAN_ADDON_MODES = {"ignore": 0, "read": 1, "require": 2}
+_CODE39_MODES = {"standard": 0, "extended": 1}
 _GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
+_ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
 # pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
 _MAX_PIXELS = 100_000_000
 
 
-def _load():
-    """The library: $VESTREL_LIBRARY, else the installed one, else whatever the loader finds by soname."""
+def _load() -> ctypes.CDLL:
+    """The library: $VESTREL_LIBRARY, else the one CMake installed the module with, else one beside the module
+    (a wheel's), else whatever the loader finds by soname on the system."""
     names = [os.environ.get("VESTREL_LIBRARY")]
     try:
         from ._library import LIBRARY
@@ -26,6 +53,9 @@ def _load():
         names.append(LIBRARY)
     except ImportError:
         pass
+    beside = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libvestrel.so.1")
+    if os.path.exists(beside):
+        names.append(beside)
     names.append("libvestrel.so.1")
     failure = None
     for name in filter(None, names):
@@ -48,14 +78,17 @@ def _declare(name, restype, *argtypes):
 
 
 _version = _declare("vestrel_version", ctypes.c_char_p)
+_format_name = _declare("vestrel_format_name", ctypes.c_char_p, ctypes.c_size_t)
 _options_new = _declare("vestrel_options_new", ctypes.c_void_p)
 _options_free = _declare("vestrel_options_free", None, ctypes.c_void_p)
 _set_text_mode = _declare("vestrel_options_set_text_mode", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_formats = _declare("vestrel_options_set_formats", ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p)
 _formats_error = _declare("vestrel_options_formats_error", ctypes.c_char_p, ctypes.c_void_p)
-_set_all = _declare("vestrel_options_set_all", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_max_symbols = _declare("vestrel_options_set_max_symbols", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
 _set_try_rotate = _declare("vestrel_options_set_try_rotate", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_thorough = _declare("vestrel_options_set_thorough", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_ean_addon = _declare("vestrel_options_set_ean_addon", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
+_set_code39_extended = _declare("vestrel_options_set_code39_extended", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _set_plugin = _declare("vestrel_options_set_plugin", ctypes.c_int, ctypes.c_void_p, ctypes.c_int)
 _result_p = ctypes.POINTER(ctypes.c_void_p)
 _decode_memory = _declare(
@@ -83,6 +116,7 @@ _result_bytes = _declare("vestrel_result_bytes", ctypes.c_void_p, ctypes.c_void_
 _result_points = _declare(
     "vestrel_result_points", ctypes.POINTER(ctypes.c_float), ctypes.c_void_p, ctypes.c_size_t, _c_size_p
 )
+_result_addon = _declare("vestrel_result_addon", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
 _result_attempt_name = _declare("vestrel_result_attempt_name", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
@@ -97,56 +131,220 @@ _result_sequence = _declare(
 )
 
 
-def version():
+def version() -> str:
     """The loaded library's version, "1.0.0.4"."""
     return _version().decode()
 
 
+class _FormatFlag(enum.Flag):
+    """The symbologies read, as flags to combine with ``|``: ``read(p, formats=Format.QRCode | Format.EAN13)``."""
+
+    @property
+    def names(self) -> list[str]:
+        """The symbologies' names as Symbol.format gives them ("QRCode", "EAN-13"), in the library's order."""
+        return [_FORMAT_NAMES[member.name] for member in type(self) if member in self]
+
+
+def _format_names() -> list[str]:
+    names = []
+    while (name := _format_name(len(names))) is not None:
+        names.append(name.decode())
+    return names
+
+
+# The library's one list of names, the command line's, as members without their hyphens: Format.EAN13 is "EAN-13".
+_FORMAT_NAMES = {name.replace("-", ""): name for name in _format_names()}
+Format = _FormatFlag("Format", [(member, 1 << i) for i, member in enumerate(_FORMAT_NAMES)], module=__name__)
+Format.__doc__ = _FormatFlag.__doc__
+
+
+# What read() takes: a path, a picture file's bytes, or pixels (a NumPy array or anything with the array
+# interface, a PIL image); and the symbologies as names, flags or an iterable of either.
+Source = typing.Union[
+    str, "os.PathLike[str]", bytes, bytearray, memoryview, "numpy.typing.NDArray[numpy.uint8]", "PIL.Image.Image"
+]
+Formats = typing.Union[str, "Format", typing.Iterable[typing.Union[str, "Format"]]]
+
+
+def _format_list(formats: Formats) -> str:
+    """The comma-separated list the library reads, from names, Format flags, or an iterable of either."""
+    if isinstance(formats, (str, Format)):
+        formats = [formats]
+    elif not isinstance(formats, collections.abc.Iterable):
+        raise TypeError(f"formats must be names, Format flags or None, not {type(formats).__name__}")
+    names = []
+    for item in formats:
+        if isinstance(item, Format):
+            names.extend(item.names)
+        elif isinstance(item, str):
+            names.append(item)
+        else:
+            raise TypeError(f"formats must be names or Format flags, not {type(item).__name__}")
+    if not ",".join(names).strip():
+        raise ValueError(f"formats names no symbology (known: {', '.join(_FORMAT_NAMES.values())})")
+    return ",".join(names)
+
+
 class Error(Exception):
     """A picture that could not be decoded at all; ``reason`` is the name vestrel-cli --json gives
-    ("file-unreadable", "not-a-picture", "picture-too-large", "invalid-argument", ...), ``detail`` the words."""
+    ("file-unreadable", "not-a-picture", "picture-too-large", ...), ``detail`` the words. A file that is missing,
+    forbidden or a folder raises one of the subclasses that are also the builtin OSError subclasses."""
 
-    def __init__(self, reason, detail):
+    reason: str
+    detail: str
+
+    def __init__(self, reason: str, detail: str) -> None:
         super().__init__(f"{reason}: {detail}")
         self.reason = reason
         self.detail = detail
 
 
-Sequence = collections.namedtuple("Sequence", ["index", "count", "id"])
-Sequence.__doc__ = """A lone part's place in its structured-append sequence: ``index`` from 0, ``count`` (None when the
-symbol does not say) and the ``id`` its parts share (None when it has none)."""
+class _FileError(Error):
+    """The file error's OSError fields: errno, strerror (the library's words) and filename."""
+
+    _errno = 0
+
+    def __init__(self, reason: str, detail: str, filename: str | os.PathLike[str] | None = None) -> None:
+        OSError.__init__(self, self._errno, detail, filename)
+        self.reason = reason
+        self.detail = detail
+
+
+class FileNotFoundError(_FileError, builtins.FileNotFoundError):
+    """No file at the path: caught as FileNotFoundError, OSError or vestrel.Error."""
+
+    _errno = errno.ENOENT
+
+
+class PermissionError(_FileError, builtins.PermissionError):
+    """A file this process may not read: caught as PermissionError, OSError or vestrel.Error."""
+
+    _errno = errno.EACCES
+
+
+class IsADirectoryError(_FileError, builtins.IsADirectoryError):
+    """A folder where a picture file was expected: caught as IsADirectoryError, OSError or vestrel.Error."""
+
+    _errno = errno.EISDIR
+
+
+def _file_error(path: str | os.PathLike[str], reason: str, detail: str) -> Error:
+    """The error for a path the library could not read, told apart by what is at the path now."""
+    try:
+        found = os.stat(path)
+    except builtins.FileNotFoundError:
+        return FileNotFoundError(reason, detail, path)
+    except builtins.PermissionError:
+        return PermissionError(reason, detail, path)
+    except OSError:
+        return Error(reason, detail)
+    if stat.S_ISDIR(found.st_mode):
+        return IsADirectoryError(reason, detail, path)
+    if not os.access(path, os.R_OK):
+        return PermissionError(reason, detail, path)
+    return Error(reason, detail)
+
+
+class Sequence(typing.NamedTuple):
+    """A lone part's place in its structured-append sequence: ``index`` from 0, ``count`` (None when the symbol
+    does not say) and the ``id`` its parts share (None when it has none)."""
+
+    index: int
+    count: int | None
+    id: str | None
+
+
+Point = typing.Tuple[float, float]
 
 
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
-    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` (0-4, or a thorough attempt's name
-    such as "thorough:inverted", as vestrel-cli --json gives it) and its ``scale``, the
-    ``rotation`` (0, or 90 when found on the turned picture), and the ``sequence``, a Sequence when the symbol
-    is one part of a structured-append sequence found alone (its text is that part's only), else None."""
+    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` that found it by name ("five:0" to
+    "five:4" for the design's five, a thorough attempt's name such as "thorough:inverted") with its
+    ``attempt_index`` (0-4, from 5 on a thorough one) and its ``scale``, the ``rotation`` (0, or 90 when found
+    on the turned picture), and the ``sequence``, a Sequence when the symbol is one part of a structured-append
+    sequence found alone (its text is that part's only), else None, and the ``addon``, an EAN/UPC add-on's digits
+    when read with ean_addon (they end the text too), else None."""
 
-    __slots__ = ("format", "text", "bytes", "points", "attempt", "scale", "rotation", "sequence")
+    __slots__ = (
+        "format",
+        "text",
+        "bytes",
+        "points",
+        "attempt",
+        "attempt_index",
+        "scale",
+        "rotation",
+        "sequence",
+        "addon",
+    )
 
-    def __init__(self, format, text, bytes, points, attempt, scale, rotation, sequence=None):
+    format: str
+    text: str
+    bytes: builtins.bytes
+    points: list[Point]
+    attempt: str
+    attempt_index: int
+    scale: float
+    rotation: int
+    sequence: Sequence | None
+    addon: str | None
+
+    def __init__(
+        self,
+        format: str,
+        text: str,
+        bytes: builtins.bytes,
+        points: list[Point],
+        attempt: str,
+        attempt_index: int,
+        scale: float,
+        rotation: int,
+        sequence: Sequence | None = None,
+        addon: str | None = None,
+    ) -> None:
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
-        self.attempt, self.scale, self.rotation, self.sequence = attempt, scale, rotation, sequence
+        self.attempt, self.attempt_index, self.scale, self.rotation = attempt, attempt_index, scale, rotation
+        self.sequence, self.addon = sequence, addon
 
-    def __repr__(self):
-        return f"Symbol(format={self.format!r}, text={self.text!r}, attempt={self.attempt})"
+    def __repr__(self) -> str:
+        points = ", ".join(f"({x:g}, {y:g})" for x, y in self.points)
+        return f"Symbol(format={self.format!r}, text={self.text!r}, points=[{points}], attempt={self.attempt!r})"
 
 
-class Result:
-    """What one picture gave: ``symbols`` (empty when none was found), and then why in ``reason`` and
-    ``detail`` (None when a symbol was found)."""
+class Result(collections.abc.Sequence[Symbol]):
+    """What one picture gave: a sequence of the Symbols found in reading order, the one the first attempts read
+    first (empty when none was found), and then why in ``reason`` and ``detail`` (None when a symbol was found).
+    ``symbols`` is the same list."""
 
     __slots__ = ("symbols", "reason", "detail")
 
-    def __init__(self, symbols, reason, detail):
+    symbols: list[Symbol]
+    reason: str | None
+    detail: str | None
+
+    def __init__(self, symbols: list[Symbol], reason: str | None, detail: str | None) -> None:
         self.symbols, self.reason, self.detail = symbols, reason, detail
 
-    def __bool__(self):
+    def __len__(self) -> int:
+        return len(self.symbols)
+
+    @typing.overload
+    def __getitem__(self, index: int) -> Symbol: ...
+
+    @typing.overload
+    def __getitem__(self, index: slice) -> list[Symbol]: ...
+
+    def __getitem__(self, index: int | slice) -> Symbol | list[Symbol]:
+        return self.symbols[index]
+
+    def __iter__(self) -> typing.Iterator[Symbol]:
+        return iter(self.symbols)
+
+    def __bool__(self) -> bool:
         return bool(self.symbols)
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         return f"Result(symbols={self.symbols!r}, reason={self.reason!r})"
 
 
@@ -174,27 +372,38 @@ def _symbol(result, index):
         _string(_result_text, result, index).decode("utf-8", "replace"),
         _string(_result_bytes, result, index),
         points,
-        _result_attempt_name(result, index).decode() or _result_attempt(result, index),
+        _result_attempt_name(result, index).decode() or f"five:{_result_attempt(result, index)}",
+        _result_attempt(result, index),
         _result_scale(result, index),
         _result_rotation(result, index),
         _sequence(result, index),
+        _result_addon(result, index).decode() or None,
     )
 
 
-def _options(text_mode, formats, all, try_rotate, thorough, plugin):
+def _mode(name, value, modes):
+    """A mode's number; ValueError naming the modes when the value is none of them."""
+    if not isinstance(value, str):
+        raise TypeError(f"{name} must be a str, not {type(value).__name__}")
+    if value not in modes:
+        raise ValueError(f"{name} must be one of {', '.join(modes)}, not {value!r}")
+    return modes[value]
+
+
+def _options(text_mode, formats, max_symbols, try_rotate, thorough, ean_addon, code39, plugin):
     options = _options_new()
     if not options:
         raise MemoryError()
     try:
-        if text_mode not in _TEXT_MODES:
-            raise ValueError(f"text_mode must be one of {', '.join(_TEXT_MODES)}")
-        _set_text_mode(options, _TEXT_MODES[text_mode])
-        if formats:
-            names = formats if isinstance(formats, str) else ",".join(formats)
+        _set_text_mode(options, _mode("text_mode", text_mode, _TEXT_MODES))
+        _set_ean_addon(options, _mode("ean_addon", ean_addon, _EAN_ADDON_MODES))
+        _set_code39_extended(options, _mode("code39", code39, _CODE39_MODES))
+        if formats is not None:
+            names = _format_list(formats)
             if _set_formats(options, names.encode()) != 0:
                 refusal = _formats_error(options)
                 raise ValueError(refusal.decode("utf-8", "replace")) if refusal else MemoryError()
-        _set_all(options, bool(all))
+        _set_max_symbols(options, max_symbols)
         _set_try_rotate(options, bool(try_rotate))
         _set_thorough(options, bool(thorough))
         if plugin and _set_plugin(options, 1) != 0:
@@ -221,6 +430,8 @@ def _decode_array(options, array, out):
         raise ValueError(f"a uint8 array is needed, not {array.dtype}")
     layout, size = _pixel_layout(array.shape)
     height, width = array.shape[:2]
+    if not height or not width:
+        raise ValueError(f"an empty array ({width}x{height} pixels) holds no picture")
     if height * width > _MAX_PIXELS:
         # The library's own words for the same refusal.
         raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
@@ -240,15 +451,50 @@ def _decode_image(options, image, out):
     return _decode_pixels(options, pixels, width, height, width * size, layout, out), pixels
 
 
-def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False, thorough=True, plugin=False):
-    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array
-    (H x W grey, H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``text_mode``
-    ("auto", "utf8", "ansi"), ``formats`` (names such as "QRCode" to report, all when None), ``all`` (every
-    symbol), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five attempts
-    alone, as vestrel-cli --fast) and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1).
+def _symbol_limit(max_symbols: int | None, all: bool | None) -> int:
+    """The C option's value: 0 for every symbol."""
+    if max_symbols is not None:
+        if isinstance(max_symbols, bool) or not isinstance(max_symbols, int):
+            raise TypeError(f"max_symbols must be an int or None, not {type(max_symbols).__name__}")
+        if max_symbols < 1:
+            raise ValueError(f"max_symbols must be at least 1, not {max_symbols}")
+    if all is False:
+        return 1
+    return max_symbols or 0
 
-    Returns a Result; raises vestrel.Error when the source is no picture that can be read."""
-    options = _options(text_mode, formats, all, try_rotate, thorough, plugin)
+
+def read(
+    source: Source,
+    *,
+    max_symbols: int | None = None,
+    text_mode: typing.Literal["auto", "utf8", "ansi"] = "auto",
+    formats: Formats | None = None,
+    try_rotate: bool = False,
+    thorough: bool = True,
+    ean_addon: typing.Literal["ignore", "read", "require"] = "ignore",
+    code39: typing.Literal["standard", "extended"] = "standard",
+    plugin: bool = False,
+    all: bool | None = None,
+) -> Result:
+    """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array (H x W grey,
+    H x W x 3 RGB, H x W x 4 RGBA) or a PIL image. Options as vestrel-cli's: ``max_symbols`` (the most symbols
+    reported, every one when None; 1 is vestrel-cli without --all, and fastest: each further symbol is looked for
+    again on the picture with those found painted over, until a search finds none), ``text_mode`` ("auto", "utf8",
+    "ansi"), ``formats`` (the symbologies looked for, every one when None: Format flags, or names such as "QRCode",
+    "qrcode", "EAN-13" or "ean13", one, a comma-separated string or a list; the readers look for these alone, so a
+    short list is faster), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five
+    attempts alone, as vestrel-cli --fast), ``ean_addon`` ("ignore", "read": appended to the text and in
+    Symbol.addon, "require": EAN/UPC without one not reported), ``code39`` ("standard", "extended": full ASCII,
+    "+A+B" read as "ab") and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is
+    ``max_symbols=1``, as the first version had it.
+
+    Returns a Result, a sequence of the symbols found, empty with the reason when there is none. Raises TypeError
+    or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
+    PermissionError or IsADirectoryError (OSError subclasses) for a path that cannot be read, and vestrel.Error
+    for any other source that is no picture that can be read."""
+    options = _options(
+        text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, ean_addon, code39, plugin
+    )
     result = ctypes.c_void_p()
     out = ctypes.byref(result)
     keep = None  # what the call reads must live until it returns
@@ -267,7 +513,15 @@ def read(source, *, text_mode="auto", formats=None, all=False, try_rotate=False,
         if not result:
             raise MemoryError()
         if status != 0:
-            raise Error(_result_reason(result).decode(), _result_detail(result).decode("utf-8", "replace"))
+            reason = _result_reason(result).decode()
+            detail = _result_detail(result).decode("utf-8", "replace")
+            if status == _ERROR_ARGUMENT:
+                raise ValueError(detail)
+            if status == _ERROR_NO_MEMORY:
+                raise MemoryError(detail)
+            if status == _ERROR_FILE_UNREADABLE and isinstance(source, (str, os.PathLike)):
+                raise _file_error(source, reason, detail)
+            raise Error(reason, detail)
         symbols = [_symbol(result, i) for i in range(_result_count(result))]
         reason = _result_reason(result)
         detail = _result_detail(result)

@@ -365,9 +365,12 @@ TEST(Api, OptionsChooseWhatIsReported)
 		const char* refusal = vestrel_options_formats_error(options.get());
 		ASSERT_NE(refusal, nullptr) << bad;
 		EXPECT_NE(std::string(refusal).find(bad), std::string::npos) << refusal;
-		for (const char* known :
-			 {"QRCode", "DataMatrix", "PDF417", "UPC-A", "UPC-E", "EAN-8", "EAN-13", "Code39", "Code128", "ITF"})
-			EXPECT_NE(std::string(refusal).find(known), std::string::npos) << refusal;
+		// The names a wrapper offers are the ones the refusal lists, in its order.
+		std::string known;
+		for (std::size_t i = 0; const char* name = vestrel_format_name(i); ++i)
+			known += (i ? ", " : "") + std::string(name);
+		EXPECT_EQ(known, "QRCode, DataMatrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code39, Code128, ITF");
+		EXPECT_NE(std::string(refusal).find("(known: " + known + ")"), std::string::npos) << refusal;
 	}
 	const Decoded decoded =
 		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), both.c_str(), r); });
@@ -377,6 +380,124 @@ TEST(Api, OptionsChooseWhatIsReported)
 	EXPECT_EQ(vestrel_options_formats_error(options.get()), nullptr);
 	EXPECT_EQ(vestrel_options_formats_error(nullptr), nullptr);
 	EXPECT_EQ(vestrel_options_set_text_mode(options.get(), 7), VESTREL_ERROR_ARGUMENT);
+}
+
+/// Eighteen QR Codes in three rows of six, "symbol 0" to "symbol 17": more than vestrel-cli --all reports.
+std::filesystem::path EighteenSymbols()
+{
+	std::vector<std::string> args;
+	for (int row = 0; row < 3; ++row) {
+		args.push_back("(");
+		for (int i = 6 * row; i < 6 * row + 6; ++i) {
+			const auto symbol = TempPath(".png");
+			Zint({"-b", "QRCODE", "--scale=3", "--quietzones", "-d", "symbol " + std::to_string(i)}, symbol);
+			args.push_back(symbol.string());
+		}
+		args.insert(args.end(), {"+append", ")"});
+	}
+	const auto out = TempPath(".png");
+	args.insert(args.end(), {"-append", "-bordercolor", "white", "-border", "10", out.string()});
+	Convert(args);
+	return out;
+}
+
+std::vector<std::string> Texts(const vestrel_result* result)
+{
+	std::vector<std::string> texts;
+	for (std::size_t i = 0; i < vestrel_result_count(result); ++i)
+		texts.push_back(vestrel_result_text(result, i, nullptr));
+	return texts;
+}
+
+TEST(Api, MaxSymbolsBoundsTheSymbolsReportedInReadingOrder)
+{
+	const auto many = EighteenSymbols();
+	const auto decode = [&](const std::function<void(vestrel_options*)>& choose) {
+		Options options;
+		choose(options.get());
+		const Decoded decoded =
+			Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), many.c_str(), r); });
+		EXPECT_EQ(decoded.status, VESTREL_OK);
+		return Texts(decoded.get());
+	};
+	const std::vector<std::string> every = decode([](vestrel_options* o) { vestrel_options_set_max_symbols(o, 0); });
+	ASSERT_EQ(every.size(), 18u);
+	std::vector<std::string> sorted = every;
+	std::sort(sorted.begin(), sorted.end());
+	EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+	// Old callers keep what they had: the first symbol, or the first 16 with set_all.
+	const std::vector<std::string> first = decode([](vestrel_options*) {});
+	EXPECT_EQ(first, std::vector<std::string>(every.begin(), every.begin() + 1));
+	EXPECT_EQ(decode([](vestrel_options* o) { vestrel_options_set_all(o, 1); }),
+			  std::vector<std::string>(every.begin(), every.begin() + 16));
+	EXPECT_EQ(decode([](vestrel_options* o) { vestrel_options_set_max_symbols(o, 3); }),
+			  std::vector<std::string>(every.begin(), every.begin() + 3));
+	// The later call wins.
+	EXPECT_EQ(decode([](vestrel_options* o) {
+				  vestrel_options_set_all(o, 1);
+				  vestrel_options_set_max_symbols(o, 1);
+			  }),
+			  first);
+	EXPECT_EQ(decode([](vestrel_options* o) {
+				  vestrel_options_set_max_symbols(o, 0);
+				  vestrel_options_set_all(o, 0);
+			  }),
+			  first);
+	EXPECT_EQ(vestrel_options_set_max_symbols(nullptr, 2), VESTREL_ERROR_ARGUMENT);
+}
+
+TEST(Api, AddOnAndCode39ModesReadAsTheCommandLineDoes)
+{
+	const auto bitmap = [](const std::vector<std::string>& args) { return Zint(args, TempPath(".bmp")).string(); };
+	const std::string none = bitmap({"-b", "EANX", "-d", "590123412345"});
+	const std::string five = bitmap({"-b", "EANX", "-d", "590123412345+12345"});
+	const std::string upc = bitmap({"-b", "UPCA", "-d", "01234567890+12"});
+	// zint writes "+A+B" as it stands: the same bars, read two ways.
+	const std::string code39 = bitmap({"-b", "CODE39", "-d", "+A+B"});
+	struct Case
+	{
+		int addOnMode;
+		int extended;
+		std::string file;
+		const char* text; ///< null: nothing reported
+		const char* addOn;
+	};
+	const std::vector<Case> cases{
+		{-1, -1, five, "5901234123457", ""},
+		{VESTREL_EAN_ADDON_IGNORE, 0, five, "5901234123457", ""},
+		{VESTREL_EAN_ADDON_READ, 0, none, "5901234123457", ""},
+		{VESTREL_EAN_ADDON_READ, 0, five, "590123412345712345", "12345"},
+		{VESTREL_EAN_ADDON_READ, 0, upc, "01234567890512", "12"},
+		{VESTREL_EAN_ADDON_REQUIRE, 0, five, "590123412345712345", "12345"},
+		{VESTREL_EAN_ADDON_REQUIRE, 0, none, nullptr, nullptr},
+		{-1, -1, code39, "+A+B", ""},
+		{VESTREL_EAN_ADDON_IGNORE, 1, code39, "ab", ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file + " " + std::to_string(c.addOnMode) + " " + std::to_string(c.extended));
+		Options options;
+		if (c.addOnMode >= 0) {
+			ASSERT_EQ(vestrel_options_set_ean_addon(options.get(), c.addOnMode), VESTREL_OK);
+		}
+		if (c.extended >= 0) {
+			ASSERT_EQ(vestrel_options_set_code39_extended(options.get(), c.extended), VESTREL_OK);
+		}
+		const Decoded decoded =
+			Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), c.file.c_str(), r); });
+		ASSERT_EQ(decoded.status, VESTREL_OK);
+		if (!c.text) {
+			EXPECT_EQ(vestrel_result_count(decoded.get()), 0u);
+			continue;
+		}
+		ASSERT_EQ(vestrel_result_count(decoded.get()), 1u);
+		EXPECT_STREQ(vestrel_result_text(decoded.get(), 0, nullptr), c.text);
+		EXPECT_STREQ(vestrel_result_addon(decoded.get(), 0), c.addOn);
+		EXPECT_EQ(vestrel_result_addon(decoded.get(), 1), nullptr);
+	}
+	Options options;
+	EXPECT_EQ(vestrel_options_set_ean_addon(options.get(), 3), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_ean_addon(nullptr, VESTREL_EAN_ADDON_READ), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_options_set_code39_extended(nullptr, 1), VESTREL_ERROR_ARGUMENT);
 }
 
 TEST(Api, TryRotateFindsAnUprightBarcode)

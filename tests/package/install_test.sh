@@ -22,6 +22,10 @@ lib=$(dirname "$(find "$prefix" -name libvestrel.so.1 | head -n 1)")
 # Only the C API leaves the library.
 others=$(nm -D --defined-only "$lib/libvestrel.so.1" | awk '$2 != "A" && $3 !~ /^vestrel_/')
 [ -z "$others" ] || fail "symbols beyond the API exported: $(echo "$others" | head -n 5)"
+# The first functions keep the version programs were linked against; later ones carry their own.
+version_of() { objdump -T "$lib/libvestrel.so.1" | awk -v name="$1" '$NF == name {print $(NF - 1)}'; }
+[ "$(version_of vestrel_decode_file)" = VESTREL_1 ] || fail "vestrel_decode_file's version"
+[ "$(version_of vestrel_options_set_max_symbols)" = VESTREL_1.1 ] || fail "vestrel_options_set_max_symbols's version"
 
 cat >"$scratch/tiny.c" <<'C'
 #include <vestrel/vestrel.h>
@@ -71,4 +75,8 @@ text=$(cd "$scratch" && env -u VESTREL_LIBRARY PYTHONPATH="$(dirname "$module")"
   'import sys, vestrel; s = vestrel.read(sys.argv[1]).symbols[0]; print(s.format + ": " + s.text)' "$sample") ||
   fail "Python module"
 [ "$text" = "$expected" ] || fail "the Python module's output"
+text=$(cd "$scratch" && env -u VESTREL_LIBRARY PYTHONPATH="$(dirname "$module")" /usr/bin/python3 -m vestrel \
+  --show-format "$sample") || fail "python3 -m vestrel"
+[ "$text" = "$expected" ] || fail "python3 -m vestrel's output"
+[ -f "$module/py.typed" ] || fail "the module's type hints not installed"
 echo "install checks passed"

@@ -58,6 +58,8 @@ has libvestrel-dev '/cmake/Vestrel/VestrelConfig\.cmake$'
 has libvestrel-dev '/libvestrel\.so$'
 lacks libvestrel-dev 'libvestrel\.so\.1'
 has python3-vestrel '^/usr/lib/python3/dist-packages/vestrel/__init__\.py$'
+has python3-vestrel '^/usr/lib/python3/dist-packages/vestrel/__main__\.py$'
+has python3-vestrel '^/usr/lib/python3/dist-packages/vestrel/py\.typed$'
 lacks vestrel 'libvestrel|/include/|dist-packages'
 for package in libvestrel1 libvestrel-dev python3-vestrel; do
   has $package "/usr/share/doc/$package/copyright"

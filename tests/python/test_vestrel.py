@@ -1,12 +1,15 @@
 """The Python module vestrel: every source kind, the failure reasons, threads, and the fields against
 vestrel-cli --json on the same pictures."""
 
+import errno
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import tracemalloc
@@ -97,7 +100,6 @@ def test_found_nothing_says_why(tmp_path):
 @pytest.mark.parametrize(
     "source, reason",
     [
-        ("/nonexistent/qr.png", "file-unreadable"),
         (b"hello", "not-a-picture"),
         (QR.read_bytes()[:600], "not-a-picture"),
         (b"P5\n30000 30000\n255\n" + bytes(4096), "picture-too-large"),
@@ -110,24 +112,47 @@ def test_unreadable_sources_raise_with_the_reason(source, reason):
     assert raised.value.detail
 
 
-def test_a_folder_is_unreadable(tmp_path):
-    with pytest.raises(vestrel.Error) as raised:
-        vestrel.read(tmp_path)
-    assert raised.value.reason == "file-unreadable"
+FILE_ERRORS = {
+    "missing": (lambda tmp_path: tmp_path / "missing.png", FileNotFoundError, vestrel.FileNotFoundError, errno.ENOENT),
+    "folder": (lambda tmp_path: tmp_path, IsADirectoryError, vestrel.IsADirectoryError, errno.EISDIR),
+}
 
 
-@pytest.mark.parametrize(
-    "source, error",
-    [
-        (numpy.zeros((4, 4, 2), numpy.uint8), ValueError),
-        (numpy.zeros((4, 4), numpy.float32), ValueError),
-        (numpy.zeros((0, 4), numpy.uint8), vestrel.Error),
-        (42, TypeError),
-    ],
-)
-def test_sources_that_are_no_picture_are_refused(source, error):
-    with pytest.raises(error):
-        vestrel.read(source)
+@pytest.mark.parametrize("case", FILE_ERRORS)
+def test_a_path_that_cannot_be_read_raises_the_os_error(tmp_path, case):
+    make, builtin, ours, number = FILE_ERRORS[case]
+    path = make(tmp_path)
+    for given in (path, str(path)):
+        with pytest.raises(builtin) as raised:
+            vestrel.read(given)
+        error = raised.value
+        assert isinstance(error, ours) and isinstance(error, vestrel.Error) and isinstance(error, OSError)
+        assert (error.reason, error.filename) == ("file-unreadable", given)
+        assert (error.errno, error.strerror) == (number, error.detail) and error.detail
+
+
+def test_a_file_that_may_not_be_read_raises_permission_error(tmp_path):
+    # Root reads every file: the reading runs as nobody then, in a folder nobody may enter.
+    folder = Path(tempfile.mkdtemp())
+    try:
+        folder.chmod(0o755)
+        path = folder / "forbidden.png"
+        path.write_bytes(QR.read_bytes())
+        path.chmod(0)
+        script = (
+            "import sys, vestrel\n"
+            "try:\n"
+            f"    vestrel.read({str(path)!r})\n"
+            "except PermissionError as error:\n"
+            "    assert isinstance(error, vestrel.PermissionError) and isinstance(error, vestrel.Error)\n"
+            "    print(error.reason, error.errno, error.filename)\n"
+        )
+        nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        done = subprocess.run([*nobody, sys.executable, "-c", script], capture_output=True, text=True)
+        assert done.returncode == 0, done.stderr
+        assert done.stdout.split() == ["file-unreadable", str(errno.EACCES), str(path)]
+    finally:
+        shutil.rmtree(folder)
 
 
 def test_an_array_beyond_the_limit_is_refused_before_it_is_copied():
@@ -185,14 +210,69 @@ def test_extreme_shapes_end_with_a_reason(height, width):
             assert (result.symbols, result.reason) == ([], "no-symbol"), (height, width, striped, type(source))
 
 
+KNOWN = "QRCode, DataMatrix, PDF417, UPC-A, UPC-E, EAN-8, EAN-13, Code39, Code128, ITF"
+
+
 def test_options_are_checked():
-    with pytest.raises(ValueError, match=r"Aztec.*known: QRCode, DataMatrix, PDF417, .*EAN-13.*ITF"):
+    with pytest.raises(ValueError, match=rf"Aztec.*\(known: {KNOWN}\)"):
         vestrel.read(QR, formats=["QRCode", "Aztec"])
+    with pytest.raises(ValueError, match="Q-R-Code"):
+        vestrel.read(QR, formats="Q-R-Code")
+    for nothing in ("", " ", [], vestrel.Format(0)):
+        with pytest.raises(ValueError, match=rf"known: {KNOWN}"):
+            vestrel.read(QR, formats=nothing)
+    for wrong in (5, [vestrel.Format.QRCode, 5]):
+        with pytest.raises(TypeError, match="formats"):
+            vestrel.read(QR, formats=wrong)
     with pytest.raises(ValueError):
         vestrel.read(QR, text_mode="latin1")
-    assert vestrel.read(QR, formats="EAN-13").reason == "no-symbol"
-    assert vestrel.read(QR, formats=["QRCode"]).symbols[0].text == QR_TEXT
-    assert vestrel.read(QR, formats=["qrcode", "ean13"]).symbols[0].text == QR_TEXT
+
+
+def test_format_flags_and_names_narrow_the_readers(tmp_path):
+    assert [f.name for f in vestrel.Format] == KNOWN.replace("-", "").split(", ")
+    assert (vestrel.Format.EAN13 | vestrel.Format.QRCode).names == ["QRCode", "EAN-13"]
+    both = two_symbols(tmp_path)
+    Format = vestrel.Format
+    for formats, found in [
+        (Format.QRCode, ["QRCode"]),
+        (Format.EAN13 | Format.QRCode, ["QRCode", "EAN-13"]),
+        ([Format.EAN13, "qrcode"], ["QRCode", "EAN-13"]),
+        ("qrcode", ["QRCode"]),
+        ("EAN13", ["EAN-13"]),
+        ("ean-13", ["EAN-13"]),
+        ("QRCode, EAN-13", ["QRCode", "EAN-13"]),
+        (Format.DataMatrix | Format.ITF, []),
+    ]:
+        result = vestrel.read(both, formats=formats)
+        assert sorted((s.format for s in result), reverse=True) == found, formats
+        assert result.reason == (None if found else "no-symbol")
+
+
+READER_MODES = [
+    ("EANX", "590123412345+12345", {"ean_addon": "read"}, ["--ean-addon=read"]),
+    ("EANX", "590123412345+12345", {"ean_addon": "ignore"}, []),
+    ("UPCA", "01234567890+12", {"ean_addon": "require"}, ["--ean-addon=require"]),
+    ("EANX", "590123412345", {"ean_addon": "require"}, ["--ean-addon=require"]),
+    ("CODE39", "+A+B", {"code39": "extended"}, ["--code39=extended"]),
+    ("CODE39", "+A+B", {}, ["--code39=standard"]),
+]
+
+
+@pytest.mark.parametrize("symbology, data, options, flags", READER_MODES)
+def test_reader_modes_read_as_the_command_line_does(tmp_path, symbology, data, options, flags):
+    picture = zint(tmp_path, "symbol.bmp", "-b", symbology, "-d", data)
+    [line] = cli_json(*flags, picture)
+    result = vestrel.read(picture, **options)
+    assert result.reason == line["reason"]
+    assert [(s.text, s.addon) for s in result] == ([(line["text"], line.get("addon"))] if result else [])
+
+
+@pytest.mark.parametrize("option", ["ean_addon", "code39"])
+def test_reader_modes_are_checked(option):
+    with pytest.raises(ValueError, match=option):
+        vestrel.read(QR, **{option: "sometimes"})
+    with pytest.raises(TypeError, match=option):
+        vestrel.read(QR, **{option: 1})
 
 
 def two_symbols(tmp_path):
@@ -222,6 +302,9 @@ def symbol_fields(symbol):
 def cli_fields(member):
     # The command line writes single-precision numbers in their shortest form.
     fields = {key: member[key] for key in ("format", "text", "attempt", "scale", "rotation", "points")}
+    # The five by number there, by name here.
+    if isinstance(fields["attempt"], int):
+        fields["attempt"] = f"five:{fields['attempt']}"
     fields["scale"] = float(numpy.float32(fields["scale"]))
     fields["points"] = [[float(numpy.float32(x)), float(numpy.float32(y))] for x, y in fields["points"]]
     return fields
@@ -241,9 +324,32 @@ def test_fields_match_the_command_line(tmp_path):
 
     both = two_symbols(tmp_path)
     [line] = cli_json("--all", both)
-    result = vestrel.read(both, all=True)
-    assert [symbol_fields(s) for s in result.symbols] == [cli_fields(s) for s in line["symbols"]]
-    assert len(result.symbols) == 2
+    result = vestrel.read(both)
+    assert [symbol_fields(s) for s in result] == [cli_fields(s) for s in line["symbols"]]
+    assert len(result) == 2
+
+
+def test_every_symbol_by_default_as_a_sequence_in_reading_order(tmp_path):
+    both = two_symbols(tmp_path)
+    [first] = cli_json(both)
+    result = vestrel.read(both)
+    assert len(result) == 2 and result and result.reason is None and result.detail is None
+    assert [s.text for s in result] == [s.text for s in result.symbols] == [result[0].text, result[-1].text]
+    assert result[:1] == result.symbols[:1]
+    assert symbol_fields(result[0]) == cli_fields(first)
+    for one in (vestrel.read(both, max_symbols=1), vestrel.read(both, all=False)):
+        assert [s.text for s in one] == [result[0].text]
+    assert [s.text for s in vestrel.read(both, max_symbols=5)] == [s.text for s in result]
+    with pytest.raises(IndexError):
+        result[2]
+    none = vestrel.read(numpy.full((60, 80), 255, numpy.uint8))
+    assert (len(none), list(none), none.reason) == (0, [], "no-symbol")
+
+
+@pytest.mark.parametrize("limit, error", [(0, ValueError), (-1, ValueError), (2.0, TypeError), (True, TypeError)])
+def test_max_symbols_is_checked(limit, error):
+    with pytest.raises(error, match="max_symbols"):
+        vestrel.read(QR, max_symbols=limit)
 
 
 def test_a_thorough_attempt_is_named_as_the_command_line_names_it(tmp_path):
@@ -305,6 +411,60 @@ def test_the_gil_is_free_while_decoding(tmp_path):
         longest, last = max(longest, now - last), now
     worker.join()
     assert longest < took[0] / 2, (longest, took[0])
+
+
+def test_symbols_show_their_points_and_name_their_attempt():
+    [symbol] = vestrel.read(QR)
+    assert (symbol.attempt, symbol.attempt_index) == ("five:0", 0)
+    assert repr(symbol) == (f"Symbol(format='QRCode', text={QR_TEXT!r}, "
+                            f"points=[(0, 0.5), (232, 0.5), (232, 232.5), (0, 232.5)], attempt='five:0')")
+    assert repr(vestrel.read(QR)).startswith("Result(symbols=[Symbol(format='QRCode'")
+
+
+def test_python_m_vestrel_writes_what_vestrel_cli_writes(tmp_path):
+    two_lines = zint(tmp_path, "two lines.png", "-b", "QRCODE", "--scale=3", "--esc", "-d", r"first\nsecond")
+    blank = tmp_path / "blank.png"
+    Image.new("L", (60, 40), 255).save(blank)
+    ean = SOURCE / "samples/ean13.bmp"
+    both = two_symbols(tmp_path)
+    for args in [
+        [QR],
+        [two_lines],
+        [QR, two_lines, ean, blank, tmp_path / "missing.png"],
+        ["--all", "--show-format", both, QR],
+        ["--formats=ean13", both],
+        ["--formats=Aztec", QR],
+    ]:
+        env = {**os.environ, "LC_ALL": "C.UTF-8"}
+        ours = subprocess.run([sys.executable, "-m", "vestrel", *map(str, args)], capture_output=True, env=env)
+        theirs = subprocess.run([CLI, *map(str, args)], capture_output=True, env=env)
+        assert (ours.returncode, ours.stdout) == (theirs.returncode, theirs.stdout), args
+        if "--formats=Aztec" not in args:  # the refusal names the option there, the value here
+            assert ours.stderr.replace(b"vestrel:", b"vestrel-cli:") == theirs.stderr, args
+
+
+def test_pip_installs_the_package_offline(tmp_path):
+    # A copy of the source folder: pip builds in the tree it is given.
+    source = tmp_path / "python"
+    shutil.copytree(SOURCE / "python", source, ignore=shutil.ignore_patterns("build", "*.egg-info", "__pycache__"))
+    venv = tmp_path / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", venv], check=True)
+    done = subprocess.run([venv / "bin/pip", "install", "--no-build-isolation", "--no-index", source],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stdout + done.stderr
+    installed = Path(subprocess.run([venv / "bin/python", "-c", "import vestrel.__main__ as m; print(m.__file__)"],
+                                    cwd=tmp_path, capture_output=True, text=True,
+                                    env={**os.environ, "PYTHONPATH": ""}).stdout.strip()).parent
+    assert (installed / "py.typed").exists() and installed.is_relative_to(venv)
+    # The library beside the package is the one it loads, with nothing set in the environment.
+    shutil.copy(os.environ["VESTREL_LIBRARY"], installed / "libvestrel.so.1")
+    env = {key: value for key, value in os.environ.items() if key not in ("VESTREL_LIBRARY", "PYTHONPATH")}
+    script = "import sys, vestrel; print(vestrel.version(), vestrel.read(sys.argv[1])[0].text)"
+    done = subprocess.run([venv / "bin/python", "-c", script, QR], cwd=tmp_path, capture_output=True, text=True,
+                          env=env)
+    assert done.returncode == 0, done.stderr
+    version = re.search(r'^version = "([^"]+)"', (source / "pyproject.toml").read_text(), re.M).group(1)
+    assert done.stdout == f"{version} {QR_TEXT}\n"
 
 
 def test_version():

@@ -45,6 +45,13 @@ typedef enum vestrel_pixel_format {
 	VESTREL_PIXELS_RGBA32 = 3
 } vestrel_pixel_format;
 
+/** EAN/UPC 2- and 5-digit add-on symbols, as vestrel-cli's --ean-addon. */
+typedef enum vestrel_ean_addon {
+	VESTREL_EAN_ADDON_IGNORE = 0, /**< the default: the main symbol alone */
+	VESTREL_EAN_ADDON_READ = 1,   /**< an add-on found is read too (vestrel_result_addon) */
+	VESTREL_EAN_ADDON_REQUIRE = 2 /**< an EAN/UPC symbol without an add-on is not reported */
+} vestrel_ean_addon;
+
 /** What to look for and how; NULL options in a decode call mean the defaults. */
 typedef struct vestrel_options vestrel_options;
 /** What one decode call found, or why it found nothing. */
@@ -56,8 +63,13 @@ VESTREL_API const char* vestrel_version(void);
  *  are passed as int, so that any value a caller or a foreign-function layer hands in is well defined. */
 VESTREL_API const char* vestrel_status_name(int status);
 
-/** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol, upright only,
- *  no plug-in. NULL when memory ran out. */
+/** The `index`-th symbology read, counting from 0 in the order vestrel_options_formats_error lists them ("QRCode",
+ *  "DataMatrix", "PDF417", "UPC-A", ...); NULL past the last. The one list every front end reads, so that a
+ *  wrapper offers the same names as constants. */
+VESTREL_API const char* vestrel_format_name(size_t index);
+
+/** New options with the defaults of vestrel-cli: auto text, every symbology, the first symbol (see
+ *  vestrel_options_set_max_symbols), upright only, no plug-in. NULL when memory ran out. */
 VESTREL_API vestrel_options* vestrel_options_new(void);
 /** Frees options; NULL is ignored. */
 VESTREL_API void vestrel_options_free(vestrel_options* options);
@@ -70,13 +82,22 @@ VESTREL_API vestrel_status vestrel_options_set_formats(vestrel_options* options,
 /** Why the last vestrel_options_set_formats call refused its list, naming every known symbology; NULL when that
  *  call accepted it (or none was made). Valid until the next call on the options. */
 VESTREL_API const char* vestrel_options_formats_error(const vestrel_options* options);
-/** Nonzero: every symbol of a picture (up to 16), as vestrel-cli --all. */
+/** Nonzero: every symbol of a picture (up to 16), as vestrel-cli --all; zero: the first alone. */
 VESTREL_API vestrel_status vestrel_options_set_all(vestrel_options* options, int all);
+/** The most symbols of a picture reported, in reading order, the one the first attempts read first: 1 (the
+ *  default, as vestrel-cli without --all) the first alone, 0 every one. Replaces what vestrel_options_set_all
+ *  set, and the other way round. */
+VESTREL_API vestrel_status vestrel_options_set_max_symbols(vestrel_options* options, size_t max_symbols);
 /** Nonzero: also the picture turned by 90 degrees when the upright one has no symbol (--try-rotate). */
 VESTREL_API vestrel_status vestrel_options_set_try_rotate(vestrel_options* options, int try_rotate);
 /** Nonzero (the default, as vestrel-cli): when the five attempts find nothing, the thorough attempts try
  *  harder on the same picture (local-average binarisation, the inverted picture); zero: the five alone (--fast). */
 VESTREL_API vestrel_status vestrel_options_set_thorough(vestrel_options* options, int thorough);
+/** A vestrel_ean_addon. */
+VESTREL_API vestrel_status vestrel_options_set_ean_addon(vestrel_options* options, int mode);
+/** Nonzero: Code 39 read as full ASCII, "+A+B" as "ab" (vestrel-cli --code39=extended); zero, the default: as
+ *  printed. */
+VESTREL_API vestrel_status vestrel_options_set_code39_extended(vestrel_options* options, int extended);
 /** Nonzero: the decoder plug-in doDecode.so in the folder of libvestrel.so.1 itself (as the programs look beside
  *  themselves, whichever program or interpreter loaded the library) decodes instead of Vestrel; calls using it run
  *  one at a time. VESTREL_ERROR_FILE_UNREADABLE when it is missing or has no entry point. */
@@ -114,6 +135,9 @@ VESTREL_API const uint8_t* vestrel_result_bytes(const vestrel_result* result, si
 /** The points marked, as x0, y0, x1, y1, ... in the input's pixels (row 0 at the top); `count` gets the number
  *  of points. */
 VESTREL_API const float* vestrel_result_points(const vestrel_result* result, size_t index, size_t* count);
+/** The EAN/UPC add-on's digits, which end the text too, when the options read add-ons; "" when there is none,
+ *  NULL past the end. */
+VESTREL_API const char* vestrel_result_addon(const vestrel_result* result, size_t index);
 /** The attempt that found the symbol, 0 to 4, or from 5 on a thorough one; -1 past the end. */
 VESTREL_API int vestrel_result_attempt(const vestrel_result* result, size_t index);
 /** A thorough attempt's name ("thorough:inverted", as vestrel-cli --json names it); "" for the five attempts,
