@@ -95,9 +95,10 @@ GrayImage AttemptPicture(GrayImage loaded, double scale, ThoroughFilter filter, 
 // A chance 1-D reading through a filter hangs on where the picture's pixels fall on the bars: the filter's box,
 // the JPEG blocks and the blur are so many pixels wide, and a misreading they make is often the same on every line
 // of the symbol, so no count of agreeing lines tells it from a true one. At twice the scale the same filter meets
-// the bars at another grain. On 16,000 seeded hard pictures (bench/wrong_text.sh) asking for the same text there,
-// itself read on lines apart, took the thorough stage's 1-D texts from 1,198 right and 21 wrong to 837 right and
-// none; half the scale kept 241 right and one wrong.
+// the bars at another grain, and a check digit that fits by chance twice is rare; ITF has none, so there the second
+// reading must also hold on lines apart. On 16,000 seeded hard pictures (bench/wrong_text.sh) this took the thorough
+// stage's 1-D texts from 1,198 right and 21 wrong to 894 right and none. Half the scale kept 241 right and one
+// wrong; asking every symbology for lines apart at twice the scale kept 837 and lost heavily blurred EAN-8 and UPC-E.
 bool ReadAtTwiceTheScale(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOutcome& outcome,
 						 const DecodeOptions& options, DecodeBuffers& buffers)
 {
@@ -107,8 +108,9 @@ bool ReadAtTwiceTheScale(const ThoroughAttempt& attempt, GrayImage loaded, const
 	if (!grey.data)
 		return false;
 	const DecodeOutcome again = Read(attempt, grey, options, buffers);
-	return IsLinearReading(again) && again.format == outcome.format && again.bytes == outcome.bytes &&
-		   LinearReadingCorroborated(grey, scale, again, options.choices);
+	if (!IsLinearReading(again) || again.format != outcome.format || again.bytes != outcome.bytes)
+		return false;
+	return again.format != "ITF" || LinearReadingCorroborated(grey, scale, again, options.choices);
 }
 
 /// Turns a refused 1-D reading into no reading, saying why.
