@@ -4,6 +4,7 @@
 #include "AppIcon.h"
 #include "DataExchange.h"
 #include "PictureArea.h"
+#include "PictureRoom.h"
 #include "QtText.h"
 #include "Translate.h"
 #include "UpdateDataEvent.h"
@@ -56,6 +57,7 @@ COrbiskDlg::COrbiskDlg(QWidget* parent)
 {
 	ConnectMessageMap();
 	CreateExtensions();
+	CreateRoom();
 }
 
 COrbiskDlg::~COrbiskDlg()

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -30,6 +31,7 @@ class Picture;
 namespace vestrel {
 
 class PictureArea;
+class PictureRoom;
 class UpdateDataEvent;
 struct PictureInput;
 struct ScreenShot;
@@ -155,11 +157,15 @@ protected:
 	void contextMenuEvent(QContextMenuEvent* event) override;
 	void dragEnterEvent(QDragEnterEvent* event) override;
 	void dropEvent(QDropEvent* event) override;
+	void resizeEvent(QResizeEvent* event) override;
 
 private:
 	void ConnectMessageMap();
 	/// The controls, menu entries and shortcut the Linux window adds.
 	void CreateExtensions();
+	/// The window grows, shrinks and maximises, the picture area taking the room; it opens at a size that fits
+	/// a laptop's screen.
+	void CreateRoom();
 	/// Copy and Open link follow the result box.
 	void UpdateResultActions();
 	/// The still button's start: stops a live run and waits for its end; false when the dialog is ending.
@@ -168,7 +174,7 @@ private:
 	void DecodeStillFileAt(const QString& path);
 	/// Runs the five attempts on a picture had, or says why there is none.
 	void DecodeStillInput(PictureInput input);
-	/// Draws one still attempt's picture at the area's outer height, width in proportion.
+	/// Shows one still attempt's picture in the picture area, whole.
 	void PaintStillPicture(const kit::Picture& picture);
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.
 	bool TakeLiveReport();
@@ -182,8 +188,9 @@ private:
 	auto OnUiThread(Call&& call);
 
 	QMenu* m_systemMenu = nullptr;
-	QAction* m_pasteAction = nullptr; ///< Ctrl+V and the window menu's paste entry
-	QAction* m_scanAction = nullptr;  ///< the window menu's screen scan entry
+	std::unique_ptr<PictureRoom> m_room; ///< lays the controls out at the window's size
+	QAction* m_pasteAction = nullptr;    ///< Ctrl+V and the window menu's paste entry
+	QAction* m_scanAction = nullptr;     ///< the window menu's screen scan entry
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
 	std::atomic<bool> m_closing{false};
 	bool m_ending = false;

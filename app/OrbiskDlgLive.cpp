@@ -196,7 +196,7 @@ bool COrbiskDlg::TakeLiveReport()
 	m_strStatus = Tr(report->status);
 	if (PictureArea* area = pictureArea();
 		area && !report->picture.empty() && report->drawnWidth > 0 && report->drawnHeight > 0)
-		area->ShowPicture(ToQImage(report->picture), report->drawnWidth, report->drawnHeight);
+		area->ShowPicture(ToQImage(report->picture));
 	return true;
 }
 

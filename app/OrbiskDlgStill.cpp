@@ -9,7 +9,6 @@
 #include "Translate.h"
 #include "decode/DecoderPlugin.h"
 #include "decode/StillDecode.h"
-#include "kit/DrawnSize.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
@@ -107,13 +106,7 @@ void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)
 	PictureArea* area = pictureArea();
 	if (!area || picture.empty())
 		return;
-	// The picture keeps its proportions at the area's full height, unbounded, in the design's unsigned 32-bit
-	// arithmetic on purpose.
-	const kit::DrawnSize size = kit::DrawnSizeAtHeight(area->height(), picture.width(), picture.height(),
-													   {.arithmetic = kit::WidthArithmetic::Unsigned32});
-	if (size.width == 0 || size.height == 0)
-		return;
-	area->ShowPicture(ToQImage(picture), size.width, size.height);
+	area->ShowPicture(ToQImage(picture));
 	// The procedure holds the UI thread until it ends, so each attempt is painted at once.
 	area->repaint();
 }

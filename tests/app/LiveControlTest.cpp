@@ -192,7 +192,7 @@ TEST(LiveControl, PostedReportsShowTextStatusAndFrame)
 	const vestrel::PictureArea* area = dialog.pictureArea();
 	ASSERT_EQ(area->picture().size(), QSize(4, 2));
 	EXPECT_EQ(area->picture().pixel(0, 1), qRgb(255, 0, 0));
-	EXPECT_EQ(area->drawnSize(), QSize(40, 20));
+	EXPECT_TRUE(app_test::ShownWhole(*area));
 }
 
 TEST(LiveControl, ReportsOfAStoppedRunAreDropped)

@@ -5,6 +5,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/OrbiskApp.h"
+#include "app/PictureRoom.h"
 #include "app/UpdateDataEvent.h"
 #include "camera/CameraDS.h"
 #include "res/Resource.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace vestrel::res;
@@ -81,7 +83,10 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 	};
 	EXPECT_TRUE(QFontInfo(dialog.font()).family().startsWith(QStringLiteral("Noto Sans CJK")))
 		<< QFontInfo(dialog.font()).family().toStdString();
-	EXPECT_EQ(dialog.size(), px(0, 0, 530, 374).size());
+	// Opened lower than the template, to fit a laptop's screen; the picture area and the line below it give the room.
+	const QSize gained = dialog.size() - px(0, 0, 530, 374).size();
+	EXPECT_EQ(gained.width(), 0);
+	EXPECT_LE(dialog.height(), 768 - 48 - 40);
 
 	struct Expected
 	{
@@ -101,10 +106,8 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 		 9},
 		{IDC_CHECK_EXT_DECODE_DLL, "外部解码DLL：doDecode.so", 272, 36, 105, 9},
 		{IDC_CHECK_EXT_VIDEO_DLL, "外部视频DLL：camera_dll.so", 272, 46, 105, 9},
-		{IDC_STATIC_PICTURE, nullptr, 7, 86, 516, 264},
 		{IDC_EDIT_RESULT, nullptr, 7, 7, 258, 52},
 		{IDC_STATIC_STATUS, nullptr, 7, 76, 210, 9},
-		{IDC_EDIT_CONTACT, nullptr, 7, 354, 516, 13},
 	};
 	for (const Expected& control : controls) {
 		QWidget* widget = dialog.GetDlgItem(control.id);
@@ -114,6 +117,9 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 			EXPECT_EQ(qobject_cast<QAbstractButton*>(widget)->text(), QString::fromUtf8(control.caption));
 		}
 	}
+	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_PICTURE)->geometry(),
+			  px(7, 86, 516, 264).adjusted(0, 0, gained.width(), gained.height()));
+	EXPECT_EQ(dialog.GetDlgItem(IDC_EDIT_CONTACT)->geometry(), px(7, 354, 516, 13).translated(0, gained.height()));
 	// The combo box's 96 is its open list; the closed box keeps the template's place and width.
 	const QRect combo = dialog.GetDlgItem(IDC_COMBO_CAMERA)->geometry();
 	EXPECT_EQ(combo.topLeft(), px(272, 7, 0, 0).topLeft());
@@ -123,6 +129,62 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 	EXPECT_FALSE(Control<QLineEdit>(dialog, IDC_EDIT_CONTACT)->hasFrame());
 	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_STATUS)->focusPolicy(), Qt::NoFocus);
 	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_PICTURE)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(MainDialog, TheWindowGrowsAndThePictureAreaTakesTheRoom)
+{
+	TestDialog dialog;
+	EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+	const QSize first = dialog.size();
+	std::map<QWidget*, QRect> places;
+	for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+		places[child] = child->geometry();
+	QWidget* area = dialog.GetDlgItem(IDC_STATIC_PICTURE);
+	QWidget* contact = dialog.GetDlgItem(IDC_EDIT_CONTACT);
+	const struct
+	{
+		QSize asked;
+		QSize gained; ///< from the first size
+	} cases[] = {
+		{first + QSize(500, 300), {500, 300}},
+		{first + QSize(0, -50), {0, -50}},
+		// No smaller than the template's width and a third of its picture area: no control is cut off.
+		{QSize(200, 100), dialog.minimumSize() - first},
+		{first, {0, 0}},
+	};
+	for (const auto& c : cases) {
+		dialog.resize(c.asked);
+		ASSERT_TRUE(app_test::WaitUntil([&] { return dialog.size() == first + c.gained; })) << c.asked.width();
+		EXPECT_EQ(area->geometry(), places[area].adjusted(0, 0, c.gained.width(), c.gained.height()));
+		EXPECT_EQ(contact->geometry(),
+				  places[contact].translated(0, c.gained.height()).adjusted(0, 0, c.gained.width(), 0));
+		for (const auto& [child, place] : places) {
+			if (child != area && child != contact) {
+				EXPECT_EQ(child->geometry(), place) << dialog.IdOf(child);
+			}
+		}
+	}
+}
+
+TEST(MainDialog, FirstSizeFitsALaptopScreenWithAPanel)
+{
+	const QSize tmpl(928, 795);
+	const QSize minimum(928, 421);
+	const struct
+	{
+		QSize available;
+		QSize first;
+	} cases[] = {
+		{{1366, 768 - 44}, {928, 680}}, // a panel that the screen reports
+		{{1366, 768}, {928, 680}},      // no panel reported, room left for one
+		{{2560, 1400}, {928, 680}},     // the same size on a large screen
+		{{1024, 600}, {928, 560}},      // a small screen
+		{{800, 400}, minimum},          // never smaller than the controls need
+		{{}, {928, 680}},               // no screen
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::FirstClientSize(tmpl, minimum, c.available), c.first) << c.available.height();
+	EXPECT_EQ(vestrel::FirstClientSize({500, 300}, {400, 200}, {1366, 768}), QSize(500, 300));
 }
 
 TEST(MainDialog, UpdateDataCopiesEachWay)
