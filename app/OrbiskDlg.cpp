@@ -58,6 +58,7 @@ COrbiskDlg::COrbiskDlg(QWidget* parent)
 	ConnectMessageMap();
 	CreateExtensions();
 	CreateRoom();
+	CreateDesktopHabits();
 }
 
 COrbiskDlg::~COrbiskDlg()

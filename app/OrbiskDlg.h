@@ -158,6 +158,9 @@ protected:
 	void dragEnterEvent(QDragEnterEvent* event) override;
 	void dropEvent(QDropEvent* event) override;
 	void resizeEvent(QResizeEvent* event) override;
+	bool eventFilter(QObject* watched, QEvent* event) override;
+	/// Escape: nothing. A desktop program closes with its close button or Ctrl+Q only.
+	void OnCancel() override;
 
 private:
 	void ConnectMessageMap();
@@ -166,6 +169,8 @@ private:
 	/// The window grows, shrinks and maximises, the picture area taking the room; it opens at a size that fits
 	/// a laptop's screen.
 	void CreateRoom();
+	/// Ctrl+O, Ctrl+C, F1 and Ctrl+Q, a Tab order that follows the layout, and the empty picture area's hint.
+	void CreateDesktopHabits();
 	/// Copy and Open link follow the result box.
 	void UpdateResultActions();
 	/// The still button's start: stops a live run and waits for its end; false when the dialog is ending.

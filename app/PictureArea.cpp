@@ -33,6 +33,12 @@ void PictureArea::ShowPicture(QImage image)
 	update();
 }
 
+void PictureArea::SetHint(const QString& hint)
+{
+	m_hint = hint;
+	update();
+}
+
 QRect PictureArea::drawnRect() const
 {
 	return m_picture.isNull() ? QRect() : FitCentred(m_picture.size(), contentsRect());
@@ -41,10 +47,15 @@ QRect PictureArea::drawnRect() const
 void PictureArea::paintEvent(QPaintEvent* event)
 {
 	QFrame::paintEvent(event);
+	QPainter painter(this);
+	if (m_picture.isNull()) {
+		painter.setPen(palette().color(QPalette::PlaceholderText));
+		painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, m_hint);
+		return;
+	}
 	const QRect target = drawnRect();
 	if (target.isEmpty())
 		return;
-	QPainter painter(this);
 	// Modules stay sharp when a small symbol is enlarged, as the design drew them.
 	painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 	painter.drawImage(target, m_picture);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <atomic>
 
@@ -15,7 +16,7 @@ namespace vestrel {
 QRect FitCentred(QSize picture, const QRect& area);
 
 /// Keeps the last picture handed to it and paints it whole, fitted to the area and centred, without smoothing,
-/// whenever the window is redrawn.
+/// whenever the window is redrawn; before the first one, a hint.
 class PictureArea : public QFrame
 {
 	Q_OBJECT
@@ -28,6 +29,9 @@ public:
 	const QImage& picture() const { return m_picture; }
 	/// Where the picture is drawn at the area's present size; empty when there is none.
 	QRect drawnRect() const;
+	/// What the area says while it shows no picture: how to start.
+	void SetHint(const QString& hint);
+	const QString& hint() const { return m_hint; }
 	/// Records the current outer height; resize events come only once the window shows.
 	void NoteOuterHeight() { m_outerHeight.store(height(), std::memory_order_relaxed); }
 	/// Outer height (borders included), readable from any thread.
@@ -39,6 +43,7 @@ protected:
 
 private:
 	QImage m_picture;
+	QString m_hint;
 	std::atomic<int> m_outerHeight{0};
 };
 

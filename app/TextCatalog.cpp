@@ -44,6 +44,8 @@ std::vector<std::u16string_view> TranslatableTexts()
 		kMenuScanScreen,
 		kButtonCopy,
 		kButtonOpenLink,
+		kStatusCopied,
+		kHintEmptyPicture,
 		kButtonOk,
 		kButtonCancel,
 	};

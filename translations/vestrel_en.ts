@@ -128,6 +128,14 @@
         <translation>Website: </translation>
     </message>
     <message>
+        <source>已复制</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>打开、拖放或粘贴图片，或识别屏幕</source>
+        <translation>Open, drop or paste a picture, or scan the screen</translation>
+    </message>
+    <message>
         <source>屏幕识别</source>
         <translation>Scan screen</translation>
     </message>

@@ -5,6 +5,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/OrbiskApp.h"
+#include "app/PictureArea.h"
 #include "app/PictureRoom.h"
 #include "app/UpdateDataEvent.h"
 #include "camera/CameraDS.h"
@@ -12,9 +13,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -375,13 +378,89 @@ TEST(MainDialog, CloseCameraWithoutAWorkerOnlyEnablesTheLiveControls)
 	EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST(MainDialog, EscapeEndsTheModalDialogWithCancel)
+TEST(MainDialog, EscapeLeavesTheWindowOpenAndCtrlQClosesIt)
 {
 	TestDialog dialog;
-	dialog.hide();
-	QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Escape); });
-	EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+	for (int id : {IDC_CHECK_UTF8, IDC_EDIT_RESULT, IDC_BUTTON_DECODE_IMAGE, IDC_COMBO_CAMERA}) {
+		dialog.GetDlgItem(id)->setFocus();
+		QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+		EXPECT_TRUE(dialog.isVisible()) << id;
+	}
+	QTest::keyClick(&dialog, Qt::Key_Escape);
+	EXPECT_TRUE(dialog.isVisible());
+	QTest::keyClick(dialog.GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Q, Qt::ControlModifier);
 	EXPECT_FALSE(dialog.isVisible());
+	EXPECT_EQ(dialog.result(), QDialog::Rejected);
+	EXPECT_TRUE(dialog.m_bStopCamera) << "closed as the close box closes it";
+}
+
+TEST(MainDialog, DesktopShortcutsOpenCopyAndHelp)
+{
+	TestDialog dialog;
+	int chosen = 0;
+	int helps = 0;
+	dialog.m_chooseFile = [&](QWidget*) { return ++chosen, QString(); };
+	dialog.answer = [&](QDialog& modal) { return helps += qobject_cast<vestrel::CAboutDlg*>(&modal) ? 1 : 0, 0; };
+	QWidget* button = dialog.GetDlgItem(IDC_BUTTON_USAGE);
+	button->setFocus();
+	QTest::keyClick(button, Qt::Key_O, Qt::ControlModifier);
+	EXPECT_EQ(chosen, 1);
+	QTest::keyClick(button, Qt::Key_F1);
+	EXPECT_EQ(helps, 1);
+
+	// Ctrl+C copies the result wherever the focus is, unless a field has text selected: then that text.
+	dialog.m_strResult = QStringLiteral("the result");
+	dialog.UpdateData(false);
+	auto* box = Control<QPlainTextEdit>(dialog, IDC_EDIT_RESULT);
+	QLineEdit* cameraField = dialog.m_cameraList->lineEdit();
+	cameraField->setText(QStringLiteral("camera name"));
+	for (QWidget* focus : {button, static_cast<QWidget*>(box), static_cast<QWidget*>(cameraField)}) {
+		QGuiApplication::clipboard()->clear();
+		dialog.m_strStatus.clear();
+		dialog.UpdateData(false);
+		focus->setFocus();
+		QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+		EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the result"))
+			<< focus->metaObject()->className();
+		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("已复制"));
+	}
+	box->setFocus();
+	QTextCursor cursor = box->textCursor();
+	cursor.setPosition(4);
+	cursor.setPosition(10, QTextCursor::KeepAnchor);
+	box->setTextCursor(cursor);
+	QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+	EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("result"));
+}
+
+TEST(MainDialog, TabFollowsTheLayoutAndPassesTheContactLineBy)
+{
+	TestDialog dialog;
+	const int order[] = {IDC_EDIT_RESULT,         IDC_COMBO_CAMERA,          IDC_BUTTON_REFRESH_CAMERA,
+						 IDC_CHECK_UTF8,          IDC_CHECK_EXT_DECODE_DLL,  IDC_CHECK_EXT_VIDEO_DLL,
+						 IDC_BUTTON_CLOSE_CAMERA, IDC_BUTTON_CAMERA_DECODE,  IDC_BUTTON_USAGE,
+						 IDC_BUTTON_DECODE_IMAGE, IDC_CHECK_CAMERA_PROPERTY, IDC_BUTTON_COPY,
+						 IDC_BUTTON_OPEN_LINK,    IDC_BUTTON_SCAN_SCREEN,    IDC_EDIT_RESULT};
+	// Copy and Open link take no focus while disabled.
+	dialog.m_strResult = QStringLiteral("https://example.com");
+	dialog.UpdateData(false);
+	dialog.GetDlgItem(IDC_EDIT_RESULT)->setFocus();
+	for (int expected : order) {
+		QWidget* focused = QApplication::focusWidget();
+		const int id = dialog.IdOf(focused) != IDC_STATIC ? dialog.IdOf(focused) : dialog.IdOf(focused->parentWidget());
+		EXPECT_EQ(id, expected);
+		QTest::keyClick(focused, Qt::Key_Tab);
+	}
+}
+
+TEST(MainDialog, EmptyPictureAreaSaysHowToStart)
+{
+	TestDialog dialog;
+	vestrel::PictureArea* area = dialog.pictureArea();
+	EXPECT_EQ(area->hint(), QStringLiteral("打开、拖放或粘贴图片，或识别屏幕"));
+	const QImage withHint = area->grab().toImage();
+	area->SetHint(QString());
+	EXPECT_NE(area->grab().toImage(), withHint) << "the hint was not painted";
 }
 
 TEST(MainDialog, ReturnEndsWithASavingExchangeOnlyWhereNoControlTakesIt)
