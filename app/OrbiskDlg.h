@@ -52,6 +52,8 @@ public:
 	using UrlOpener = std::function<bool(const QUrl&)>;
 	/// Takes a screenshot while the window is hidden: the portal, else Qt's grab of the screens.
 	using ScreenTaker = std::function<ScreenShot()>;
+	/// How many cameras the system has.
+	using CameraCounter = std::function<int()>;
 
 	explicit COrbiskDlg(QWidget* parent = nullptr);
 	~COrbiskDlg() override;
@@ -80,6 +82,7 @@ public:
 	WorkerProc m_cameraDllWorker;  ///< the camera plug-in worker
 	UrlOpener m_openUrl;           ///< the "Open link" button's browser
 	ScreenTaker m_takeScreen;      ///< the screen scan's screenshot
+	CameraCounter m_countCameras;  ///< asked before Camera scan starts the camera worker
 
 	// Handlers (the message map).
 	/// A window command; 16 to 31 open the about box.
@@ -198,6 +201,7 @@ private:
 	QAction* m_scanAction = nullptr;     ///< the window menu's screen scan entry
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
 	std::atomic<bool> m_closing{false};
+	bool m_refreshSpeaks = false; ///< set once the window is up: Refresh clicked says how many cameras it found
 	bool m_ending = false;
 };
 

@@ -63,6 +63,12 @@ void COrbiskDlg::OnBnClickedCameraDecode()
 	WaitForWorkerEnd();
 	if (m_closing)
 		return;
+	// The camera worker would end at once without a word; the plug-in finds its own camera.
+	if (!m_bExtVideoDll && m_countCameras && m_countCameras() == 0) {
+		m_strStatus = Tr(kStatusNoCamera);
+		UpdateData(false);
+		return;
+	}
 	m_strStatus.clear();
 	UpdateData(false);
 	StartWorker(m_bExtVideoDll ? m_cameraDllWorker : m_directShowWorker);

@@ -46,6 +46,8 @@ std::vector<std::u16string_view> TranslatableTexts()
 		kButtonOpenLink,
 		kStatusCopied,
 		kHintEmptyPicture,
+		kStatusNoCamera,
+		kStatusCamerasFound,
 		kButtonOk,
 		kButtonCancel,
 	};

@@ -128,6 +128,14 @@
         <translation>Website: </translation>
     </message>
     <message>
+        <source>未找到摄像头</source>
+        <translation>No camera found</translation>
+    </message>
+    <message>
+        <source>找到摄像头：%1 个</source>
+        <translation>Cameras found: %1</translation>
+    </message>
+    <message>
         <source>已复制</source>
         <translation>Copied</translation>
     </message>

@@ -111,6 +111,8 @@ TestDialog::TestDialog()
 		return int(QDialog::Rejected);
 	};
 	m_runModal = [this](QDialog& dialog) { return answer(dialog); };
+	// The fake workers need no camera; a test without one says so.
+	m_countCameras = [] { return 1; };
 	m_chooseFile = [](QWidget*) {
 		ADD_FAILURE() << "the real file dialog would wait for a user";
 		return QString();

@@ -453,6 +453,28 @@ TEST(MainDialog, TabFollowsTheLayoutAndPassesTheContactLineBy)
 	}
 }
 
+TEST(MainDialog, CameraScanWithoutACameraSaysSoAndRefreshCountsTheCameras)
+{
+	TestDialog dialog;
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString()) << "at start the status line stays empty, as designed";
+	Click(dialog, IDC_BUTTON_REFRESH_CAMERA);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("找到摄像头：%1 个").arg(dialog.m_cameraList->count()));
+
+	bool started = false;
+	dialog.m_directShowWorker = [&](vestrel::LiveDialog&) { started = true; };
+	dialog.m_countCameras = [] { return 0; };
+	Click(dialog, IDC_BUTTON_CAMERA_DECODE);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("未找到摄像头"));
+	EXPECT_EQ(dialog.m_pCameraThread, nullptr);
+	EXPECT_FALSE(started);
+	// The camera plug-in finds its own camera.
+	dialog.m_cameraDllWorker = [&](vestrel::LiveDialog&) { started = true; };
+	Click(dialog, IDC_CHECK_EXT_VIDEO_DLL);
+	Click(dialog, IDC_BUTTON_CAMERA_DECODE);
+	EXPECT_TRUE(app_test::WaitUntil([&] { return started; }));
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString());
+}
+
 TEST(MainDialog, EmptyPictureAreaSaysHowToStart)
 {
 	TestDialog dialog;
