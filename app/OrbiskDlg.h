@@ -3,6 +3,7 @@
 // live-decoding worker.
 
 #include "TemplateDialog.h"
+#include "decode/MarkedPoint.h"
 #include "live/LiveDecoding.h"
 #include "live/LiveDialog.h"
 
@@ -182,8 +183,8 @@ private:
 	void DecodeStillFileAt(const QString& path);
 	/// Runs the five attempts on a picture had, or says why there is none.
 	void DecodeStillInput(PictureInput input);
-	/// Shows one still attempt's picture in the picture area, whole.
-	void PaintStillPicture(const kit::Picture& picture);
+	/// Shows one still attempt's picture in the picture area, whole, its marks in their colour.
+	void PaintStillPicture(const kit::Picture& picture, const std::vector<MarkedPoint>& marks);
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.
 	bool TakeLiveReport();
 	void RequestStop();

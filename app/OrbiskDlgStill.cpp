@@ -97,16 +97,16 @@ void COrbiskDlg::DecodeStillInput(PictureInput input)
 							   m_strStatus = Tr(kStatusNothingFound);
 						   }
 						   UpdateData(false);
-						   PaintStillPicture(picture);
+						   PaintStillPicture(picture, outcome.points);
 					   });
 }
 
-void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)
+void COrbiskDlg::PaintStillPicture(const kit::Picture& picture, const std::vector<MarkedPoint>& marks)
 {
 	PictureArea* area = pictureArea();
 	if (!area || picture.empty())
 		return;
-	area->ShowPicture(ToQImage(picture));
+	area->ShowPicture(ToQImageWithMarks(picture, marks));
 	// The procedure holds the UI thread until it ends, so each attempt is painted at once.
 	area->repaint();
 }

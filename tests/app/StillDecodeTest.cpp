@@ -64,7 +64,7 @@ Expected RunStill(const QString& path)
 							 [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 								 ++expected.attempts;
 								 expected.outcome = outcome;
-								 expected.picture = vestrel::ToQImage(picture);
+								 expected.picture = vestrel::ToQImageWithMarks(picture, outcome.points);
 							 });
 	return expected;
 }
@@ -260,6 +260,34 @@ TEST(StillDecode, WideTallAndSquarePicturesShowWholeWithTheirMarksAtEverySize)
 			EXPECT_TRUE(app_test::ShownWhole(area)) << c.name << " at " << size.width() << "x" << size.height();
 			ExpectMarksFollow(area, c.name);
 		}
+	}
+}
+
+TEST(StillDecode, MarksKeepTheirColourOnOneBitAndGreyPictures)
+{
+	const auto qr =
+		testing_support::Zint({"-b", "58", "--scale=4", "-d", "Vestrel marks"}, testing_support::TempPath(".png"));
+	const struct
+	{
+		const char* type;
+		std::vector<std::string> edit;
+	} kinds[] = {{"1-bit", {"-type", "Bilevel"}},
+				 {"grey", {"-blur", "0x0.6", "-colorspace", "Gray", "-type", "Palette"}}};
+	for (const auto& [type, edit] : kinds) {
+		const auto file = testing_support::TempPath(".bmp");
+		std::vector<std::string> args{qr.string(), "-bordercolor", "white", "-border", "20"};
+		args.insert(args.end(), edit.begin(), edit.end());
+		args.push_back("BMP3:" + file.string());
+		testing_support::Convert(args);
+		ASSERT_TRUE(kit::LoadBmp(file).hasPalette()) << type;
+		StillDialog dialog(QString::fromStdString(file.string()));
+		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+		ASSERT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel marks")) << type;
+		vestrel::PictureArea& area = *dialog.pictureArea();
+		// Three finder patterns: the marks span most of the symbol, in the mark colour, shown where they lie.
+		const QRect marks = MarkBox(area.picture(), area.picture().rect());
+		EXPECT_GT(marks.width(), area.picture().width() / 2) << type;
+		ExpectMarksFollow(area, type);
 	}
 }
 

@@ -64,9 +64,11 @@ QString Path(const std::filesystem::path& path)
 QImage ExpectedPicture(const vestrel::PictureInput& input)
 {
 	QImage painted;
-	vestrel::DecodeStillPicture(input.picture.Copy(), {nullptr, vestrel::TextMode::Ansi},
-								[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome&,
-									const kit::Picture& picture) { painted = vestrel::ToQImage(picture); });
+	vestrel::DecodeStillPicture(
+		input.picture.Copy(), {nullptr, vestrel::TextMode::Ansi},
+		[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+			painted = vestrel::ToQImageWithMarks(picture, outcome.points);
+		});
 	return painted.convertToFormat(QImage::Format_RGB32);
 }
 
