@@ -4,6 +4,7 @@
 #include "AppIcon.h"
 #include "DataExchange.h"
 #include "PictureArea.h"
+#include "PictureRoom.h"
 #include "QtText.h"
 #include "Translate.h"
 #include "UpdateDataEvent.h"
@@ -52,10 +53,13 @@ COrbiskDlg::COrbiskDlg(QWidget* parent)
 		  [this] { emit workerEnded(); }),
 	  m_runModal([](QDialog& dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
 	  m_directShowWorker([](LiveDialog& dialog) { DirectShowDecodeThread(dialog); }),
-	  m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); })
+	  m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); }),
+	  m_countCameras([] { return CCameraDS::DeviceCount(); })
 {
 	ConnectMessageMap();
 	CreateExtensions();
+	CreateRoom();
+	CreateDesktopHabits();
 }
 
 COrbiskDlg::~COrbiskDlg()
@@ -114,6 +118,7 @@ bool COrbiskDlg::OnInitDialog()
 	m_bCameraProperty = true;
 	UpdateData(false);
 	OnBnClickedRefreshCamera();
+	m_refreshSpeaks = true;
 	return true;
 }
 
@@ -191,8 +196,6 @@ void COrbiskDlg::OnBnClickedRefreshCamera()
 	while (m_cameraList->count() > 0)
 		m_cameraList->removeItem(0);
 	const int count = CCameraDS::DeviceCount();
-	if (count == 0)
-		return;
 	for (int i = 0; i < count; ++i) {
 		const std::u16string name = CCameraDS::DeviceName(i);
 		if (!name.empty())
@@ -200,6 +203,13 @@ void COrbiskDlg::OnBnClickedRefreshCamera()
 	}
 	if (m_cameraList->count() > 0)
 		m_cameraList->setCurrentIndex(0);
+	// An extension beyond the design: the status line says what the list now holds. Not at start, where the
+	// status line stays empty as designed.
+	if (m_refreshSpeaks) {
+		m_strStatus = Tr(kStatusCamerasFound).arg(m_cameraList->count());
+		if (QWidget* status = GetDlgItem(IDC_STATIC_STATUS))
+			DDX_Text(false, status, m_strStatus);
+	}
 }
 
 void COrbiskDlg::OnClose()

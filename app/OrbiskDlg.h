@@ -3,6 +3,7 @@
 // live-decoding worker.
 
 #include "TemplateDialog.h"
+#include "decode/MarkedPoint.h"
 #include "live/LiveDecoding.h"
 #include "live/LiveDialog.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -31,6 +33,7 @@ class Picture;
 namespace vestrel {
 
 class PictureArea;
+class PictureRoom;
 class UpdateDataEvent;
 struct ScreenShot;
 struct SearchOptions;
@@ -52,6 +55,8 @@ public:
 	using UrlOpener = std::function<bool(const QUrl&)>;
 	/// Takes a screenshot while the window is hidden: the portal, else Qt's grab of the screens.
 	using ScreenTaker = std::function<ScreenShot()>;
+	/// How many cameras the system has.
+	using CameraCounter = std::function<int()>;
 
 	explicit COrbiskDlg(QWidget* parent = nullptr);
 	~COrbiskDlg() override;
@@ -80,6 +85,7 @@ public:
 	WorkerProc m_cameraDllWorker;  ///< the camera plug-in worker
 	UrlOpener m_openUrl;           ///< the "Open link" button's browser
 	ScreenTaker m_takeScreen;      ///< the screen scan's screenshot
+	CameraCounter m_countCameras;  ///< asked before Camera scan starts the camera worker
 
 	// Handlers (the message map).
 	/// A window command; 16 to 31 open the about box.
@@ -157,11 +163,20 @@ protected:
 	void contextMenuEvent(QContextMenuEvent* event) override;
 	void dragEnterEvent(QDragEnterEvent* event) override;
 	void dropEvent(QDropEvent* event) override;
+	void resizeEvent(QResizeEvent* event) override;
+	bool eventFilter(QObject* watched, QEvent* event) override;
+	/// Escape: nothing. A desktop program closes with its close button or Ctrl+Q only.
+	void OnCancel() override;
 
 private:
 	void ConnectMessageMap();
 	/// The controls, menu entries and shortcut the Linux window adds.
 	void CreateExtensions();
+	/// The window grows, shrinks and maximises, the picture area taking the room; it opens at a size that fits
+	/// a laptop's screen.
+	void CreateRoom();
+	/// Ctrl+O, Ctrl+C, F1 and Ctrl+Q, a Tab order that follows the layout, and the empty picture area's hint.
+	void CreateDesktopHabits();
 	/// Copy and Open link follow the result box.
 	void UpdateResultActions();
 	/// The still button's start: stops a live run and waits for its end; false when the dialog is ending.
@@ -173,8 +188,8 @@ private:
 	/// Runs the still procedure through the search's door, painting every attempt; or says why the input gave no
 	/// picture.
 	void DecodeStill(const std::function<SearchResult(const SearchOptions&)>& find);
-	/// Draws one still attempt's picture at the area's outer height, width in proportion.
-	void PaintStillPicture(const kit::Picture& picture);
+	/// Shows one still attempt's picture in the picture area, whole, its marks in their colour.
+	void PaintStillPicture(const kit::Picture& picture, const std::vector<MarkedPoint>& marks);
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.
 	bool TakeLiveReport();
 	void RequestStop();
@@ -187,10 +202,12 @@ private:
 	auto OnUiThread(Call&& call);
 
 	QMenu* m_systemMenu = nullptr;
-	QAction* m_pasteAction = nullptr; ///< Ctrl+V and the window menu's paste entry
-	QAction* m_scanAction = nullptr;  ///< the window menu's screen scan entry
+	std::unique_ptr<PictureRoom> m_room; ///< lays the controls out at the window's size
+	QAction* m_pasteAction = nullptr;    ///< Ctrl+V and the window menu's paste entry
+	QAction* m_scanAction = nullptr;     ///< the window menu's screen scan entry
 	/// Set while the dialog ends: no new worker starts and no worker's modal request is shown.
 	std::atomic<bool> m_closing{false};
+	bool m_refreshSpeaks = false; ///< set once the window is up: Refresh clicked says how many cameras it found
 	bool m_ending = false;
 };
 

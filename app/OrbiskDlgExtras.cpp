@@ -100,8 +100,13 @@ QUrl COrbiskDlg::ResultLink() const
 
 void COrbiskDlg::OnBnClickedCopy()
 {
-	if (!m_strResult.isEmpty())
-		QGuiApplication::clipboard()->setText(m_strResult);
+	if (m_strResult.isEmpty())
+		return;
+	QGuiApplication::clipboard()->setText(m_strResult);
+	// Saved first, so that the loading exchange keeps a tick not yet saved.
+	UpdateData(true);
+	m_strStatus = Tr(kStatusCopied);
+	UpdateData(false);
 }
 
 void COrbiskDlg::OnBnClickedOpenLink()

@@ -63,6 +63,12 @@ void COrbiskDlg::OnBnClickedCameraDecode()
 	WaitForWorkerEnd();
 	if (m_closing)
 		return;
+	// The camera worker would end at once without a word; the plug-in finds its own camera.
+	if (!m_bExtVideoDll && m_countCameras && m_countCameras() == 0) {
+		m_strStatus = Tr(kStatusNoCamera);
+		UpdateData(false);
+		return;
+	}
 	m_strStatus.clear();
 	UpdateData(false);
 	StartWorker(m_bExtVideoDll ? m_cameraDllWorker : m_directShowWorker);
@@ -196,7 +202,7 @@ bool COrbiskDlg::TakeLiveReport()
 	m_strStatus = Tr(report->status);
 	if (PictureArea* area = pictureArea();
 		area && !report->picture.empty() && report->drawnWidth > 0 && report->drawnHeight > 0)
-		area->ShowPicture(ToQImage(report->picture), report->drawnWidth, report->drawnHeight);
+		area->ShowPicture(ToQImage(report->picture));
 	return true;
 }
 

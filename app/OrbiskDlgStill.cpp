@@ -9,7 +9,6 @@
 #include "Translate.h"
 #include "decode/DecodeOutcome.h"
 #include "decode/DecoderPlugin.h"
-#include "kit/DrawnSize.h"
 #include "res/Strings.h"
 #include "search/FindInInput.h"
 
@@ -110,7 +109,7 @@ void COrbiskDlg::DecodeStill(const std::function<SearchResult(const SearchOption
 			m_strStatus = Tr(kStatusNothingFound);
 		}
 		UpdateData(false);
-		PaintStillPicture(picture);
+		PaintStillPicture(picture, outcome.points);
 	};
 	SearchResult found;
 	try {
@@ -126,18 +125,12 @@ void COrbiskDlg::DecodeStill(const std::function<SearchResult(const SearchOption
 	}
 }
 
-void COrbiskDlg::PaintStillPicture(const kit::Picture& picture)
+void COrbiskDlg::PaintStillPicture(const kit::Picture& picture, const std::vector<MarkedPoint>& marks)
 {
 	PictureArea* area = pictureArea();
 	if (!area || picture.empty())
 		return;
-	// The picture keeps its proportions at the area's full height, unbounded, in the design's unsigned 32-bit
-	// arithmetic on purpose.
-	const kit::DrawnSize size = kit::DrawnSizeAtHeight(area->height(), picture.width(), picture.height(),
-													   {.arithmetic = kit::WidthArithmetic::Unsigned32});
-	if (size.width == 0 || size.height == 0)
-		return;
-	area->ShowPicture(ToQImage(picture), size.width, size.height);
+	area->ShowPicture(ToQImageWithMarks(picture, marks));
 	// The procedure holds the UI thread until it ends, so each attempt is painted at once.
 	area->repaint();
 }

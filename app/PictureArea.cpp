@@ -4,9 +4,21 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vestrel {
+
+QRect FitCentred(QSize picture, const QRect& area)
+{
+	if (picture.isEmpty() || area.isEmpty())
+		return {};
+	const double scale = std::min(double(area.width()) / picture.width(), double(area.height()) / picture.height());
+	// Rounded, yet never wider or higher than the area, and a sliver of a picture still shows.
+	const int width = std::clamp(int(std::lround(picture.width() * scale)), 1, area.width());
+	const int height = std::clamp(int(std::lround(picture.height() * scale)), 1, area.height());
+	return {area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height};
+}
 
 PictureArea::PictureArea(QWidget* parent) : QFrame(parent)
 {
@@ -15,31 +27,38 @@ PictureArea::PictureArea(QWidget* parent) : QFrame(parent)
 	setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureArea::ShowPicture(QImage image, int drawnWidth, int drawnHeight)
+void PictureArea::ShowPicture(QImage image)
 {
 	m_picture = std::move(image);
-	m_drawnSize = QSize(drawnWidth, drawnHeight);
 	update();
+}
+
+void PictureArea::SetHint(const QString& hint)
+{
+	m_hint = hint;
+	update();
+}
+
+QRect PictureArea::drawnRect() const
+{
+	return m_picture.isNull() ? QRect() : FitCentred(m_picture.size(), contentsRect());
 }
 
 void PictureArea::paintEvent(QPaintEvent* event)
 {
 	QFrame::paintEvent(event);
-	if (m_picture.isNull() || m_drawnSize.isEmpty())
-		return;
-	const QRect client = contentsRect();
 	QPainter painter(this);
-	painter.setClipRect(client);
-	painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-	// Only the part that fits the area is drawn, so a huge drawn size costs nothing; the source
-	// rectangle keeps the scale of the whole drawn size.
-	const int visibleWidth = std::min(m_drawnSize.width(), client.width());
-	const int visibleHeight = std::min(m_drawnSize.height(), client.height());
-	if (visibleWidth <= 0 || visibleHeight <= 0)
+	if (m_picture.isNull()) {
+		painter.setPen(palette().color(QPalette::PlaceholderText));
+		painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, m_hint);
 		return;
-	const QRectF source(0, 0, double(visibleWidth) * m_picture.width() / m_drawnSize.width(),
-						double(visibleHeight) * m_picture.height() / m_drawnSize.height());
-	painter.drawImage(QRectF(client.topLeft(), QSizeF(visibleWidth, visibleHeight)), m_picture, source);
+	}
+	const QRect target = drawnRect();
+	if (target.isEmpty())
+		return;
+	// Modules stay sharp when a small symbol is enlarged, as the design drew them.
+	painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+	painter.drawImage(target, m_picture);
 }
 
 void PictureArea::resizeEvent(QResizeEvent* event)

@@ -3,25 +3,35 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <atomic>
 
 namespace vestrel {
 
-/// Keeps the last picture handed to it with its drawn size and paints it at the area's origin,
-/// stretched without smoothing, whenever the window is redrawn.
+/// Where a picture of `picture` pixels is drawn in `area`: as large as fits both ways with its aspect kept,
+/// centred, never cropped; at least one pixel each way. Empty for an empty picture or area.
+QRect FitCentred(QSize picture, const QRect& area);
+
+/// Keeps the last picture handed to it and paints it whole, fitted to the area and centred, without smoothing,
+/// whenever the window is redrawn; before the first one, a hint.
 class PictureArea : public QFrame
 {
 	Q_OBJECT
 public:
 	explicit PictureArea(QWidget* parent = nullptr);
 
-	/// Replaces the shown picture; it is drawn at drawnWidth × drawnHeight and clipped to the area.
-	void ShowPicture(QImage image, int drawnWidth, int drawnHeight);
-	/// The picture shown now (null before the first one) and the size it is drawn at.
+	/// Replaces the shown picture.
+	void ShowPicture(QImage image);
+	/// The picture shown now (null before the first one).
 	const QImage& picture() const { return m_picture; }
-	QSize drawnSize() const { return m_drawnSize; }
+	/// Where the picture is drawn at the area's present size; empty when there is none.
+	QRect drawnRect() const;
+	/// What the area says while it shows no picture: how to start.
+	void SetHint(const QString& hint);
+	const QString& hint() const { return m_hint; }
 	/// Records the current outer height; resize events come only once the window shows.
 	void NoteOuterHeight() { m_outerHeight.store(height(), std::memory_order_relaxed); }
 	/// Outer height (borders included), readable from any thread.
@@ -33,7 +43,7 @@ protected:
 
 private:
 	QImage m_picture;
-	QSize m_drawnSize;
+	QString m_hint;
 	std::atomic<int> m_outerHeight{0};
 };
 

@@ -1,5 +1,8 @@
 #include "PictureImage.h"
 
+#include "decode/MarkPoint.h"
+#include "kit/PixelView.h"
+
 #include <array>
 #include <climits>
 #include <cstring>
@@ -48,6 +51,20 @@ QImage ToQImage(const kit::Picture& picture)
 	const int width = int(picture.width());
 	const int height = int(picture.height());
 	return picture.hasPalette() ? FromPalette(picture, width, height) : FromBgr24(picture, width, height);
+}
+
+QImage ToQImageWithMarks(const kit::Picture& picture, const std::vector<MarkedPoint>& points)
+{
+	if (!picture.hasPalette() || points.empty())
+		return ToQImage(picture);
+	// Byte order B, G, R, as a 24-bit view reads it, so the chain's own marking draws the marks again.
+	QImage image = ToQImage(picture).convertToFormat(QImage::Format_BGR888);
+	if (image.isNull())
+		return image;
+	const kit::WritablePixelView seen{
+		image.bits(), uint32_t(image.width()), uint32_t(image.height()), std::ptrdiff_t(image.bytesPerLine()), 24, {}};
+	MarkPoints(seen, points);
+	return image;
 }
 
 } // namespace vestrel

@@ -44,6 +44,10 @@ std::vector<std::u16string_view> TranslatableTexts()
 		kMenuScanScreen,
 		kButtonCopy,
 		kButtonOpenLink,
+		kStatusCopied,
+		kHintEmptyPicture,
+		kStatusNoCamera,
+		kStatusCamerasFound,
 		kButtonOk,
 		kButtonCancel,
 	};

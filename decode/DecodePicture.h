@@ -5,6 +5,7 @@
 #include "DecodeOptions.h"
 #include "DecodeOutcome.h"
 #include "GrayImage.h"
+#include "MarkPoint.h"
 #include "MarkedPoint.h"
 
 #include "kit/Picture.h"
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace vestrel {
-
-/// The mark colour: red 173, green 255, blue 47.
-inline constexpr kit::Rgb kMarkColour{173, 255, 47};
-
-/// Draws the 20 × 20 mark around (x, y) (truncated), clipped to the picture; row 0 is stored row 0, which the
-/// design's chain takes for the top row.
-void MarkPoint(kit::Picture& picture, float x, float y);
-/// Draws the marks of points given in the frame of the view, as MarkPoint does: on a picture as it is seen
-/// (kit::WritableTopDownView) for points found in its top-down grey image.
-void MarkPoints(const kit::WritablePixelView& seen, const std::vector<MarkedPoint>& points);
 
 /// One attempt on a picture whose row 0 is the top row. With a plug-in entry point only the plug-in runs;
 /// otherwise the PDF417 stage, then the reader library; their points are marked on the picture. A character

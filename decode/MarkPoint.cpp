@@ -1,4 +1,4 @@
-#include "DecodePicture.h"
+#include "MarkPoint.h"
 
 #include <algorithm>
 #include <cmath>

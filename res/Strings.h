@@ -53,6 +53,13 @@ inline constexpr std::u16string_view kMenuPastePicture = u"粘贴图片";
 inline constexpr std::u16string_view kMenuScanScreen = u"屏幕识别";
 inline constexpr std::u16string_view kButtonCopy = u"复制";
 inline constexpr std::u16string_view kButtonOpenLink = u"打开链接";
+/// Status line: a copy put text on the clipboard (an extension beyond the design).
+inline constexpr std::u16string_view kStatusCopied = u"已复制";
+/// The empty picture area: how to start (an extension beyond the design).
+inline constexpr std::u16string_view kHintEmptyPicture = u"打开、拖放或粘贴图片，或识别屏幕";
+/// Status line: Camera scan found no camera, and Refresh's count (extensions beyond the design).
+inline constexpr std::u16string_view kStatusNoCamera = u"未找到摄像头";
+inline constexpr std::u16string_view kStatusCamerasFound = u"找到摄像头：%1 个";
 /// The frame-size dialog's buttons.
 inline constexpr std::u16string_view kButtonOk = u"确定";
 inline constexpr std::u16string_view kButtonCancel = u"取消";

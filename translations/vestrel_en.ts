@@ -128,6 +128,22 @@
         <translation>Website: </translation>
     </message>
     <message>
+        <source>未找到摄像头</source>
+        <translation>No camera found</translation>
+    </message>
+    <message>
+        <source>找到摄像头：%1 个</source>
+        <translation>Cameras found: %1</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>打开、拖放或粘贴图片，或识别屏幕</source>
+        <translation>Open, drop or paste a picture, or scan the screen</translation>
+    </message>
+    <message>
         <source>屏幕识别</source>
         <translation>Scan screen</translation>
     </message>

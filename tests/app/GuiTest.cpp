@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "app/PictureArea.h"
 #include "app/ReadOnlyTextBox.h"
 
 namespace app_test {
@@ -84,6 +86,23 @@ void Click(const vestrel::TemplateDialog& dialog, int id)
 	QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(5, control->height() / 2));
 }
 
+testing::AssertionResult ShownWhole(const vestrel::PictureArea& area)
+{
+	const QRect client = area.contentsRect();
+	const QRect drawn = area.drawnRect();
+	const QSize picture = area.picture().size();
+	if (drawn.isEmpty() || !client.contains(drawn))
+		return testing::AssertionFailure() << "drawn outside the area";
+	if (drawn.width() != client.width() && drawn.height() != client.height())
+		return testing::AssertionFailure() << "fills neither the width nor the height";
+	// Rounding moves either side by under a pixel.
+	const double widthAtDrawnHeight = double(drawn.height()) * picture.width() / picture.height();
+	if (std::abs(widthAtDrawnHeight - drawn.width()) > 1 + double(picture.width()) / picture.height())
+		return testing::AssertionFailure() << "aspect lost: " << drawn.width() << "x" << drawn.height() << " for "
+										   << picture.width() << "x" << picture.height();
+	return testing::AssertionSuccess();
+}
+
 TestDialog::TestDialog()
 {
 	answer = [](QDialog& dialog) {
@@ -92,6 +111,8 @@ TestDialog::TestDialog()
 		return int(QDialog::Rejected);
 	};
 	m_runModal = [this](QDialog& dialog) { return answer(dialog); };
+	// The fake workers need no camera; a test without one says so.
+	m_countCameras = [] { return 1; };
 	m_chooseFile = [](QWidget*) {
 		ADD_FAILURE() << "the real file dialog would wait for a user";
 		return QString();

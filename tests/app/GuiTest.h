@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace app_test {
@@ -32,6 +34,10 @@ QString TextOf(const vestrel::TemplateDialog& dialog, int id);
 bool Ticked(const vestrel::TemplateDialog& dialog, int id);
 /// Clicks a button or check box with the mouse.
 void Click(const vestrel::TemplateDialog& dialog, int id);
+
+/// Whether the area draws its picture whole: inside the area, filling its width or its height, the picture's
+/// aspect kept to a pixel.
+testing::AssertionResult ShownWhole(const vestrel::PictureArea& area);
 
 /// Makes sure the application exists before any widget base class is constructed.
 struct WithGuiApp

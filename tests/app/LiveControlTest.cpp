@@ -192,7 +192,7 @@ TEST(LiveControl, PostedReportsShowTextStatusAndFrame)
 	const vestrel::PictureArea* area = dialog.pictureArea();
 	ASSERT_EQ(area->picture().size(), QSize(4, 2));
 	EXPECT_EQ(area->picture().pixel(0, 1), qRgb(255, 0, 0));
-	EXPECT_EQ(area->drawnSize(), QSize(40, 20));
+	EXPECT_TRUE(app_test::ShownWhole(*area));
 }
 
 TEST(LiveControl, ReportsOfAStoppedRunAreDropped)
@@ -282,7 +282,7 @@ TEST(LiveControl, StillDecodeStopsTheWorkerAndKeepsItsOwnResult)
 namespace {
 
 /// Every way the dialog can end while its worker is busy with blocking requests.
-enum class Ending { CloseBox, Escape, Return, Destructor };
+enum class Ending { CloseBox, CtrlQ, Return, Destructor };
 
 /// A worker that keeps asking the dialog for things, before and after the stop request.
 struct BusyWorker
@@ -322,8 +322,8 @@ void EndWhileBusy(Ending ending)
 	case Ending::CloseBox:
 		EXPECT_TRUE(dialog->close());
 		break;
-	case Ending::Escape:
-		QTest::keyClick(dialog->GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Escape);
+	case Ending::CtrlQ:
+		QTest::keyClick(dialog->GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Q, Qt::ControlModifier);
 		break;
 	case Ending::Return:
 		dialog->GetDlgItem(IDC_CHECK_UTF8)->setFocus();
@@ -352,9 +352,9 @@ TEST(LiveControl, ClosingWhileTheWorkerMakesBlockingRequestsEndsCleanly)
 {
 	EndWhileBusy(Ending::CloseBox);
 }
-TEST(LiveControl, EscapeWhileTheWorkerMakesBlockingRequestsEndsCleanly)
+TEST(LiveControl, CtrlQWhileTheWorkerMakesBlockingRequestsEndsCleanly)
 {
-	EndWhileBusy(Ending::Escape);
+	EndWhileBusy(Ending::CtrlQ);
 }
 TEST(LiveControl, ReturnWhileTheWorkerMakesBlockingRequestsEndsCleanly)
 {

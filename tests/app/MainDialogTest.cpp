@@ -5,15 +5,19 @@
 
 #include "app/AboutDlg.h"
 #include "app/OrbiskApp.h"
+#include "app/PictureArea.h"
+#include "app/PictureRoom.h"
 #include "app/UpdateDataEvent.h"
 #include "camera/CameraDS.h"
 #include "res/Resource.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace vestrel::res;
@@ -81,7 +86,10 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 	};
 	EXPECT_TRUE(QFontInfo(dialog.font()).family().startsWith(QStringLiteral("Noto Sans CJK")))
 		<< QFontInfo(dialog.font()).family().toStdString();
-	EXPECT_EQ(dialog.size(), px(0, 0, 530, 374).size());
+	// Opened lower than the template, to fit a laptop's screen; the picture area and the line below it give the room.
+	const QSize gained = dialog.size() - px(0, 0, 530, 374).size();
+	EXPECT_EQ(gained.width(), 0);
+	EXPECT_LE(dialog.height(), 768 - 48 - 40);
 
 	struct Expected
 	{
@@ -101,10 +109,8 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 		 9},
 		{IDC_CHECK_EXT_DECODE_DLL, "外部解码DLL：doDecode.so", 272, 36, 105, 9},
 		{IDC_CHECK_EXT_VIDEO_DLL, "外部视频DLL：camera_dll.so", 272, 46, 105, 9},
-		{IDC_STATIC_PICTURE, nullptr, 7, 86, 516, 264},
 		{IDC_EDIT_RESULT, nullptr, 7, 7, 258, 52},
 		{IDC_STATIC_STATUS, nullptr, 7, 76, 210, 9},
-		{IDC_EDIT_CONTACT, nullptr, 7, 354, 516, 13},
 	};
 	for (const Expected& control : controls) {
 		QWidget* widget = dialog.GetDlgItem(control.id);
@@ -114,6 +120,9 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 			EXPECT_EQ(qobject_cast<QAbstractButton*>(widget)->text(), QString::fromUtf8(control.caption));
 		}
 	}
+	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_PICTURE)->geometry(),
+			  px(7, 86, 516, 264).adjusted(0, 0, gained.width(), gained.height()));
+	EXPECT_EQ(dialog.GetDlgItem(IDC_EDIT_CONTACT)->geometry(), px(7, 354, 516, 13).translated(0, gained.height()));
 	// The combo box's 96 is its open list; the closed box keeps the template's place and width.
 	const QRect combo = dialog.GetDlgItem(IDC_COMBO_CAMERA)->geometry();
 	EXPECT_EQ(combo.topLeft(), px(272, 7, 0, 0).topLeft());
@@ -123,6 +132,62 @@ TEST(MainDialog, BuildsItsControlsFromTheTemplate)
 	EXPECT_FALSE(Control<QLineEdit>(dialog, IDC_EDIT_CONTACT)->hasFrame());
 	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_STATUS)->focusPolicy(), Qt::NoFocus);
 	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_PICTURE)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(MainDialog, TheWindowGrowsAndThePictureAreaTakesTheRoom)
+{
+	TestDialog dialog;
+	EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+	const QSize first = dialog.size();
+	std::map<QWidget*, QRect> places;
+	for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+		places[child] = child->geometry();
+	QWidget* area = dialog.GetDlgItem(IDC_STATIC_PICTURE);
+	QWidget* contact = dialog.GetDlgItem(IDC_EDIT_CONTACT);
+	const struct
+	{
+		QSize asked;
+		QSize gained; ///< from the first size
+	} cases[] = {
+		{first + QSize(500, 300), {500, 300}},
+		{first + QSize(0, -50), {0, -50}},
+		// No smaller than the template's width and a third of its picture area: no control is cut off.
+		{QSize(200, 100), dialog.minimumSize() - first},
+		{first, {0, 0}},
+	};
+	for (const auto& c : cases) {
+		dialog.resize(c.asked);
+		ASSERT_TRUE(app_test::WaitUntil([&] { return dialog.size() == first + c.gained; })) << c.asked.width();
+		EXPECT_EQ(area->geometry(), places[area].adjusted(0, 0, c.gained.width(), c.gained.height()));
+		EXPECT_EQ(contact->geometry(),
+				  places[contact].translated(0, c.gained.height()).adjusted(0, 0, c.gained.width(), 0));
+		for (const auto& [child, place] : places) {
+			if (child != area && child != contact) {
+				EXPECT_EQ(child->geometry(), place) << dialog.IdOf(child);
+			}
+		}
+	}
+}
+
+TEST(MainDialog, FirstSizeFitsALaptopScreenWithAPanel)
+{
+	const QSize tmpl(928, 795);
+	const QSize minimum(928, 421);
+	const struct
+	{
+		QSize available;
+		QSize first;
+	} cases[] = {
+		{{1366, 768 - 44}, {928, 680}}, // a panel that the screen reports
+		{{1366, 768}, {928, 680}},      // no panel reported, room left for one
+		{{2560, 1400}, {928, 680}},     // the same size on a large screen
+		{{1024, 600}, {928, 560}},      // a small screen
+		{{800, 400}, minimum},          // never smaller than the controls need
+		{{}, {928, 680}},               // no screen
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::FirstClientSize(tmpl, minimum, c.available), c.first) << c.available.height();
+	EXPECT_EQ(vestrel::FirstClientSize({500, 300}, {400, 200}, {1366, 768}), QSize(500, 300));
 }
 
 TEST(MainDialog, UpdateDataCopiesEachWay)
@@ -313,13 +378,111 @@ TEST(MainDialog, CloseCameraWithoutAWorkerOnlyEnablesTheLiveControls)
 	EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST(MainDialog, EscapeEndsTheModalDialogWithCancel)
+TEST(MainDialog, EscapeLeavesTheWindowOpenAndCtrlQClosesIt)
 {
 	TestDialog dialog;
-	dialog.hide();
-	QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(dialog.GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Escape); });
-	EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+	for (int id : {IDC_CHECK_UTF8, IDC_EDIT_RESULT, IDC_BUTTON_DECODE_IMAGE, IDC_COMBO_CAMERA}) {
+		dialog.GetDlgItem(id)->setFocus();
+		QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+		EXPECT_TRUE(dialog.isVisible()) << id;
+	}
+	QTest::keyClick(&dialog, Qt::Key_Escape);
+	EXPECT_TRUE(dialog.isVisible());
+	QTest::keyClick(dialog.GetDlgItem(IDC_CHECK_UTF8), Qt::Key_Q, Qt::ControlModifier);
 	EXPECT_FALSE(dialog.isVisible());
+	EXPECT_EQ(dialog.result(), QDialog::Rejected);
+	EXPECT_TRUE(dialog.m_bStopCamera) << "closed as the close box closes it";
+}
+
+TEST(MainDialog, DesktopShortcutsOpenCopyAndHelp)
+{
+	TestDialog dialog;
+	int chosen = 0;
+	int helps = 0;
+	dialog.m_chooseFile = [&](QWidget*) { return ++chosen, QString(); };
+	dialog.answer = [&](QDialog& modal) { return helps += qobject_cast<vestrel::CAboutDlg*>(&modal) ? 1 : 0, 0; };
+	QWidget* button = dialog.GetDlgItem(IDC_BUTTON_USAGE);
+	button->setFocus();
+	QTest::keyClick(button, Qt::Key_O, Qt::ControlModifier);
+	EXPECT_EQ(chosen, 1);
+	QTest::keyClick(button, Qt::Key_F1);
+	EXPECT_EQ(helps, 1);
+
+	// Ctrl+C copies the result wherever the focus is, unless a field has text selected: then that text.
+	dialog.m_strResult = QStringLiteral("the result");
+	dialog.UpdateData(false);
+	auto* box = Control<QPlainTextEdit>(dialog, IDC_EDIT_RESULT);
+	QLineEdit* cameraField = dialog.m_cameraList->lineEdit();
+	cameraField->setText(QStringLiteral("camera name"));
+	for (QWidget* focus : {button, static_cast<QWidget*>(box), static_cast<QWidget*>(cameraField)}) {
+		QGuiApplication::clipboard()->clear();
+		dialog.m_strStatus.clear();
+		dialog.UpdateData(false);
+		focus->setFocus();
+		QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+		EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the result"))
+			<< focus->metaObject()->className();
+		EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("已复制"));
+	}
+	box->setFocus();
+	QTextCursor cursor = box->textCursor();
+	cursor.setPosition(4);
+	cursor.setPosition(10, QTextCursor::KeepAnchor);
+	box->setTextCursor(cursor);
+	QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+	EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("result"));
+}
+
+TEST(MainDialog, TabFollowsTheLayoutAndPassesTheContactLineBy)
+{
+	TestDialog dialog;
+	const int order[] = {IDC_EDIT_RESULT,         IDC_COMBO_CAMERA,          IDC_BUTTON_REFRESH_CAMERA,
+						 IDC_CHECK_UTF8,          IDC_CHECK_EXT_DECODE_DLL,  IDC_CHECK_EXT_VIDEO_DLL,
+						 IDC_BUTTON_CLOSE_CAMERA, IDC_BUTTON_CAMERA_DECODE,  IDC_BUTTON_USAGE,
+						 IDC_BUTTON_DECODE_IMAGE, IDC_CHECK_CAMERA_PROPERTY, IDC_BUTTON_COPY,
+						 IDC_BUTTON_OPEN_LINK,    IDC_BUTTON_SCAN_SCREEN,    IDC_EDIT_RESULT};
+	// Copy and Open link take no focus while disabled.
+	dialog.m_strResult = QStringLiteral("https://example.com");
+	dialog.UpdateData(false);
+	dialog.GetDlgItem(IDC_EDIT_RESULT)->setFocus();
+	for (int expected : order) {
+		QWidget* focused = QApplication::focusWidget();
+		const int id = dialog.IdOf(focused) != IDC_STATIC ? dialog.IdOf(focused) : dialog.IdOf(focused->parentWidget());
+		EXPECT_EQ(id, expected);
+		QTest::keyClick(focused, Qt::Key_Tab);
+	}
+}
+
+TEST(MainDialog, CameraScanWithoutACameraSaysSoAndRefreshCountsTheCameras)
+{
+	TestDialog dialog;
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString()) << "at start the status line stays empty, as designed";
+	Click(dialog, IDC_BUTTON_REFRESH_CAMERA);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("找到摄像头：%1 个").arg(dialog.m_cameraList->count()));
+
+	bool started = false;
+	dialog.m_directShowWorker = [&](vestrel::LiveDialog&) { started = true; };
+	dialog.m_countCameras = [] { return 0; };
+	Click(dialog, IDC_BUTTON_CAMERA_DECODE);
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QStringLiteral("未找到摄像头"));
+	EXPECT_EQ(dialog.m_pCameraThread, nullptr);
+	EXPECT_FALSE(started);
+	// The camera plug-in finds its own camera.
+	dialog.m_cameraDllWorker = [&](vestrel::LiveDialog&) { started = true; };
+	Click(dialog, IDC_CHECK_EXT_VIDEO_DLL);
+	Click(dialog, IDC_BUTTON_CAMERA_DECODE);
+	EXPECT_TRUE(app_test::WaitUntil([&] { return started; }));
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString());
+}
+
+TEST(MainDialog, EmptyPictureAreaSaysHowToStart)
+{
+	TestDialog dialog;
+	vestrel::PictureArea* area = dialog.pictureArea();
+	EXPECT_EQ(area->hint(), QStringLiteral("打开、拖放或粘贴图片，或识别屏幕"));
+	const QImage withHint = area->grab().toImage();
+	area->SetHint(QString());
+	EXPECT_NE(area->grab().toImage(), withHint) << "the hint was not painted";
 }
 
 TEST(MainDialog, ReturnEndsWithASavingExchangeOnlyWhereNoControlTakesIt)

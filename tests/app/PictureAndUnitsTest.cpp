@@ -84,7 +84,28 @@ TEST(PictureImage, PaletteIndicesBeyondThePaletteAreBlack)
 	EXPECT_EQ(one.pixel(8, 1), qRgb(0, 0, 0));
 }
 
-TEST(PictureArea, PaintsTheLastPictureStretchedWithoutSmoothing)
+TEST(PictureArea, FitsEveryShapeWholeAndCentred)
+{
+	const QRect area(1, 1, 300, 100);
+	const struct
+	{
+		QSize picture;
+		QRect drawn;
+	} cases[] = {
+		{{600, 100}, {1, 26, 300, 50}},   // wide: the width fills, centred up and down
+		{{100, 400}, {138, 1, 25, 100}},  // tall: the height fills, centred left and right
+		{{50, 50}, {101, 1, 100, 100}},   // square, enlarged
+		{{1, 100000}, {150, 1, 1, 100}},  // a sliver stays a pixel wide
+		{{100000, 1}, {1, 50, 300, 1}},   // and a pixel high
+		{{3000, 1000}, {1, 1, 300, 100}}, // the area's own aspect
+		{{0, 10}, {}},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::FitCentred(c.picture, area), c.drawn) << c.picture.width() << "x" << c.picture.height();
+	EXPECT_EQ(vestrel::FitCentred({10, 10}, QRect()), QRect());
+}
+
+TEST(PictureArea, PaintsTheWholePictureCentredWithoutSmoothing)
 {
 	app_test::GuiApp();
 	vestrel::PictureArea area;
@@ -95,34 +116,28 @@ TEST(PictureArea, PaintsTheLastPictureStretchedWithoutSmoothing)
 	area.show();
 	EXPECT_EQ(area.OuterHeight(), 30);
 	area.resize(40, 20);
+	EXPECT_TRUE(area.drawnRect().isEmpty());
 	QImage image(2, 1, QImage::Format_RGB32);
 	image.setPixel(0, 0, qRgb(0, 0, 0));
 	image.setPixel(1, 0, qRgb(255, 255, 255));
-	area.ShowPicture(image, 8, 4);
+	area.ShowPicture(image);
 	EXPECT_EQ(area.OuterHeight(), 20);
 
-	for (int round = 0; round < 2; ++round) {
-		// Painted again whenever the window is redrawn.
+	for (const QSize size : {QSize(40, 20), QSize(22, 60)}) {
+		// Painted again whenever the window is redrawn, and fitted again at every size.
+		area.resize(size);
+		const QRect drawn = area.drawnRect();
+		ASSERT_TRUE(area.contentsRect().contains(drawn)) << size.width();
+		EXPECT_EQ(drawn.width(), 2 * drawn.height()) << size.width();
 		const QImage shot = area.grab().toImage();
-		const QPoint origin = area.contentsRect().topLeft();
-		for (int x = 0; x < 8; ++x)
-			for (int y = 0; y < 4; ++y)
-				EXPECT_EQ(QColor(shot.pixel(origin + QPoint(x, y))), QColor(x < 4 ? Qt::black : Qt::white))
-					<< x << "," << y;
-		EXPECT_NE(QColor(shot.pixel(origin + QPoint(8, 0))), QColor(Qt::white));
-		EXPECT_NE(QColor(shot.pixel(origin + QPoint(0, 4))), QColor(Qt::black));
+		const QRect client = area.contentsRect();
+		for (int x = client.left(); x <= client.right(); ++x)
+			for (int y = client.top(); y <= client.bottom(); ++y) {
+				const QColor shown(shot.pixel(x, y));
+				if (!drawn.contains(x, y))
+					EXPECT_TRUE(shown != QColor(Qt::black) && shown != QColor(Qt::white)) << x << "," << y;
+				else
+					EXPECT_EQ(shown, QColor(x <= drawn.center().x() ? Qt::black : Qt::white)) << x << "," << y;
+			}
 	}
-	EXPECT_EQ(area.drawnSize(), QSize(8, 4));
-}
-
-TEST(PictureArea, ClipsAHugeDrawnSizeToTheArea)
-{
-	app_test::GuiApp();
-	vestrel::PictureArea area;
-	area.resize(30, 30);
-	QImage image(1, 1, QImage::Format_RGB32);
-	image.fill(qRgb(255, 0, 0));
-	area.ShowPicture(image, 2000000000, 28);
-	const QImage shot = area.grab().toImage();
-	EXPECT_EQ(QColor(shot.pixel(area.contentsRect().center())), QColor(Qt::red));
 }

@@ -64,9 +64,40 @@ Expected RunStill(const QString& path)
 							 [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
 								 ++expected.attempts;
 								 expected.outcome = outcome;
-								 expected.picture = vestrel::ToQImage(picture);
+								 expected.picture = vestrel::ToQImageWithMarks(picture, outcome.points);
 							 });
 	return expected;
+}
+
+/// The bounding box of the pixels in the mark colour inside `within`; empty when there are none.
+QRect MarkBox(const QImage& image, const QRect& within)
+{
+	const QRgb mark = qRgb(vestrel::kMarkColour.red, vestrel::kMarkColour.green, vestrel::kMarkColour.blue);
+	QRect box;
+	for (int y = within.top(); y <= within.bottom(); ++y)
+		for (int x = within.left(); x <= within.right(); ++x)
+			if ((image.pixel(x, y) & RGB_MASK) == (mark & RGB_MASK))
+				box |= QRect(x, y, 1, 1);
+	return box;
+}
+
+/// The shown marks lie where the picture's marks lie, scaled and moved as the picture is: none is cut off.
+void ExpectMarksFollow(vestrel::PictureArea& area, const char* name)
+{
+	const QImage& picture = area.picture();
+	const QRect marks = MarkBox(picture, picture.rect());
+	ASSERT_FALSE(marks.isEmpty()) << name;
+	const QRect drawn = area.drawnRect();
+	const QRect shown = MarkBox(area.grab().toImage(), drawn);
+	const double scale = double(drawn.width()) / picture.width();
+	const QRect expected(QPoint(drawn.left() + int(marks.left() * scale), drawn.top() + int(marks.top() * scale)),
+						 QPoint(drawn.left() + int((marks.right() + 1) * scale) - 1,
+								drawn.top() + int((marks.bottom() + 1) * scale) - 1));
+	const int slack = 1 + int(1 / scale);
+	EXPECT_NEAR(shown.left(), expected.left(), slack) << name;
+	EXPECT_NEAR(shown.right(), expected.right(), slack) << name;
+	EXPECT_NEAR(shown.top(), expected.top(), slack) << name;
+	EXPECT_NEAR(shown.bottom(), expected.bottom(), slack) << name;
 }
 
 void ExpectShowsDecodedSample(const char* name)
@@ -86,12 +117,10 @@ void ExpectShowsDecodedSample(const char* name)
 	statuses << kDecoded;
 	EXPECT_EQ(dialog.shownStatuses, statuses);
 
-	// The picture of the successful attempt, marks included, at the area's outer height.
+	// The picture of the successful attempt, marks included, shown whole.
 	const vestrel::PictureArea* area = dialog.pictureArea();
 	EXPECT_EQ(area->picture(), expected.picture);
-	const uint32_t cy = uint32_t(area->height());
-	EXPECT_EQ(area->drawnSize(),
-			  QSize(int(cy * uint32_t(expected.picture.width()) / uint32_t(expected.picture.height())), int(cy)));
+	EXPECT_TRUE(app_test::ShownWhole(*area));
 }
 
 } // namespace
@@ -191,18 +220,91 @@ TEST(StillDecode, FilesThatAreNoPictureSayWhyAndPaintNothing)
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("not a bitmap"));
 }
 
-TEST(StillDecode, PictureWhoseWidthTruncatesToZeroIsNotPainted)
+TEST(StillDecode, WideTallAndSquarePicturesShowWholeWithTheirMarksAtEverySize)
+{
+	using testing_support::Convert;
+	using testing_support::TempPath;
+	const auto code128 =
+		testing_support::Zint({"-b", "20", "--scale=2", "-d", "VESTREL-WIDE-0123456789"}, TempPath(".png"));
+	const auto qr = testing_support::Zint({"-b", "58", "--scale=4", "-d", "Vestrel square"}, TempPath(".png"));
+	const struct
+	{
+		const char* name;
+		std::filesystem::path symbol;
+		std::vector<std::string> shape;
+		QString text;
+	} cases[] = {
+		{"wide", code128, {"-bordercolor", "white", "-border", "20"}, QStringLiteral("VESTREL-WIDE-0123456789")},
+		{"tall",
+		 qr,
+		 {"-gravity", "center", "-background", "white", "-extent", "208x832"},
+		 QStringLiteral("Vestrel square")},
+		{"square", qr, {"-bordercolor", "white", "-border", "20"}, QStringLiteral("Vestrel square")},
+	};
+	for (const auto& c : cases) {
+		// 24 bits, so that the marks keep their colour in the picture itself.
+		const auto file = TempPath(".bmp");
+		std::vector<std::string> args{c.symbol.string()};
+		args.insert(args.end(), c.shape.begin(), c.shape.end());
+		args.insert(args.end(), {"-type", "TrueColor", "BMP3:" + file.string()});
+		Convert(args);
+		StillDialog dialog(QString::fromStdString(file.string()));
+		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+		ASSERT_EQ(TextOf(dialog, IDC_EDIT_RESULT), c.text) << c.name;
+		vestrel::PictureArea& area = *dialog.pictureArea();
+		const QSize first = dialog.size();
+		for (const QSize size : {first, first + QSize(400, 200), dialog.minimumSize()}) {
+			dialog.resize(size);
+			ASSERT_TRUE(app_test::WaitUntil([&] { return dialog.size() == size; })) << c.name;
+			app_test::ServeEvents();
+			EXPECT_TRUE(app_test::ShownWhole(area)) << c.name << " at " << size.width() << "x" << size.height();
+			ExpectMarksFollow(area, c.name);
+		}
+	}
+}
+
+TEST(StillDecode, MarksKeepTheirColourOnOneBitAndGreyPictures)
+{
+	const auto qr =
+		testing_support::Zint({"-b", "58", "--scale=4", "-d", "Vestrel marks"}, testing_support::TempPath(".png"));
+	const struct
+	{
+		const char* type;
+		std::vector<std::string> edit;
+	} kinds[] = {{"1-bit", {"-type", "Bilevel"}},
+				 {"grey", {"-blur", "0x0.6", "-colorspace", "Gray", "-type", "Palette"}}};
+	for (const auto& [type, edit] : kinds) {
+		const auto file = testing_support::TempPath(".bmp");
+		std::vector<std::string> args{qr.string(), "-bordercolor", "white", "-border", "20"};
+		args.insert(args.end(), edit.begin(), edit.end());
+		args.push_back("BMP3:" + file.string());
+		testing_support::Convert(args);
+		ASSERT_TRUE(kit::LoadBmp(file).hasPalette()) << type;
+		StillDialog dialog(QString::fromStdString(file.string()));
+		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+		ASSERT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel marks")) << type;
+		vestrel::PictureArea& area = *dialog.pictureArea();
+		// Three finder patterns: the marks span most of the symbol, in the mark colour, shown where they lie.
+		const QRect marks = MarkBox(area.picture(), area.picture().rect());
+		EXPECT_GT(marks.width(), area.picture().width() / 2) << type;
+		ExpectMarksFollow(area, type);
+	}
+}
+
+TEST(StillDecode, PictureOfAPixelsWidthShowsAsASliver)
 {
 	StillDialog probe{QString()};
 	const int areaHeight = probe.pictureArea()->height();
-	// 1 pixel wide and taller than the area: cy × width ÷ height is 0 at every scale.
+	// 1 pixel wide and taller than the area: the design drew nothing, for cy × width ÷ height is 0.
 	const auto tall = testing_support::TempPath(".bmp");
 	testing_support::Convert(
 		{"-size", "1x" + std::to_string(areaHeight * 3), "xc:white", "-type", "TrueColor", "BMP3:" + tall.string()});
 	StillDialog dialog(QString::fromStdString(tall.string()));
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kNotFound);
-	EXPECT_TRUE(dialog.pictureArea()->picture().isNull());
+	const vestrel::PictureArea* area = dialog.pictureArea();
+	EXPECT_FALSE(area->picture().isNull());
+	EXPECT_EQ(area->drawnRect().size(), QSize(1, area->contentsRect().height()));
 }
 
 TEST(StillDecode, TickedDecoderPlugInAnswersInsteadOfTheBuiltInEngines)

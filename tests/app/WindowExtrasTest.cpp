@@ -64,9 +64,11 @@ QString Path(const std::filesystem::path& path)
 QImage ExpectedPicture(const std::filesystem::path& file)
 {
 	QImage painted;
-	vestrel::DecodeStillPicture(vestrel::LoadFile(file.string()).picture, {nullptr, vestrel::TextMode::Ansi},
-								[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome&,
-									const kit::Picture& picture) { painted = vestrel::ToQImage(picture); });
+	vestrel::DecodeStillPicture(
+		vestrel::LoadFile(file.string()).picture, {nullptr, vestrel::TextMode::Ansi},
+		[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+			painted = vestrel::ToQImageWithMarks(picture, outcome.points);
+		});
 	return painted.convertToFormat(QImage::Format_RGB32);
 }
 

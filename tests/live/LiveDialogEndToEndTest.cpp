@@ -78,7 +78,7 @@ TEST_F(LiveDialogEndToEnd, PlugInFramesShowTheTextKeepItAndStop)
 	EXPECT_TRUE(LiveControlsEnabled(dialog, false));
 	const vestrel::PictureArea* area = dialog.pictureArea();
 	EXPECT_EQ(area->picture().size(), QSize(640, 480));
-	EXPECT_EQ(area->drawnSize().height(), std::min(area->OuterHeight(), 480));
+	EXPECT_TRUE(app_test::ShownWhole(*area));
 
 	// The QR Code leaves the scene: the text stays, the status empties.
 	ASSERT_TRUE(camera.Configure({BlankScene()}));
