@@ -97,8 +97,9 @@ GrayImage AttemptPicture(GrayImage loaded, double scale, ThoroughFilter filter, 
 // of the symbol, so no count of agreeing lines tells it from a true one. At twice the scale the same filter meets
 // the bars at another grain, and a check digit that fits by chance twice is rare; ITF has none, so there the second
 // reading must also hold on lines apart. On 16,000 seeded hard pictures (bench/wrong_text.sh) this took the thorough
-// stage's 1-D texts from 1,198 right and 21 wrong to 894 right and none. Half the scale kept 241 right and one
-// wrong; asking every symbology for lines apart at twice the scale kept 837 and lost heavily blurred EAN-8 and UPC-E.
+// stage's 1-D texts from 1,198 right and 21 wrong to 970 right and none (later attempts reading some it refused).
+// Half the scale confirmed fewer and let a wrong one through; asking every symbology for lines apart at twice the
+// scale lost heavily blurred EAN-8 and UPC-E.
 bool ReadAtTwiceTheScale(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOutcome& outcome,
 						 const DecodeOptions& options, DecodeBuffers& buffers)
 {
