@@ -75,6 +75,7 @@ int PixelSize(int format)
 	case VESTREL_PIXELS_GREY8:
 		return 1;
 	case VESTREL_PIXELS_RGB24:
+	case VESTREL_PIXELS_BGR24:
 		return 3;
 	case VESTREL_PIXELS_BGRA32:
 	case VESTREL_PIXELS_RGBA32:

@@ -141,6 +141,8 @@ PixelLayout LayoutOf(vestrel_pixel_format format)
 		return PixelLayout::Bgra32;
 	case VESTREL_PIXELS_RGBA32:
 		return PixelLayout::Rgba32;
+	case VESTREL_PIXELS_BGR24:
+		return PixelLayout::Bgr24;
 	}
 	return PixelLayout::Grey8;
 }

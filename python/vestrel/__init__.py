@@ -36,7 +36,10 @@ __all__ = [
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
 _EAN_ADDON_MODES = {"ignore": 0, "read": 1, "require": 2}
 _CODE39_MODES = {"standard": 0, "extended": 1}
-_GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
+_GREY8, _RGB24, _BGRA32, _RGBA32, _BGR24 = 0, 1, 2, 3, 4
+# The colour layouts of an array by its channel order and its number of channels.
+_COLOUR_LAYOUTS = {("rgb", 3): _RGB24, ("bgr", 3): _BGR24, ("rgb", 4): _RGBA32, ("bgr", 4): _BGRA32}
+_CHANNEL_ORDERS = ("rgb", "bgr")
 _ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
 # pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
@@ -414,28 +417,29 @@ def _options(text_mode, formats, max_symbols, try_rotate, thorough, ean_addon, c
         raise
 
 
-def _pixel_layout(shape):
+def _pixel_layout(shape, channels):
     if len(shape) == 2:
         return _GREY8, 1
     if len(shape) == 3 and shape[2] in (3, 4):
-        return (_RGB24, 3) if shape[2] == 3 else (_RGBA32, 4)
+        return _COLOUR_LAYOUTS[channels, shape[2]], shape[2]
     raise ValueError(f"an array of H x W, H x W x 3 or H x W x 4 uint8 is needed, not {tuple(shape)}")
 
 
-def _decode_array(options, array, out):
+def _decode_array(options, array, out, channels):
     import numpy
 
     array = numpy.asarray(array)
     if array.dtype != numpy.uint8:
         raise ValueError(f"a uint8 array is needed, not {array.dtype}")
-    layout, size = _pixel_layout(array.shape)
+    layout, size = _pixel_layout(array.shape, channels)
     height, width = array.shape[:2]
     if not height or not width:
         raise ValueError(f"an empty array ({width}x{height} pixels) holds no picture")
     if height * width > _MAX_PIXELS:
         # The library's own words for the same refusal.
         raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
-    # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed.
+    # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed. A packed array, a
+    # C-contiguous grey frame first of all, is read where it lies.
     if array.strides[0] <= 0 or array.strides[1] != size or (array.ndim == 3 and array.strides[2] != 1):
         array = numpy.ascontiguousarray(array)
     pointer = array.ctypes.data_as(ctypes.c_void_p)
@@ -474,6 +478,7 @@ def read(
     ean_addon: typing.Literal["ignore", "read", "require"] = "ignore",
     code39: typing.Literal["standard", "extended"] = "standard",
     plugin: bool = False,
+    channels: typing.Literal["rgb", "bgr"] = "rgb",
     all: bool | None = None,
 ) -> Result:
     """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array (H x W grey,
@@ -485,13 +490,17 @@ def read(
     short list is faster), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five
     attempts alone, as vestrel-cli --fast), ``ean_addon`` ("ignore", "read": appended to the text and in
     Symbol.addon, "require": EAN/UPC without one not reported), ``code39`` ("standard", "extended": full ASCII,
-    "+A+B" read as "ab") and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is
-    ``max_symbols=1``, as the first version had it.
+    "+A+B" read as "ab") and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1). ``channels`` is
+    the colour order of an array's H x W x 3 or x 4 pixels: "rgb" (the default: NumPy arrays of PIL images,
+    imageio) or "bgr" for OpenCV's frames (``cv2.imread``, ``VideoCapture.read``: BGR or BGRA). A grey H x W array
+    is the fastest input of all: a C-contiguous one is read where it lies, and needs no colour conversion.
+    ``all=False`` is ``max_symbols=1``, as the first version had it.
 
     Returns a Result, a sequence of the symbols found, empty with the reason when there is none. Raises TypeError
     or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
     PermissionError or IsADirectoryError (OSError subclasses) for a path that cannot be read, and vestrel.Error
     for any other source that is no picture that can be read."""
+    _mode("channels", channels, dict.fromkeys(_CHANNEL_ORDERS))
     options = _options(
         text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, ean_addon, code39, plugin
     )
@@ -507,7 +516,7 @@ def read(
         elif type(source).__module__.startswith("PIL.") and hasattr(source, "tobytes"):
             status, keep = _decode_image(options, source, out)
         elif hasattr(source, "__array_interface__"):
-            status, keep = _decode_array(options, source, out)
+            status, keep = _decode_array(options, source, out, channels)
         else:
             raise TypeError(f"cannot read a picture from {type(source).__name__}")
         if not result:

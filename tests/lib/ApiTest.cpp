@@ -164,7 +164,8 @@ TEST(Api, PixelInputsAgreeWithTheFile)
 		int size;
 	};
 	for (const Layout layout : {Layout{VESTREL_PIXELS_GREY8, "gray", 1}, Layout{VESTREL_PIXELS_RGB24, "rgb", 3},
-								Layout{VESTREL_PIXELS_BGRA32, "bgra", 4}, Layout{VESTREL_PIXELS_RGBA32, "rgba", 4}}) {
+								Layout{VESTREL_PIXELS_BGR24, "bgr", 3}, Layout{VESTREL_PIXELS_BGRA32, "bgra", 4},
+								Layout{VESTREL_PIXELS_RGBA32, "rgba", 4}}) {
 		for (const std::size_t padding : {std::size_t{0}, std::size_t{13}}) {
 			SCOPED_TRACE(std::string(layout.magick) + " padding " + std::to_string(padding));
 			const Pixels pixels = QrPixels(layout.magick, layout.size, padding);

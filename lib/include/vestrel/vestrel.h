@@ -37,12 +37,15 @@ typedef enum vestrel_text_mode {
 	VESTREL_TEXT_ANSI = 2 /**< the legacy code page of the locale (LANG=zh_CN.UTF-8 reads GB18030) */
 } vestrel_text_mode;
 
-/** Raw pixel layouts: rows top-down, each `stride` bytes apart. Alpha is ignored. */
+/** Raw pixel layouts: rows top-down, each `stride` bytes apart. Alpha is ignored. Grey is the fastest: a camera
+ *  frame's luma plane needs no conversion. */
 typedef enum vestrel_pixel_format {
 	VESTREL_PIXELS_GREY8 = 0,
 	VESTREL_PIXELS_RGB24 = 1,
 	VESTREL_PIXELS_BGRA32 = 2,
-	VESTREL_PIXELS_RGBA32 = 3
+	VESTREL_PIXELS_RGBA32 = 3,
+	/** OpenCV's order; a library without the VESTREL_1.1 functions refuses it as an argument. */
+	VESTREL_PIXELS_BGR24 = 4
 } vestrel_pixel_format;
 
 /** EAN/UPC 2- and 5-digit add-on symbols, as vestrel-cli's --ean-addon. */
