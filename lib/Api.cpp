@@ -332,4 +332,13 @@ int vestrel_result_sequence(const vestrel_result* result, size_t index, int* cou
 	return symbol ? symbol->sequenceIndex : -1;
 }
 
+const int* vestrel_result_parts(const vestrel_result* result, size_t index, size_t* count)
+{
+	const auto* symbol = SymbolAt(result, index);
+	const bool joined = symbol && !symbol->parts.empty();
+	if (count)
+		*count = joined ? symbol->parts.size() : 0;
+	return joined ? symbol->parts.data() : nullptr;
+}
+
 } // extern "C"

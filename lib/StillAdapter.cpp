@@ -88,6 +88,7 @@ Symbol SymbolOf(const FoundSymbol& found)
 	symbol.attemptName = found.name;
 	symbol.scale = found.scale;
 	symbol.rotation = found.rotation;
+	symbol.parts = found.parts;
 	if (found.part.index >= 0 && found.parts.empty()) {
 		symbol.sequenceIndex = found.part.index;
 		symbol.sequenceCount = found.part.count;

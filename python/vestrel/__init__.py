@@ -124,6 +124,9 @@ _result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void
 _result_attempt_name = _declare("vestrel_result_attempt_name", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
 _result_rotation = _declare("vestrel_result_rotation", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
+_result_parts = _declare(
+    "vestrel_result_parts", ctypes.POINTER(ctypes.c_int), ctypes.c_void_p, ctypes.c_size_t, _c_size_p
+)
 _result_sequence = _declare(
     "vestrel_result_sequence",
     ctypes.c_int,
@@ -267,7 +270,8 @@ class Symbol:
     ``attempt_index`` (0-4, from 5 on a thorough one) and its ``scale``, the ``rotation`` (0, or 90 when found
     on the turned picture), and the ``sequence``, a Sequence when the symbol is one part of a structured-append
     sequence found alone (its text is that part's only), else None, and the ``addon``, an EAN/UPC add-on's digits
-    when read with ean_addon (they end the text too), else None."""
+    when read with ean_addon (they end the text too), else None; ``parts``, for a sequence whose every part was
+    found and put together into one text, the parts' indexes from 0, else None."""
 
     __slots__ = (
         "format",
@@ -280,6 +284,7 @@ class Symbol:
         "rotation",
         "sequence",
         "addon",
+        "parts",
     )
 
     format: str
@@ -292,6 +297,7 @@ class Symbol:
     rotation: int
     sequence: Sequence | None
     addon: str | None
+    parts: list[int] | None
 
     def __init__(
         self,
@@ -305,10 +311,11 @@ class Symbol:
         rotation: int,
         sequence: Sequence | None = None,
         addon: str | None = None,
+        parts: list[int] | None = None,
     ) -> None:
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
         self.attempt, self.attempt_index, self.scale, self.rotation = attempt, attempt_index, scale, rotation
-        self.sequence, self.addon = sequence, addon
+        self.sequence, self.addon, self.parts = sequence, addon, parts
 
     def __repr__(self) -> str:
         points = ", ".join(f"({x:g}, {y:g})" for x, y in self.points)
@@ -366,6 +373,12 @@ def _sequence(result, index):
     return Sequence(place, count.value or None, name.value.decode("utf-8", "replace") if name.value else None)
 
 
+def _parts(result, index):
+    count = ctypes.c_size_t()
+    values = _result_parts(result, index, ctypes.byref(count))
+    return [values[i] for i in range(count.value)] or None
+
+
 def _symbol(result, index):
     count = ctypes.c_size_t()
     values = _result_points(result, index, ctypes.byref(count))
@@ -381,6 +394,7 @@ def _symbol(result, index):
         _result_rotation(result, index),
         _sequence(result, index),
         _result_addon(result, index).decode() or None,
+        _parts(result, index),
     )
 
 

@@ -78,6 +78,27 @@ def test_every_source_kind_reads_the_same_symbol(kind):
     assert (symbol.attempt, symbol.points) == (reference.attempt, reference.points)
 
 
+def coloured_qr(order, channels):
+    """The QR sample in two colours whose greys swap when red and blue do: read in the wrong order, the symbol
+    comes out inverted, which the five attempts do not read."""
+    dark = numpy.asarray(Image.open(QR).convert("L")) < 128
+    ink, paper = [0, 90, 255, 255], [255, 90, 0, 255]
+    pixels = numpy.where(dark[..., None], ink[:channels], paper[:channels]).astype(numpy.uint8)
+    return numpy.ascontiguousarray(pixels[..., [2, 1, 0, 3][:channels]]) if order == "bgr" else pixels
+
+
+@pytest.mark.parametrize("channels", [3, 4])
+def test_bgr_arrays_read_as_the_same_picture_in_rgb(channels):
+    rgb = vestrel.read(coloured_qr("rgb", channels), thorough=False)
+    bgr = vestrel.read(coloured_qr("bgr", channels), channels="bgr", thorough=False)
+    assert [(s.text, s.points, s.attempt) for s in bgr] == [(s.text, s.points, s.attempt) for s in rgb]
+    assert rgb.symbols and rgb[0].text == QR_TEXT
+    # The order is what tells them apart: OpenCV's frame taken as RGB is another picture.
+    assert not vestrel.read(coloured_qr("bgr", channels), thorough=False)
+    with pytest.raises(ValueError, match="channels must be one of rgb, bgr"):
+        vestrel.read(coloured_qr("rgb", channels), channels="BGR")
+
+
 def damaged_pdf417(tmp_path):
     png = zint(tmp_path, "pdf.png", "-b", "55", "--secure=0", "--scale=2", "-d",
                "Vestrel damaged PDF417 test text 0123456789 abcdefghij")

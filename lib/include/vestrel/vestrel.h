@@ -157,6 +157,11 @@ VESTREL_API int vestrel_result_rotation(const vestrel_result* result, size_t ind
  *  whole included; -1, 0 and NULL past the end. */
 VESTREL_API int vestrel_result_sequence(const vestrel_result* result, size_t index, int* count, const char** id);
 
+/** For symbol `index` put together from every part of a structured-append sequence (with more than one symbol
+ *  asked for), the indexes of its parts from 0 in the order of its text, their number to `count` when not NULL;
+ *  NULL and 0 for any other symbol and past the end. */
+VESTREL_API const int* vestrel_result_parts(const vestrel_result* result, size_t index, size_t* count);
+
 #ifdef __cplusplus
 }
 #endif
