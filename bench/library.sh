@@ -166,7 +166,23 @@ PY
 fi
 
 wanted batch || exit 0
-echo "== Dask batch on two local workers against vestrel-cli -j 2 (200 pictures, seconds)"
+# 200 small pictures (where a task per file would cost more than its decoding) and 20 large ones (12 MP).
+batch_run() {
+	local name=$1 folder=$2
+	local files=("$folder"/*.png)
+	local start cli dask
+	start=$(date +%s.%N)
+	"$build/cli/vestrel-cli" -j 2 --json "${files[@]}" >"$dir/cli-$name.jsonl" || true
+	cli=$(echo "$(date +%s.%N) - $start" | bc)
+	start=$(date +%s.%N)
+	/usr/bin/python3 "$here/examples/batch_dask.py" --workers 2 "$folder" >"$dir/dask-$name.jsonl" 2>/dev/null || true
+	dask=$(echo "$(date +%s.%N) - $start" | bc)
+	local same=differ
+	cmp -s "$dir/cli-$name.jsonl" "$dir/dask-$name.jsonl" && same="the same bytes"
+	echo "$name: vestrel-cli -j 2: ${cli} s, batch_dask.py --workers 2: ${dask} s (cluster start included)," \
+		"ratio $(echo "scale=3; $dask / $cli" | bc); lines: $same"
+}
+echo "== Dask batch on two local workers against vestrel-cli -j 2 (seconds)"
 batch=$dir/batch
 if [ ! -d "$batch" ]; then
 	mkdir -p "$batch"
@@ -174,11 +190,10 @@ if [ ! -d "$batch" ]; then
 		zint -b 58 --quietzones --scale=4 -d "batch picture $i" --output="$batch/$(printf %04d "$i").png" >/dev/null
 	done
 fi
-files=("$batch"/*.png)
-start=$(date +%s.%N)
-"$build/cli/vestrel-cli" -j 2 --json "${files[@]}" >"$dir/cli.jsonl" || true
-cli=$(echo "$(date +%s.%N) - $start" | bc)
-start=$(date +%s.%N)
-/usr/bin/python3 "$here/examples/batch_dask.py" --workers 2 "$batch" >"$dir/dask.jsonl" 2>/dev/null || true
-dask=$(echo "$(date +%s.%N) - $start" | bc)
-echo "vestrel-cli -j 2: ${cli} s, batch_dask.py --workers 2: ${dask} s (cluster start included), ratio $(echo "scale=3; $dask / $cli" | bc)"
+large=$dir/batch-large
+if [ ! -d "$large" ]; then
+	mkdir -p "$large"
+	for i in $(seq 0 19); do cp "$twelve" "$large/$(printf %02d "$i").png"; done
+fi
+batch_run "200 small" "$batch"
+batch_run "20 large (4000x3000)" "$large"

@@ -12,6 +12,7 @@ import collections.abc
 import ctypes
 import enum
 import errno
+import math
 import os
 import stat
 import typing
@@ -26,6 +27,7 @@ __all__ = [
     "Result",
     "Symbol",
     "Sequence",
+    "Rect",
     "Error",
     "FileNotFoundError",
     "PermissionError",
@@ -263,6 +265,15 @@ class Sequence(typing.NamedTuple):
 Point = typing.Tuple[float, float]
 
 
+class Rect(typing.NamedTuple):
+    """The upright rectangle around a symbol's points, in the input's pixels, as OpenCV draws one."""
+
+    x: float
+    y: float
+    width: float
+    height: float
+
+
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
     ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` that found it by name ("five:0" to
@@ -316,6 +327,30 @@ class Symbol:
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
         self.attempt, self.attempt_index, self.scale, self.rotation = attempt, attempt_index, scale, rotation
         self.sequence, self.addon, self.parts = sequence, addon, parts
+
+    @property
+    def bounds(self) -> Rect | None:
+        """The upright rectangle around the points (``cv2.rectangle(frame, bounds[:2], ...)``); None without
+        points."""
+        if not self.points:
+            return None
+        xs, ys = [x for x, _ in self.points], [y for _, y in self.points]
+        return Rect(min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+
+    @property
+    def orientation(self) -> int | None:
+        """The direction the symbol reads in, degrees clockwise from the picture's rows (0 upright, 90 reading
+        down), as zxing-cpp's Position.orientation: from the left edge's middle to the right edge's; None with
+        fewer than two points."""
+        points = self.points
+        if len(points) < 2:
+            return None
+        if len(points) == 4:
+            (x0, y0), (x1, y1), (x2, y2), (x3, y3) = points
+            dx, dy = (x1 + x2) - (x0 + x3), (y1 + y2) - (y0 + y3)
+        else:
+            dx, dy = points[1][0] - points[0][0], points[1][1] - points[0][1]
+        return round(math.degrees(math.atan2(dy, dx)))
 
     def __repr__(self) -> str:
         points = ", ".join(f"({x:g}, {y:g})" for x, y in self.points)

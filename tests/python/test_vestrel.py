@@ -434,6 +434,21 @@ def test_the_gil_is_free_while_decoding(tmp_path):
     assert longest < took[0] / 2, (longest, took[0])
 
 
+@pytest.mark.parametrize("turn, orientation", [(0, 0), (90, 90), (180, 180), (270, -90)])
+@pytest.mark.parametrize("symbology", ["58", "20"])
+def test_orientation_and_bounds_follow_the_symbol(tmp_path, symbology, turn, orientation):
+    upright = vestrel.read(zint(tmp_path, "upright.png", "-b", symbology, "--scale=3", "-d", "orient"))[0]
+    turned = vestrel.read(zint(tmp_path, "turned.png", "-b", symbology, "--scale=3", f"--rotate={turn}", "-d",
+                               "orient"), try_rotate=True)[0]
+    assert turned.orientation == orientation
+    x, y, width, height = turned.bounds
+    assert (x, y, x + width, y + height) == (min(p[0] for p in turned.points), min(p[1] for p in turned.points),
+                                             max(p[0] for p in turned.points), max(p[1] for p in turned.points))
+    # A quarter turn swaps the rectangle's sides.
+    sides = (upright.bounds.width, upright.bounds.height)
+    assert (width, height) == (sides if turn % 180 == 0 else sides[::-1])
+
+
 def test_symbols_show_their_points_and_name_their_attempt():
     [symbol] = vestrel.read(QR)
     assert (symbol.attempt, symbol.attempt_index) == ("five:0", 0)
