@@ -26,7 +26,7 @@ class QMenu;
 class QMimeData;
 class QUrl;
 
-namespace kit {
+namespace vestrel::kit {
 class Picture;
 }
 

@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <utility>
 
-namespace kit {
+namespace vestrel::kit {
 
 using vestrel::AdviseHugePages;
 using vestrel::kHugePage;
@@ -124,4 +124,4 @@ void PixelBuffer::reserve(std::size_t size)
 	m_capacity = capacity;
 }
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// Frees a pixel block, or keeps one below a huge page for this thread's next buffer (see PixelBuffer.cpp).
 struct PixelBlockFree
@@ -41,4 +41,4 @@ private:
 	std::size_t m_capacity = 0;
 };
 
-} // namespace kit
+} // namespace vestrel::kit
