@@ -141,6 +141,27 @@ def head(path, status, reason):
     return line + f',"status":{json_string(status)},"reason":{"null" if reason is None else json_string(reason)}'
 
 
+# A chunk closes at this many bytes of files: a large picture takes a task of its own, so that the workers share
+# a few large pictures evenly, while small ones go many to a task and do not pay a task each.
+CHUNK_BYTES = 1 << 20
+
+
+def chunks_of(files, most):
+    """The files in order, in chunks of at most `most` files that pass CHUNK_BYTES with their last file only."""
+    chunk, size = [], 0
+    for path in files:
+        chunk.append(path)
+        try:
+            size += os.stat(path).st_size
+        except OSError:
+            pass  # the worker says why
+        if len(chunk) == most or size >= CHUNK_BYTES:
+            yield chunk
+            chunk, size = [], 0
+    if chunk:
+        yield chunk
+
+
 EMPTY_SYMBOL = '"format":"","text":"","bytes":"","attempt":null,"scale":null,"rotation":null,"points":[]'
 
 
@@ -170,7 +191,7 @@ def main():
     parser.add_argument("paths", nargs="+", metavar="PATH")
     parser.add_argument("--scheduler", help="address of a running scheduler (tcp://host:8786)")
     parser.add_argument("--workers", type=int, default=os.cpu_count(), help="local worker processes")
-    parser.add_argument("--chunk", type=int, default=16, help="files per task")
+    parser.add_argument("--chunk", type=int, default=16, help="most files per task (fewer when they are large)")
     parser.add_argument("--all", action="store_true", help="every symbol of a picture")
     parser.add_argument("--try-rotate", action="store_true", help="also the picture turned by 90 degrees")
     parser.add_argument("--charset", choices=("auto", "utf8", "ansi"), default="auto")
@@ -180,7 +201,7 @@ def main():
     from dask.distributed import Client, LocalCluster
 
     files = list(files_of(args.paths))
-    chunks = [files[i : i + args.chunk] for i in range(0, len(files), max(1, args.chunk))]
+    chunks = list(chunks_of(files, max(1, args.chunk)))
     # vestrel-cli --all reports 16 symbols at most.
     options = {
         "max_symbols": 16 if args.all else 1,

@@ -300,10 +300,10 @@ TEST(Resample, GreyPlaneDoublingMatchesTheRows)
 		const uint32_t h = round < 3 ? 1 + round % 2 : std::uniform_int_distribution<uint32_t>(1, 29)(rng);
 		const Picture source = RandomGreyRamp(rng, w, h);
 		SCOPED_TRACE(testing::Message() << w << "x" << h);
-		ASSERT_TRUE(kit::IsGreyRamp(source));
+		ASSERT_TRUE(vestrel::kit::IsGreyRamp(source));
 		std::vector<uint8_t> plane(std::size_t{w} * h * 4);
-		kit::DoubleGreyPlane(source, plane.data());
-		kit::BilinearRows rows(source, 2 * w, 2 * h);
+		vestrel::kit::DoubleGreyPlane(source, plane.data());
+		vestrel::kit::BilinearRows rows(source, 2 * w, 2 * h);
 		std::vector<uint8_t> line(std::size_t{w} * 6);
 		for (uint32_t t = 0; t < 2 * h; ++t) {
 			rows.TopDownRow(t, line.data());
@@ -321,14 +321,14 @@ TEST(Resample, OnlyAnIdentityGreyPaletteIsARamp)
 {
 	std::mt19937 rng(3);
 	Picture ramp = RandomGreyRamp(rng, 3, 2);
-	EXPECT_TRUE(kit::IsGreyRamp(ramp));
+	EXPECT_TRUE(vestrel::kit::IsGreyRamp(ramp));
 	std::vector<Rgb> tinted = ramp.palette();
 	tinted[200].blue = 201;
 	std::vector<Rgb> shorter(ramp.palette().begin(), ramp.palette().begin() + 16);
 	const Picture others[] = {Picture::CreatePalette(3, 2, 8, tinted), Picture::CreatePalette(3, 2, 8, shorter),
 							  Picture::Create(3, 2), RandomPicture(rng, 3, 2, 4)};
 	for (const Picture& other : others)
-		EXPECT_FALSE(kit::IsGreyRamp(other)) << other.bitsPerPixel() << " bits, " << other.palette().size();
+		EXPECT_FALSE(vestrel::kit::IsGreyRamp(other)) << other.bitsPerPixel() << " bits, " << other.palette().size();
 }
 
 // The nearest-pixel attempts pick their grey from the loaded grey image: the same pixels as the picture's own

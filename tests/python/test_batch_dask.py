@@ -58,6 +58,15 @@ def make_pictures(folder, count):
     return sorted(os.path.join(str(folder), os.fsdecode(name)) for name in os.listdir(os.fsencode(folder)))
 
 
+def test_large_files_take_a_task_of_their_own(tmp_path):
+    sizes = {"a": 10, "b": 10, "big1": batch_dask.CHUNK_BYTES, "c": 10, "d": 10, "e": 10, "f": 10, "big2": 5 << 20}
+    for name, size in sizes.items():
+        (tmp_path / name).write_bytes(b"x" * size)
+    files = [str(tmp_path / name) for name in sizes] + [str(tmp_path / "missing")]
+    chunks = [[Path(f).name for f in chunk] for chunk in batch_dask.chunks_of(files, 3)]
+    assert chunks == [["a", "b", "big1"], ["c", "d", "e"], ["f", "big2"], ["missing"]]
+
+
 def run_both(folder, files, *options):
     cli = subprocess.run([CLI, "-j", "2", "--json", *options, *files], capture_output=True)
     batch = subprocess.run([sys.executable, str(SOURCE / "examples/batch_dask.py"), "--workers", "2", *options,

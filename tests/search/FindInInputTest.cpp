@@ -80,7 +80,7 @@ TEST(FindInInput, EveryKindOfInputGivesTheSameSymbol)
 // The layouts differ only in where red, green and blue lie: the same two colour pixels in each give one picture.
 TEST(FindInInput, EveryColourLayoutGivesTheSameColours)
 {
-	const kit::Rgb left{200, 120, 10}, right{5, 60, 250};
+	const vestrel::kit::Rgb left{200, 120, 10}, right{5, 60, 250};
 	const struct
 	{
 		vestrel::PixelLayout layout;
@@ -91,7 +91,7 @@ TEST(FindInInput, EveryColourLayoutGivesTheSameColours)
 				   {vestrel::PixelLayout::Bgra32, {10, 120, 200, 0, 250, 60, 5, 9}}};
 	for (const auto& l : layouts) {
 		SCOPED_TRACE(int(l.layout));
-		const kit::Picture picture = vestrel::PictureOf({l.bytes.data(), 2, 1, l.bytes.size(), l.layout});
+		const vestrel::kit::Picture picture = vestrel::PictureOf({l.bytes.data(), 2, 1, l.bytes.size(), l.layout});
 		ASSERT_EQ(picture.width(), 2u);
 		EXPECT_TRUE(picture.pixel(0, 0) == left);
 		EXPECT_TRUE(picture.pixel(1, 0) == right);
