@@ -119,7 +119,8 @@ def symbol_members(symbol):
     if symbol.addon:
         members.append(f'"addon":{json_string(symbol.addon)}')
     if symbol.parts:
-        members.append('"parts":[' + ",".join(map(str, symbol.parts)) + "]")
+        # vestrel-cli numbers the parts from 1.
+        members.append('"parts":[' + ",".join(str(part + 1) for part in symbol.parts) + "]")
     elif symbol.sequence:
         index, count, name = symbol.sequence
         of = "null" if count is None else str(count)
