@@ -156,7 +156,7 @@ void COrbiskDlg::PostUpdateData(bool saveAndValidate)
 void COrbiskDlg::OnSysCommand(unsigned nID, qint64)
 {
 	if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-		CAboutDlg about;
+		CAboutDlg about(nullptr, CAboutDlg::Content::About);
 		m_runModal(about);
 		return;
 	}

@@ -8,12 +8,14 @@
 #include "app/Translate.h"
 #include "app/UsageText.h"
 #include "res/Resource.h"
+#include "res/Version.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -108,6 +110,48 @@ TEST(Translation, EnglishDialogsShowNoChineseAndKeepTheVersion)
 	EXPECT_FALSE(HasChinese(usage));
 	EXPECT_EQ(usage.count(QStringLiteral("\r\n")), vestrel::kUsageLineCount);
 	EXPECT_TRUE(usage.contains(QStringLiteral("Website: https://"))) << usage.toStdString();
+}
+
+QString BoxText(vestrel::CAboutDlg& box)
+{
+	box.show();
+	return TextOf(box, IDC_EDIT_USAGE);
+}
+
+TEST(Translation, EnglishHelpAndAboutSpeakOfLinux)
+{
+	English english;
+	ASSERT_TRUE(english.loaded());
+	vestrel::CAboutDlg help;
+	const QString helpText = BoxText(help);
+	EXPECT_EQ(help.windowTitle(), QStringLiteral("Vestrel Help"));
+	for (const char* said : {"Ctrl+O", "Drop a picture", "Paste (Ctrl+V)", "Scan screen", "F1", "Ctrl+Q",
+							 "vestrel-cli", "pkg-config vestrel", "doDecode.so", "camera_dll.so", "Video4Linux"})
+		EXPECT_TRUE(helpText.contains(QString::fromUtf8(said))) << said;
+	for (const char* windows : {".def", "HRESULT", "S_OK", "device manager", "DLL", "BYTE"})
+		EXPECT_FALSE(helpText.contains(QString::fromUtf8(windows))) << windows;
+
+	vestrel::CAboutDlg about(nullptr, vestrel::CAboutDlg::Content::About);
+	const QString aboutText = BoxText(about);
+	EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vestrel"));
+	for (const char* said : {"Vestrel " VESTREL_VERSION, "MIT License", "man vestrel-cli", "https://"})
+		EXPECT_TRUE(aboutText.contains(QString::fromUtf8(said))) << said;
+	EXPECT_NE(aboutText, helpText);
+
+	// Both in the window's face, not the design's Song.
+	app_test::TestDialog window;
+	for (const vestrel::CAboutDlg* box : {&help, &about})
+		EXPECT_EQ(QFontInfo(box->font()).family(), QFontInfo(window.font()).family());
+}
+
+TEST(Translation, ChineseHelpAndAboutKeepTheDesignsUsageText)
+{
+	vestrel::CAboutDlg help;
+	vestrel::CAboutDlg about(nullptr, vestrel::CAboutDlg::Content::About);
+	EXPECT_EQ(BoxText(help), vestrel::BuildUsageText());
+	EXPECT_EQ(BoxText(about), vestrel::BuildUsageText());
+	EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Vestrel"));
+	EXPECT_EQ(help.windowTitle(), QStringLiteral("关于 Vestrel"));
 }
 
 TEST(Translation, NoCaptionIsClippedInEitherLanguage)
