@@ -103,7 +103,7 @@ TEST(Translation, EnglishDialogsShowNoChineseAndKeepTheVersion)
 	for (QAction* action : dialog.systemMenu()->actions())
 		EXPECT_FALSE(HasChinese(action->text())) << action->text().toStdString();
 
-	vestrel::CAboutDlg about;
+	vestrel::CAboutDlg about(nullptr, vestrel::CAboutDlg::Content::About);
 	about.show();
 	EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vestrel"));
 	const QString usage = vestrel::BuildUsageText();
