@@ -9,8 +9,7 @@
 
 namespace vestrel {
 
-CAboutDlg::CAboutDlg(QWidget* parent, Content content)
-	: TemplateDialog(res::kAboutDialog, parent), m_content(content)
+CAboutDlg::CAboutDlg(QWidget* parent, Content content) : TemplateDialog(res::kAboutDialog, parent), m_content(content)
 {
 }
 

@@ -104,8 +104,8 @@ vestrel::SearchOptions WithDeadline(const vestrel::SearchOptions& search, double
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
 					   const vestrel::SearchOptions& search, bool named, const OutputEscaping& escaping,
-					   const std::string& nothingFound,
-					   vestrel::cli::MemoryBudget& budget, vestrel::cli::JobControl& control)
+					   const std::string& nothingFound, vestrel::cli::MemoryBudget& budget,
+					   vestrel::cli::JobControl& control)
 {
 	using namespace vestrel;
 	using namespace vestrel::cli;
@@ -205,8 +205,8 @@ int main(int argc, char** argv)
 	const vestrel::SearchOptions search{decode, args.all, args.tryRotate, {}};
 
 	const bool named = args.files.size() > 1;
-	const std::string nothingFound =
-		vestrel::cli::NothingFoundMessage(vestrel::cli::SpeaksChinese([](const char* name) { return std::getenv(name); }));
+	const std::string nothingFound = vestrel::cli::NothingFoundMessage(
+		vestrel::cli::SpeaksChinese([](const char* name) { return std::getenv(name); }));
 	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.
 	const bool outTerminal = isatty(STDOUT_FILENO) == 1, errTerminal = isatty(STDERR_FILENO) == 1;
 	const OutputEscaping escaping{{.terminal = outTerminal && !args.raw, .lineBreaks = named},

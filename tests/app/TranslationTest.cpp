@@ -125,8 +125,8 @@ TEST(Translation, EnglishHelpAndAboutSpeakOfLinux)
 	vestrel::CAboutDlg help;
 	const QString helpText = BoxText(help);
 	EXPECT_EQ(help.windowTitle(), QStringLiteral("Vestrel Help"));
-	for (const char* said : {"Ctrl+O", "Drop a picture", "Paste (Ctrl+V)", "Scan screen", "F1", "Ctrl+Q",
-							 "vestrel-cli", "pkg-config vestrel", "doDecode.so", "camera_dll.so", "Video4Linux"})
+	for (const char* said : {"Ctrl+O", "Drop a picture", "Paste (Ctrl+V)", "Scan screen", "F1", "Ctrl+Q", "vestrel-cli",
+							 "pkg-config vestrel", "doDecode.so", "camera_dll.so", "Video4Linux"})
 		EXPECT_TRUE(helpText.contains(QString::fromUtf8(said))) << said;
 	for (const char* windows : {".def", "HRESULT", "S_OK", "device manager", "DLL", "BYTE"})
 		EXPECT_FALSE(helpText.contains(QString::fromUtf8(windows))) << windows;

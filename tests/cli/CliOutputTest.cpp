@@ -420,7 +420,7 @@ TEST(CliOutput, VerboseTellsHowEveryAttemptEnded)
 	EXPECT_NE(refused.err.find(head + "attempt 5 (x0.08, 38x11): no symbol found\n"), std::string::npos);
 	// The picture's reason is its most telling attempt's, then the usual line.
 	EXPECT_NE(refused.err.find(head + "symbol found but not verified (PDF417 error correction failed)\n" +
-									  kNothingFound + "\n"),
+							   kNothingFound + "\n"),
 			  std::string::npos)
 		<< refused.err;
 	EXPECT_EQ(JsonLines(RunCli({"--json", damaged}).out).at(0)["reason"], "symbol-not-verified");

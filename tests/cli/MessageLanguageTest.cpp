@@ -1,8 +1,8 @@
 // The language of vestrel-cli's messages: the user's first language that Vestrel speaks, as in the window, with
 // --json's "status" and the exit status the same in every language.
 
-#include "RunCli.h"
 #include "cli/MessageLanguage.h"
+#include "RunCli.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +73,11 @@ TEST(MessageLanguage, OnlyTheMessageFollowsTheLanguage)
 	const std::string blank = testing_support::TempPath(".png").string();
 	testing_support::Convert({"-size", "80x60", "xc:white", blank});
 	Options chinese;
-	chinese.env = {{"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt},
-				   {"LANG", "zh_CN.UTF-8"}};
+	chinese.env = {
+		{"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "zh_CN.UTF-8"}};
 	Options english;
-	english.env = {{"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt},
-				   {"LANG", "en_US.UTF-8"}};
+	english.env = {
+		{"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "en_US.UTF-8"}};
 
 	const Outcome inChinese = RunCli({blank}, chinese);
 	const Outcome inEnglish = RunCli({blank}, english);
