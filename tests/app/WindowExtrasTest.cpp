@@ -29,8 +29,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace vestrel::res;
 using app_test::Click;
@@ -370,16 +372,22 @@ TEST(WindowMenu, PasteAndScanEntriesComeBeforeTheAboutEntry)
 TEST(WindowFocus, StartingALiveRunLeavesTheFocusOnTheStopButton)
 {
 	TestDialog dialog;
+	// A run that lasts until it is stopped: Stop camera is enabled only while one is on.
+	dialog.m_directShowWorker = [](vestrel::LiveDialog& live) {
+		while (!live.StopRequested())
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	};
 	for (int focused : {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_UTF8}) {
-		dialog.OnBnClickedCloseCamera();
+		dialog.OnBnClickedCameraDecode();
 		dialog.GetDlgItem(focused)->setFocus();
 		ASSERT_EQ(dialog.focusWidget(), dialog.GetDlgItem(focused));
 		dialog.DisableLiveControls();
 		EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_BUTTON_CLOSE_CAMERA)) << focused;
 		EXPECT_FALSE(app_test::Control<QLineEdit>(dialog, IDC_EDIT_CONTACT)->hasSelectedText());
+		dialog.OnBnClickedCloseCamera();
 	}
 	// A focus elsewhere stays where it is.
-	dialog.OnBnClickedCloseCamera();
+	dialog.OnBnClickedCameraDecode();
 	dialog.GetDlgItem(IDC_BUTTON_USAGE)->setFocus();
 	dialog.DisableLiveControls();
 	EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_BUTTON_USAGE));
