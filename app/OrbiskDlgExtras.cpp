@@ -14,12 +14,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>

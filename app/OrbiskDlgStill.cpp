@@ -150,14 +150,13 @@ void COrbiskDlg::DecodeStill(StillInput input)
 		// The first symbol ends the design's procedure; the passes after it, each over a picture with the symbols
 		// found painted out, are not shown.
 		bool read = false;
-		options.observer = [&](const AttemptReport& attempt, const DecodeOutcome& outcome, const kit::Picture& picture) {
+		options.observer = [&](const AttemptReport& attempt, const DecodeOutcome& outcome,
+							   const kit::Picture& picture) {
 			if (read)
 				return;
 			read = outcome.success();
-			StillAttemptShown shown{picture.empty() ? QImage() : ToQImageWithMarks(picture, outcome.points),
-									read,
-									UpToZero(outcome.text),
-									SymbologyName(outcome.format),
+			StillAttemptShown shown{picture.empty() ? QImage() : ToQImageWithMarks(picture, outcome.points), read,
+									UpToZero(outcome.text), SymbologyName(outcome.format),
 									QString::fromUtf8(attempt.name.data(), qsizetype(attempt.name.size()))};
 			post([this, shown = std::move(shown)] { ShowStillAttempt(shown); });
 		};

@@ -171,9 +171,9 @@ TEST(EveryCode, SymbologiesInPlainWords)
 	{
 		const char* format;
 		const char* words;
-	} cases[] = {{"QRCode", "QR Code"},          {"DataMatrix", "Data Matrix"}, {"Code128", "Code 128"},
-				 {"EAN-13", "EAN-13"},           {"MicroQRCode", "Micro QR Code"}, {"DataBarExpanded", "GS1 DataBar Expanded"},
-				 {"", "doDecode.so"},           {"SomethingNew", "SomethingNew"}};
+	} cases[] = {{"QRCode", "QR Code"}, {"DataMatrix", "Data Matrix"},    {"Code128", "Code 128"},
+				 {"EAN-13", "EAN-13"},  {"MicroQRCode", "Micro QR Code"}, {"DataBarExpanded", "GS1 DataBar Expanded"},
+				 {"", "doDecode.so"},   {"SomethingNew", "SomethingNew"}};
 	for (const auto& c : cases)
 		EXPECT_EQ(vestrel::SymbologyName(c.format), QString::fromUtf8(c.words)) << c.format;
 }

@@ -441,11 +441,13 @@ TEST(MainDialog, DesktopShortcutsOpenCopyAndHelp)
 TEST(MainDialog, TabFollowsTheLayoutAndPassesTheContactLineBy)
 {
 	TestDialog dialog;
-	const int order[] = {IDC_EDIT_RESULT,          IDC_COMBO_CAMERA,          IDC_BUTTON_REFRESH_CAMERA,
-						 IDC_CHECK_UTF8,           IDC_CHECK_EXT_DECODE_DLL,  IDC_CHECK_EXT_VIDEO_DLL,
-						 IDC_BUTTON_CAMERA_DECODE, IDC_BUTTON_USAGE,          IDC_BUTTON_DECODE_IMAGE,
-						 IDC_CHECK_CAMERA_PROPERTY, IDC_BUTTON_COPY,          IDC_BUTTON_OPEN_LINK,
-						 IDC_BUTTON_SCAN_SCREEN,   IDC_EDIT_RESULT};
+	const int order[] = {IDC_EDIT_RESULT,           IDC_COMBO_CAMERA,
+						 IDC_BUTTON_REFRESH_CAMERA, IDC_CHECK_UTF8,
+						 IDC_CHECK_EXT_DECODE_DLL,  IDC_CHECK_EXT_VIDEO_DLL,
+						 IDC_BUTTON_CAMERA_DECODE,  IDC_BUTTON_USAGE,
+						 IDC_BUTTON_DECODE_IMAGE,   IDC_CHECK_CAMERA_PROPERTY,
+						 IDC_BUTTON_COPY,           IDC_BUTTON_OPEN_LINK,
+						 IDC_BUTTON_SCAN_SCREEN,    IDC_EDIT_RESULT};
 	// Copy and Open link take no focus while disabled, nor Stop camera without a run (the focus test covers
 	// its place in a run).
 	dialog.m_strResult = QStringLiteral("https://example.com");
