@@ -51,6 +51,9 @@ QApplication& GuiApp()
 		static char name[] = "vestrel-app-test";
 		static char* argv[] = {name, nullptr};
 		setenv("QT_QPA_PLATFORM", "offscreen", 0);
+		// A dialog made without TestDialog (the program's own start) keeps its settings in the test's folder,
+		// never in the user's.
+		setenv("XDG_CONFIG_HOME", (testing_support::TempDir() / "config").c_str(), 1);
 		application = std::make_unique<QApplication>(argc, argv);
 	}
 	return *application;
