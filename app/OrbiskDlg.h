@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -209,6 +210,8 @@ private:
 	void ShowStillAttempt(const StillAttemptShown& shown);
 	/// The current run's end: every symbol listed, or why the input gave no picture.
 	void ShowStillEnd(const StillEnd& end);
+	/// Runs the still decode's reports waiting in the mailbox, on the UI thread.
+	Q_INVOKABLE void TakeStillReports();
 	/// Drops whatever a running still decode reports from now on, and ends its busy cursor.
 	void DropStillDecode();
 	/// A row of the symbol list made current: its text in the result box, its marks on the picture.
@@ -239,6 +242,10 @@ private:
 	/// The still decode's input and the picture it loaded, for a new choice in the UTF8 box and the list's marks.
 	StillInput m_shownStill;
 	std::shared_ptr<const kit::Picture> m_stillPicture;
+	/// The still decode's reports, handed from its worker to the UI thread under the mutex (the queued call that
+	/// follows each carries nothing).
+	std::mutex m_stillMutex;
+	std::vector<std::function<void()>> m_stillReports;
 	/// Counts the still decodes asked for on the UI thread; a report of an older one is dropped.
 	unsigned m_stillGeneration = 0;
 	bool m_stillRunning = false;

@@ -139,13 +139,14 @@ void COrbiskDlg::DecodeStill(StillInput input)
 
 	m_still.Submit([this, generation, input = std::move(input), options, plugin, pluginMissing]() mutable {
 		const auto post = [this, generation](auto&& show) {
-			QMetaObject::invokeMethod(
-				this,
-				[this, generation, show = std::forward<decltype(show)>(show)] {
+			{
+				const std::lock_guard lock(m_stillMutex);
+				m_stillReports.push_back([this, generation, show = std::forward<decltype(show)>(show)] {
 					if (generation == m_stillGeneration)
 						show();
-				},
-				Qt::QueuedConnection);
+				});
+			}
+			QMetaObject::invokeMethod(this, "TakeStillReports", Qt::QueuedConnection);
 		};
 		// The first symbol ends the design's procedure; the passes after it, each over a picture with the symbols
 		// found painted out, are not shown.
@@ -173,6 +174,17 @@ void COrbiskDlg::DecodeStill(StillInput input)
 		}
 		post([this, end = std::move(end)] { ShowStillEnd(end); });
 	});
+}
+
+void COrbiskDlg::TakeStillReports()
+{
+	std::vector<std::function<void()>> reports;
+	{
+		const std::lock_guard lock(m_stillMutex);
+		reports.swap(m_stillReports);
+	}
+	for (const std::function<void()>& report : reports)
+		report();
 }
 
 void COrbiskDlg::ShowStillAttempt(const StillAttemptShown& shown)
