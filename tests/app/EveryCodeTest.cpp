@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -255,10 +256,13 @@ TEST(StillRun, ANewRequestReplacesTheRunningOneAndTheLineSaysDecoding)
 
 TEST(StillRun, StopCameraIsEnabledOnlyWhileARunIsOn)
 {
+	std::atomic<bool> running = false;
 	TestDialog dialog;
-	dialog.m_directShowWorker = [](vestrel::LiveDialog& live) {
+	dialog.m_directShowWorker = [&](vestrel::LiveDialog& live) {
+		running = true;
 		while (!live.StopRequested())
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		running = false;
 	};
 	QWidget* stop = dialog.GetDlgItem(IDC_BUTTON_CLOSE_CAMERA);
 	EXPECT_FALSE(stop->isEnabled());
@@ -267,4 +271,6 @@ TEST(StillRun, StopCameraIsEnabledOnlyWhileARunIsOn)
 	app_test::Click(dialog, IDC_BUTTON_CLOSE_CAMERA);
 	EXPECT_FALSE(stop->isEnabled());
 	EXPECT_TRUE(dialog.m_bStopCamera);
+	// The worker asks the dialog until it has seen the stop: it must be gone before the dialog goes.
+	EXPECT_TRUE(app_test::WaitUntil([&] { return !running.load(); }));
 }
