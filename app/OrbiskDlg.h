@@ -29,7 +29,7 @@ class QMimeData;
 class QSettings;
 class QUrl;
 
-namespace kit {
+namespace vestrel::kit {
 class Picture;
 }
 

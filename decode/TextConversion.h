@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 struct TextSegment;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// Gives the rows that Resample(..., ResampleMode::Bilinear) would store, without keeping the picture.
 class BilinearRows
@@ -34,4 +34,4 @@ private:
 /// the source's own plane: this takes it out in place, leaving the source's W × H plane at its start.
 void ShrinkDoubledPlane(uint8_t* plane, uint32_t sourceWidth, uint32_t sourceHeight);
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace kit {
+namespace vestrel::kit {
 
 Picture LoadBmp(std::span<const uint8_t> file)
 {
@@ -55,4 +55,4 @@ Picture LoadBmp(const std::filesystem::path& path)
 	return LoadBmp(std::span<const uint8_t>(bytes));
 }
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <span>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// Decodes a Windows bitmap held in memory; an empty picture on any failure.
 Picture LoadBmp(std::span<const uint8_t> file);
@@ -15,4 +15,4 @@ Picture LoadBmp(std::span<const uint8_t> file);
 /// search/FindInInput); an empty picture on any failure.
 Picture LoadBmp(const std::filesystem::path& path);
 
-} // namespace kit
+} // namespace vestrel::kit

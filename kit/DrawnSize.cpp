@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kit {
+namespace vestrel::kit {
 
 DrawnSize DrawnSizeAtHeight(int areaHeight, int64_t pictureWidth, int64_t pictureHeight, const DrawingBounds& bounds)
 {
@@ -16,4 +16,4 @@ DrawnSize DrawnSizeAtHeight(int areaHeight, int64_t pictureWidth, int64_t pictur
 	return {int(std::clamp<int64_t>(width, 0, bounds.maxWidth)), height};
 }
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// Size a picture is drawn at; 0 in either means nothing is drawn.
 struct DrawnSize
@@ -32,4 +32,4 @@ struct DrawingBounds
 /// three operands are taken as 32-bit unsigned values, as a picture's own sizes are.
 DrawnSize DrawnSizeAtHeight(int areaHeight, int64_t pictureWidth, int64_t pictureHeight, const DrawingBounds& bounds);
 
-} // namespace kit
+} // namespace vestrel::kit

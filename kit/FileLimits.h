@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// No picture the kit can hold needs a larger file: the pixel limit plus room for headers and tables.
 inline constexpr std::size_t kMaxPictureFileBytes = kMaxPixelBytes + (std::size_t{1} << 20);
@@ -14,4 +14,4 @@ inline constexpr std::size_t kMaxPictureFileBytes = kMaxPixelBytes + (std::size_
 /// one, is refused without reading hundreds of megabytes.
 inline constexpr std::size_t kHeadBytes = std::size_t{64} << 10;
 
-} // namespace kit
+} // namespace vestrel::kit

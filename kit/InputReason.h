@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// Why a file, a buffer or pixels gave no picture. Decoding's FailureReason begins with these values, so that a
 /// reader of inputs never needs the decoder's words for them.
@@ -43,4 +43,4 @@ struct InputFailure
 	friend bool operator==(const InputFailure&, const InputFailure&) = default;
 };
 
-} // namespace kit
+} // namespace vestrel::kit

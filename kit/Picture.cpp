@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-namespace kit {
+namespace vestrel::kit {
 
 std::size_t StoredRowBytes(uint32_t width, int bitsPerPixel)
 {
@@ -321,4 +321,4 @@ void Picture::Flip()
 	}
 }
 
-} // namespace kit
+} // namespace vestrel::kit

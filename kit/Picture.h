@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// One colour as the kit hands it out; the byte order of palettes and 24-bit pixels is B, G, R.
 struct Rgb
@@ -120,4 +120,4 @@ private:
 	std::vector<Rgb> m_palette;
 };
 
-} // namespace kit
+} // namespace vestrel::kit

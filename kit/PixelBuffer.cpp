@@ -6,7 +6,7 @@
 #include <new>
 #include <sys/mman.h>
 
-namespace kit {
+namespace vestrel::kit {
 
 using vestrel::AdviseHugePages;
 using vestrel::kHugePage;
@@ -60,4 +60,4 @@ void PixelBuffer::reserve(std::size_t size)
 	m_capacity = capacity;
 }
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// A byte array of a fixed size, not cleared; buffers of 2 MiB and more are aligned to and ask the kernel
 /// for huge pages, so that touching them costs one fault per 2 MiB instead of one per 4 KiB.
@@ -38,4 +38,4 @@ private:
 	std::size_t m_capacity = 0;
 };
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -1,6 +1,6 @@
 #include "PixelView.h"
 
-namespace kit {
+namespace vestrel::kit {
 
 void FillArea(const WritablePixelView& view, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, Rgb colour)
 {
@@ -22,4 +22,4 @@ void FillArea(const WritablePixelView& view, uint32_t left, uint32_t right, uint
 			SetRowIndex(view.row(y), view.bitsPerPixel, x, index);
 }
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// Rows of pixels from the top row down, of bytes `Byte` (const to read, plain to draw into). The stride is
 /// signed, so bottom-up storage is read top-down without turning it. 1, 4 and 8 bits per pixel index
@@ -71,4 +71,4 @@ inline WritablePixelView WritableStoredView(Picture& p)
 /// to it; the bounds lie inside the view.
 void FillArea(const WritablePixelView& view, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom, Rgb colour);
 
-} // namespace kit
+} // namespace vestrel::kit

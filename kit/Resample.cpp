@@ -4,7 +4,7 @@
 
 #include <new>
 
-namespace kit {
+namespace vestrel::kit {
 
 bool ResampleAccepted(const Picture& picture, uint32_t targetWidth, uint32_t targetHeight)
 {
@@ -77,4 +77,4 @@ bool Resample(Picture& picture, uint32_t targetWidth, uint32_t targetHeight, Res
 	return true;
 }
 
-} // namespace kit
+} // namespace vestrel::kit

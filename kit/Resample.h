@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kit {
+namespace vestrel::kit {
 
 enum class ResampleMode { Bilinear, Nearest };
 
@@ -30,4 +30,4 @@ void NearestPlane(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceHe
 /// The picture resampled as Resample does, leaving the source alone; empty when refused.
 Picture Resampled(const Picture& picture, uint32_t targetWidth, uint32_t targetHeight, ResampleMode mode);
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 std::optional<BarShape> BarOf(const BlobMoments& m)
 {
@@ -31,4 +31,4 @@ std::optional<BarShape> BarOf(const BlobMoments& m)
 	return bar;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

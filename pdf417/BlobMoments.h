@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Sums over the pixels of one blob, gathered span by span while it is filled.
 struct BlobMoments
@@ -46,4 +46,4 @@ struct BarShape
 /// The rectangle whose moments match the blob's; nothing for blobs too small to measure.
 std::optional<BarShape> BarOf(const BlobMoments& moments);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

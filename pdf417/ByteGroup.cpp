@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 std::string ByteGroup(std::span<const int> codewords)
 {
@@ -20,4 +20,4 @@ std::string ByteGroup(std::span<const int> codewords)
 	return bytes;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

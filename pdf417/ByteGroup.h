@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Five codewords are a base-900 number written as 6 bytes, most significant first; fewer codewords
 /// are one byte each, the low 8 bits of its value.
 std::string ByteGroup(std::span<const int> codewords);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

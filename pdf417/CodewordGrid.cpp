@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::optional<VerifiedStream> AssembleStream(std::span<const RowReading> reading
 	return stream;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// One row, or part of one, as read: its cluster, its indicators and its data codewords from the left.
 struct RowReading
@@ -32,4 +32,4 @@ struct VerifiedStream
 /// unless the corrected stream checks out.
 std::optional<VerifiedStream> AssembleStream(std::span<const RowReading> readings);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 int PatternKey(int w1, int w2, int w3, int w4, int w5, int w6)
 {
@@ -60,4 +60,4 @@ int LookupCodeword(const char* digits, int cluster)
 	return found != table->end() && found->key == key ? found->value : 0;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -1,7 +1,7 @@
 #include "pdf417/CodewordLookup.h"
 #include "pdf417/StdDataObject.h"
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 bool CStdDataObject::ReadCodewords()
 {
@@ -31,4 +31,4 @@ bool CStdDataObject::ReadCodewords()
 	return true;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

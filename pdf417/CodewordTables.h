@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// One codeword of a cluster: the key of its bar-space pattern and its value plus one.
 struct ClusterEntry
@@ -23,4 +23,4 @@ extern const ClusterTable g_clusterTable3;
 /// Cluster 6 (rows 2, 5, 8, ...).
 extern const ClusterTable g_clusterTable6;
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool IsStopPatternStart(const double* elements)
 	return TValues(elements, t) && t == kStopStart;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

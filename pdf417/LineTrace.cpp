@@ -1,6 +1,6 @@
 #include "pdf417/LineTrace.h"
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 int TraceLine(int x0, int y0, int x1, int y1, std::vector<Point>& points)
 {
@@ -11,4 +11,4 @@ int TraceLine(int x0, int y0, int x1, int y1, std::vector<Point>& points)
 	});
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

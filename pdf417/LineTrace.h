@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Visits the pixels of the line from (x0, y0) to (x1, y1), both ends included, in Bresenham order;
 /// `visit(x, y)` returns false to stop early. Returns max(|x1 - x0|, |y1 - y0|).
@@ -94,4 +94,4 @@ int StepLine(ZXing::PointF from, ZXing::PointF to, int width, int height, Visit&
 /// Lists the pixels of a line (replacing the contents of `points`); returns the index of the last one.
 int TraceLine(int x0, int y0, int x1, int y1, std::vector<Point>& points);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

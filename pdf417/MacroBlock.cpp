@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -78,4 +78,4 @@ MacroBlock ReadMacroBlock(std::span<const int> codewords)
 	return block;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

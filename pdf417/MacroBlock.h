@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// The control block's fields that put a file's symbols back together; the message text does not hold them.
 struct MacroBlock
@@ -20,4 +20,4 @@ struct MacroBlock
 /// missing or out of range, or a stated count it does not fit in, leave segmentIndex at -1.
 MacroBlock ReadMacroBlock(std::span<const int> codewords);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string NumericGroup(std::span<const int> codewords)
 	return decimal.substr(1);
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// The decimal digits of the group: its codewords are the base-900 digits (most significant first) of a
 /// number written as 1 followed by the digits; the number is formed exactly and its leading digit dropped.
 std::string NumericGroup(std::span<const int> codewords);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

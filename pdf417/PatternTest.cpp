@@ -8,7 +8,7 @@
 #include <cmath>
 #include <span>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool CStdDataObject::TestStopPattern(Region& region) const
 	return TestBarPattern(*this, region, kStopPattern, kStopScale);
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Modules in one codeword, and in the start pattern.
 inline constexpr int kCodewordModules = 17;
@@ -37,4 +37,4 @@ constexpr int ModulesFrom(const std::array<int, N>& pattern, std::size_t first)
 
 static_assert(ModulesFrom(kStartPattern, 0) == kCodewordModules);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::string CPdf417Reader::decodeImage()
 	return result;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// A run of decoded bytes and the character set the symbol declared for it, so that text conversion
 /// can honour it.
@@ -57,4 +57,4 @@ private:
 	std::string decodeImage();
 };
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

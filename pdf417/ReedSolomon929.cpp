@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -181,4 +181,4 @@ bool CorrectCodewords(std::span<int> codewords, std::span<const int> erasures, i
 	return true;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -3,7 +3,7 @@
 
 #include <span>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Corrects `codewords` (data first, the `ecCount` error-correction codewords last) in place, with the
 /// positions in `erasures` known to be unread. Succeeds only while 2 × errors + erasures ≤ ecCount − 2,
@@ -11,4 +11,4 @@ namespace pdf417 {
 /// a stream beyond that margin is left as it was and false is returned.
 bool CorrectCodewords(std::span<int> codewords, std::span<const int> erasures, int ecCount);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

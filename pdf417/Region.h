@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// A pixel position in the byte image.
 struct Point
@@ -41,4 +41,4 @@ struct SeedOffset
 	std::int32_t dy = 0;
 };
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

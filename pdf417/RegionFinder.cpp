@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -193,4 +193,4 @@ void CStdDataObject::FillSpan(int x, int y, Region& region)
 	m_fillStack = std::move(stack);
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -66,4 +66,4 @@ int IndicatorRowGroup(int value, int clusterIndex, bool left, const SymbolShape&
 	return value / 30;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// The symbol's size and error-correction level as its row indicators state them.
 struct SymbolShape
@@ -37,4 +37,4 @@ private:
 /// The row group (row / 3) an indicator gives, or -1 when its value does not fit the shape.
 int IndicatorRowGroup(int value, int clusterIndex, bool left, const SymbolShape& shape);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

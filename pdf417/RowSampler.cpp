@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool CStdDataObject::SampleRows(Region h, Region t)
 	return !m_rowList.empty();
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

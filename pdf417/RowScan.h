@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 inline constexpr unsigned char kBlack = 1;
 /// A black pixel already taken into a blob while regions are found; read as black everywhere else.
@@ -160,4 +160,4 @@ inline int SameColourRun(const unsigned char* row, int x, int last, int dir, boo
 	return length;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

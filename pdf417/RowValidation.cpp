@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool ValidateRow(unsigned char* runs, int r, int rowIndex)
 	return true;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

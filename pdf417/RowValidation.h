@@ -1,7 +1,7 @@
 #pragma once
 // Checks one scan line's runs and turns them into a row string.
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Normalises the runs of one scan line (lengths modulo 256, black first, r entries plus the terminating 0)
 /// group by group into codeword element widths. When the line starts with the start pattern and every
@@ -17,4 +17,4 @@ bool GroupPasses(unsigned char* group, bool firstGroup, int rowIndex);
 /// width of 0, and ends it with a zero byte.
 void WriteRowString(unsigned char* runs, int from, int to);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Hands the runs of the pixels a walk visits over a byte image (non-zero = black) to `onRun(length)` as
 /// soon as each ends: first a black run (0 when the first pixel is white), then white and black in turn,
@@ -65,4 +65,4 @@ void ForEachRun(const unsigned char* image, std::size_t stride, int x0, int y0, 
 		image, stride, [&](auto&& visit) { WalkLine(x0, y0, x1, y1, visit); }, onRun);
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

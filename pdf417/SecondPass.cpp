@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -341,4 +341,4 @@ std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::ve
 	return std::nullopt;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

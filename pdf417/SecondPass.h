@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// Finds start and stop bars among the blobs of the last FindRegions by their moments and a tolerant
 /// pattern test, reads every scan line from a start bar up to its first unreadable codeword (towards
@@ -17,4 +17,4 @@ namespace pdf417 {
 /// stream. `corners` receives the symbol's corners (top-left, top-right, bottom-right, bottom-left).
 std::optional<VerifiedStream> ReadSecondPass(const CStdDataObject& data, std::vector<ZXing::PointF>& corners);
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

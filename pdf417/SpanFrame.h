@@ -1,7 +1,7 @@
 #pragma once
 // The pending work of the blob fill, kept on an explicit stack.
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// One pending span of the fill: the row it lies in, its columns, which neighbour row is being
 /// scanned (0 above, 1 below) and the column where that scan resumes. The span that found this one
@@ -19,4 +19,4 @@ struct SpanFrame
 	int parentRight;
 };
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -44,9 +44,9 @@ void CStdDataObject::ImportBitmap(const ZXing::BitMatrix& matrix)
 	}
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 void CStdDataObject::AdoptImage(std::unique_ptr<unsigned char[]> image, int width, int height)
 {
@@ -56,4 +56,4 @@ void CStdDataObject::AdoptImage(std::unique_ptr<unsigned char[]> image, int widt
 	m_nHeight = height;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// From this offset of the decoded text on, the bytes are in the character set of ECI `eci`.
 struct EciChange
@@ -100,4 +100,4 @@ private:
 	}
 };
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -1,7 +1,7 @@
 #include "pdf417/CodewordGrid.h"
 #include "pdf417/StdDataObject.h"
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 bool CStdDataObject::VerifyCodewords()
 {
@@ -37,4 +37,4 @@ void CStdDataObject::LoadStream(const VerifiedStream& stream)
 	}
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

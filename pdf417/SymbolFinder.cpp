@@ -1,7 +1,7 @@
 #include "pdf417/SeedMask.h"
 #include "pdf417/StdDataObject.h"
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 bool CStdDataObject::FindSymbol()
 {
@@ -39,4 +39,4 @@ bool CStdDataObject::FindSymbol()
 	return false;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

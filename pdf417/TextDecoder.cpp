@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 namespace {
 
@@ -187,4 +187,4 @@ bool CStdDataObject::DecodeText()
 	return true;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

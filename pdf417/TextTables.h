@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 /// The four text compaction sub-modes, in table order.
 enum class SubMode : std::uint8_t { Alpha, Lower, Mixed, Punctuation };
@@ -25,4 +25,4 @@ using SubModeTable = std::array<TextEntry, 30>;
 /// Alpha, Lower, Mixed and Punctuation, indexed by SubMode.
 extern const std::array<SubModeTable, 4> g_textTables;
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -1,6 +1,6 @@
 #include "pdf417/TextValue.h"
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 
 int TextValue(int value, SubMode& subMode, std::optional<SubMode>& shift)
 {
@@ -22,4 +22,4 @@ int TextValue(int value, SubMode& subMode, std::optional<SubMode>& shift)
 	return -1;
 }
 
-} // namespace pdf417
+} // namespace vestrel::pdf417

@@ -25,13 +25,13 @@ struct Scene
 };
 
 // A camera-like frame: uneven lighting, sensor noise, and a QR Code in the middle.
-kit::Picture MakePicture(const Scene& scene)
+vestrel::kit::Picture MakePicture(const Scene& scene)
 {
 	const ZXing::BitMatrix qr =
 		ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
 			.setMargin(4)
 			.encode(std::string("https://example.com/vestrel/benchmark?frame=0001"), scene.qrSize, scene.qrSize);
-	kit::Picture picture = kit::Picture::Create(scene.width, scene.height);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(scene.width, scene.height);
 	std::mt19937 random(42);
 	std::uniform_int_distribution<int> noise(-12, 12);
 	const int left = int(scene.width) / 2 - qr.width() / 2;
@@ -54,7 +54,7 @@ kit::Picture MakePicture(const Scene& scene)
 vestrel::Pdf417Reading Pdf417StageOnMatrix(const ZXing::BitMatrix& blackMatrix,
 										   std::vector<vestrel::MarkedPoint>& points)
 {
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	reader.decode(blackMatrix);
 	for (const auto& corner : reader.m_points)
 		points.push_back({static_cast<float>(corner.x), static_cast<float>(corner.y)});
@@ -67,16 +67,16 @@ vestrel::Pdf417Reading Pdf417StageOnMatrix(const ZXing::BitMatrix& blackMatrix,
 const Scene kLive{640, 480, 240, vestrel::DecodeSettings::Live};
 const Scene kStill{2000, 1500, 700, vestrel::DecodeSettings::Still};
 
-const kit::Picture& PictureOf(const Scene& scene)
+const vestrel::kit::Picture& PictureOf(const Scene& scene)
 {
-	static const kit::Picture live = MakePicture(kLive);
-	static const kit::Picture still = MakePicture(kStill);
+	static const vestrel::kit::Picture live = MakePicture(kLive);
+	static const vestrel::kit::Picture still = MakePicture(kStill);
 	return &scene == &kLive ? live : still;
 }
 
 void Gray(benchmark::State& state, const Scene& scene)
 {
-	const kit::Picture& picture = PictureOf(scene);
+	const vestrel::kit::Picture& picture = PictureOf(scene);
 	for (auto _ : state) {
 		vestrel::RGBLuminanceSource source(picture);
 		benchmark::DoNotOptimize(source.luminances().data());
@@ -117,9 +117,9 @@ void ReaderLibrary(benchmark::State& state, const Scene& scene)
 
 void WholeAttempt(benchmark::State& state, const Scene& scene)
 {
-	const kit::Picture& original = PictureOf(scene);
+	const vestrel::kit::Picture& original = PictureOf(scene);
 	// The marks land on the symbol's corners, so every run starts from a fresh copy, made outside the measurement.
-	kit::Picture picture;
+	vestrel::kit::Picture picture;
 	for (auto _ : state) {
 		state.PauseTiming();
 		picture = original.Copy();

@@ -73,9 +73,9 @@ const TestBitmap& Bitmap()
 	return bitmap;
 }
 
-const kit::Picture& Loaded()
+const vestrel::kit::Picture& Loaded()
 {
-	static const kit::Picture picture = kit::LoadBmp(Bitmap().path());
+	static const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(Bitmap().path());
 	return picture;
 }
 
@@ -83,7 +83,7 @@ void BM_LoadBmp24(benchmark::State& state)
 {
 	const auto& path = Bitmap().path();
 	for (auto _ : state) {
-		kit::Picture p = kit::LoadBmp(path);
+		vestrel::kit::Picture p = vestrel::kit::LoadBmp(path);
 		if (p.empty())
 			state.SkipWithError("not loaded");
 		benchmark::DoNotOptimize(p.bits());
@@ -91,13 +91,14 @@ void BM_LoadBmp24(benchmark::State& state)
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
 
-void Resampled(benchmark::State& state, const kit::Picture& source, uint32_t w, uint32_t h, kit::ResampleMode mode)
+void Resampled(benchmark::State& state, const vestrel::kit::Picture& source, uint32_t w, uint32_t h,
+			   vestrel::kit::ResampleMode mode)
 {
 	for (auto _ : state) {
 		state.PauseTiming();
-		kit::Picture p = source.Copy();
+		vestrel::kit::Picture p = source.Copy();
 		state.ResumeTiming();
-		if (!kit::Resample(p, w, h, mode))
+		if (!vestrel::kit::Resample(p, w, h, mode))
 			state.SkipWithError("refused");
 		benchmark::DoNotOptimize(p.bits());
 	}
@@ -106,27 +107,27 @@ void Resampled(benchmark::State& state, const kit::Picture& source, uint32_t w, 
 
 void BM_ResampleBilinearDouble24(benchmark::State& state)
 {
-	Resampled(state, Loaded(), 2 * kWidth, 2 * kHeight, kit::ResampleMode::Bilinear);
+	Resampled(state, Loaded(), 2 * kWidth, 2 * kHeight, vestrel::kit::ResampleMode::Bilinear);
 }
 
 void BM_ResampleNearest03_24(benchmark::State& state)
 {
 	const double f = 0.3f;
-	Resampled(state, Loaded(), uint32_t(kWidth * f), uint32_t(kHeight * f), kit::ResampleMode::Nearest);
+	Resampled(state, Loaded(), uint32_t(kWidth * f), uint32_t(kHeight * f), vestrel::kit::ResampleMode::Nearest);
 }
 
 /// A zint-like 1-bit symbol picture: the palette path of bilinear resampling.
 void BM_ResampleBilinearDouble1Bit(benchmark::State& state)
 {
 	constexpr uint32_t kSide = 1000;
-	static const kit::Picture symbol = [] {
-		kit::Picture p = kit::Picture::CreatePalette(kSide, kSide, 1, {{255, 255, 255}, {0, 0, 0}});
+	static const vestrel::kit::Picture symbol = [] {
+		vestrel::kit::Picture p = vestrel::kit::Picture::CreatePalette(kSide, kSide, 1, {{255, 255, 255}, {0, 0, 0}});
 		for (uint32_t y = 0; y < kSide; ++y)
 			for (uint32_t x = 0; x < kSide; ++x)
 				p.setIndex(x, y, ((x / 7) ^ (y / 5)) & 1);
 		return p;
 	}();
-	Resampled(state, symbol, 2 * kSide, 2 * kSide, kit::ResampleMode::Bilinear);
+	Resampled(state, symbol, 2 * kSide, 2 * kSide, vestrel::kit::ResampleMode::Bilinear);
 }
 
 BENCHMARK(BM_LoadBmp24)->Unit(benchmark::kMillisecond);

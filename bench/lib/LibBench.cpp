@@ -14,20 +14,20 @@
 
 namespace {
 
-kit::Picture Load(const std::string& path)
+vestrel::kit::Picture Load(const std::string& path)
 {
 	std::ifstream file(path, std::ios::binary);
 	const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-	return kit::LoadPicture(bytes).picture;
+	return vestrel::kit::LoadPicture(bytes).picture;
 }
 
 /// The picture's pixels as a camera hands them over: R, G, B, top-down, rows packed.
-std::vector<uint8_t> RgbTopDown(const kit::Picture& picture)
+std::vector<uint8_t> RgbTopDown(const vestrel::kit::Picture& picture)
 {
 	std::vector<uint8_t> rgb(std::size_t{picture.width()} * picture.height() * 3);
 	for (uint32_t y = 0; y < picture.height(); ++y)
 		for (uint32_t x = 0; x < picture.width(); ++x) {
-			const kit::Rgb c = picture.pixel(x, picture.height() - 1 - y);
+			const vestrel::kit::Rgb c = picture.pixel(x, picture.height() - 1 - y);
 			uint8_t* to = &rgb[(std::size_t{y} * picture.width() + x) * 3];
 			to[0] = c.red;
 			to[1] = c.green;
@@ -38,11 +38,11 @@ std::vector<uint8_t> RgbTopDown(const kit::Picture& picture)
 
 void StillSearch(benchmark::State& state, const std::string& path)
 {
-	const kit::Picture loaded = Load(path);
+	const vestrel::kit::Picture loaded = Load(path);
 	std::size_t found = 0;
 	for (auto _ : state) {
 		state.PauseTiming();
-		kit::Picture copy = loaded.Copy();
+		vestrel::kit::Picture copy = loaded.Copy();
 		state.ResumeTiming();
 		found += vestrel::FindSymbols(std::move(copy), {}).symbols.size();
 	}
@@ -51,7 +51,7 @@ void StillSearch(benchmark::State& state, const std::string& path)
 
 void CApiPixels(benchmark::State& state, const std::string& path)
 {
-	const kit::Picture loaded = Load(path);
+	const vestrel::kit::Picture loaded = Load(path);
 	const std::vector<uint8_t> rgb = RgbTopDown(loaded);
 	std::size_t found = 0;
 	for (auto _ : state) {

@@ -43,7 +43,7 @@ void Pdf417Stage(benchmark::State& state)
 	const bool withPdf417 = state.range(2) != 0;
 	const Scene& scene = GetScene(state);
 	{
-		pdf417::CPdf417Reader check;
+		vestrel::pdf417::CPdf417Reader check;
 		const std::string text = check.decode(scene.black);
 		if (withPdf417 ? text != pdf417_bench::PdfText() : !text.empty()) {
 			state.SkipWithError("unexpected PDF417 result");
@@ -51,7 +51,7 @@ void Pdf417Stage(benchmark::State& state)
 		}
 	}
 	for (auto _ : state) {
-		pdf417::CPdf417Reader reader;
+		vestrel::pdf417::CPdf417Reader reader;
 		benchmark::DoNotOptimize(reader.decode(scene.black));
 	}
 }

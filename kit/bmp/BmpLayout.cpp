@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 namespace {
 
@@ -242,4 +242,4 @@ std::optional<Layout> ParseLayout(std::span<const uint8_t> file, std::size_t fil
 	return layout;
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 /// How the pixel data are stored; each has its own decoder.
 enum class Encoding {
@@ -57,4 +57,4 @@ inline uint32_t StoredRowFor(const Layout& layout, uint32_t fileRow)
 	return layout.topDown ? layout.height - 1 - fileRow : fileRow;
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

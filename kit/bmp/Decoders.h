@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 /// Uncompressed 1, 4 and 8-bit palette rows.
 Picture DecodeIndexed(const Layout& layout, std::span<const uint8_t> file);
@@ -18,4 +18,4 @@ Picture DecodeBgr24(const Layout& layout, std::span<const uint8_t> file);
 /// Plain 32-bit rows: B, G, R and the fourth byte as the alpha plane.
 Picture DecodeBgra32(const Layout& layout, std::span<const uint8_t> file);
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

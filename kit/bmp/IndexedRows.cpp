@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 Picture DecodeIndexed(const Layout& layout, std::span<const uint8_t> file)
 {
@@ -19,4 +19,4 @@ Picture DecodeIndexed(const Layout& layout, std::span<const uint8_t> file)
 	return picture;
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

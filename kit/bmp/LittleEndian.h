@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 /// Unsigned 16-bit field at `p`.
 inline uint16_t U16(const uint8_t* p)
@@ -22,4 +22,4 @@ inline int32_t I32(const uint8_t* p)
 	return static_cast<int32_t>(U32(p));
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

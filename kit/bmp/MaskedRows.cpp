@@ -2,7 +2,7 @@
 
 #include "LittleEndian.h"
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 namespace {
 
@@ -68,4 +68,4 @@ Picture DecodeMasked(const Layout& layout, std::span<const uint8_t> file)
 	return picture;
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 namespace {
 
@@ -115,4 +115,4 @@ Picture DecodeRle(const Layout& layout, std::span<const uint8_t> file)
 	return picture;
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace kit::bmp {
+namespace vestrel::kit::bmp {
 
 Picture DecodeBgr24(const Layout& layout, std::span<const uint8_t> file)
 {
@@ -29,4 +29,4 @@ Picture DecodeBgra32(const Layout& layout, std::span<const uint8_t> file)
 	return picture;
 }
 
-} // namespace kit::bmp
+} // namespace vestrel::kit::bmp

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixel, const LoadLimits& limits,
 						  uint64_t readerBytes)
@@ -70,4 +70,4 @@ LoadedPicture Failed(std::string reason, LoadFailure failure)
 	return result;
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 /// A failed result when a picture of width × height at `bytesPerPixel` has no pixels or exceeds the limit, else
 /// one without error. Called before anything of that size is allocated, so a lying header costs nothing. A refusal
@@ -46,4 +46,4 @@ LoadedPicture Unsupported(std::string_view format, std::string_view detail);
 /// Result carrying a reason as it is.
 LoadedPicture Failed(std::string reason, LoadFailure failure = LoadFailure::NotAPicture);
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

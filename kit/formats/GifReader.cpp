@@ -9,7 +9,7 @@
 #include <gif_lib.h>
 #include <vector>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -138,4 +138,4 @@ LoadedPicture ReadGif(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	}
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

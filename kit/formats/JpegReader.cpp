@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <vector>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -163,4 +163,4 @@ LoadedPicture ReadJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	return job.errors.damaged ? Damaged("JPEG", job.errors.message) : Unsupported("JPEG", job.errors.message);
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

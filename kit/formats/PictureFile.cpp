@@ -12,7 +12,7 @@
 #include <new>
 #include <optional>
 
-namespace kit {
+namespace vestrel::kit {
 
 namespace {
 
@@ -216,4 +216,4 @@ LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limi
 	return result;
 }
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+namespace vestrel::kit {
 
 /// The file formats read, told apart by their first bytes.
 enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif, Pnm, Tiff, WebP };
@@ -124,4 +124,4 @@ std::optional<DeclaredSize> PeekSize(std::span<const uint8_t> head, std::size_t 
 /// are shown over white, as a viewer on a white page shows them; animations give their first frame.
 LoadedPicture LoadPicture(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
-} // namespace kit
+} // namespace vestrel::kit

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -163,4 +163,4 @@ LoadedPicture ReadPng(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	return Damaged("PNG", job.message);
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

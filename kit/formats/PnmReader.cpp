@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -215,4 +215,4 @@ LoadedPicture ReadPnm(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	return result;
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

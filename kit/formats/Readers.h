@@ -3,7 +3,7 @@
 
 #include "PictureFile.h"
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 LoadedPicture ReadPng(std::span<const uint8_t> bytes, const LoadLimits& limits);
 LoadedPicture ReadJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits);
@@ -13,4 +13,4 @@ LoadedPicture ReadPnm(std::span<const uint8_t> bytes, const LoadLimits& limits);
 LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits);
 LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits);
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

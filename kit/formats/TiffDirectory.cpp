@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -147,4 +147,4 @@ std::optional<uint64_t> TagValueBytes(std::span<const uint8_t> file)
 	return total;
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 /// Where the file's first directory starts; nullopt when the bytes are no TIFF header.
 std::optional<uint64_t> FirstDirectoryOffset(std::span<const uint8_t> head);
@@ -23,4 +23,4 @@ std::optional<DeclaredSize> DeclaredTiffSize(const FileHead& head);
 /// nullopt when the header or the directory is not there; libtiff then says what is wrong.
 std::optional<uint64_t> TagValueBytes(std::span<const uint8_t> file);
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

@@ -14,7 +14,7 @@
 #include <tiffio.h>
 #include <vector>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -205,4 +205,4 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	return result;
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

@@ -11,7 +11,7 @@
 #include <vector>
 #include <webp/decode.h>
 
-namespace kit::formats {
+namespace vestrel::kit::formats {
 
 namespace {
 
@@ -164,4 +164,4 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	return Paint(frame->image, frameFeatures, frame->x, frame->y, std::move(canvas), limits);
 }
 
-} // namespace kit::formats
+} // namespace vestrel::kit::formats

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace kit::resample {
+namespace vestrel::kit::resample {
 
 SourceRows::SourceRows(const Picture& source) : m_source(source)
 {
@@ -112,9 +112,9 @@ void ResampleBilinear(const Picture& source, Picture& target)
 	}
 }
 
-} // namespace kit::resample
+} // namespace vestrel::kit::resample
 
-namespace kit {
+namespace vestrel::kit {
 
 namespace {
 
@@ -234,4 +234,4 @@ void ShrinkDoubledPlane(uint8_t* plane, uint32_t sourceWidth, uint32_t sourceHei
 	}
 }
 
-} // namespace kit
+} // namespace vestrel::kit

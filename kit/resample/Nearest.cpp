@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-namespace kit::resample {
+namespace vestrel::kit::resample {
 
 void ResampleNearest(const Picture& source, Picture& target)
 {
@@ -40,4 +40,4 @@ void ResampleNearest(const Picture& source, Picture& target)
 	}
 }
 
-} // namespace kit::resample
+} // namespace vestrel::kit::resample

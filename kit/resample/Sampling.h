@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kit::resample {
+namespace vestrel::kit::resample {
 
 /// Source size ÷ target size in single precision, as every scale of the still procedure uses.
 inline float ScaleFactor(uint32_t source, uint32_t target)
@@ -90,4 +90,4 @@ void ResampleBilinear(const Picture& source, Picture& target);
 /// Fills `target` from `source` by nearest pixel.
 void ResampleNearest(const Picture& source, Picture& target);
 
-} // namespace kit::resample
+} // namespace vestrel::kit::resample

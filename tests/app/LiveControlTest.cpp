@@ -170,7 +170,7 @@ TEST(LiveControl, PostedReportsShowTextStatusAndFrame)
 	std::atomic<bool> posted = false;
 	dialog.m_directShowWorker = [&](LiveDialog& live) {
 		LiveReport decoded = Report(u"第一帧\r\n文本", u"解码成功");
-		decoded.picture = kit::Picture::Create(4, 2);
+		decoded.picture = vestrel::kit::Picture::Create(4, 2);
 		decoded.picture.setPixel(0, 0, {255, 0, 0});
 		decoded.drawnWidth = 40;
 		decoded.drawnHeight = 20;

@@ -52,7 +52,7 @@ TEST(DialogUnits, BaseUnitsComeFromTheLatinLettersAndTheFontHeight)
 TEST(PictureImage, StoredRowsBecomeTopDownAndColoursKeepTheirChannels)
 {
 	app_test::GuiApp();
-	kit::Picture picture = kit::Picture::Create(3, 2);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(3, 2);
 	picture.setPixel(0, 0, {255, 0, 0}); // stored row 0: the bottom row as seen
 	picture.setPixel(2, 1, {0, 0, 255}); // stored row 1: the top row
 	picture.setPixel(1, 1, {10, 200, 30});
@@ -67,7 +67,7 @@ TEST(PictureImage, StoredRowsBecomeTopDownAndColoursKeepTheirChannels)
 TEST(PictureImage, PaletteIndicesBeyondThePaletteAreBlack)
 {
 	app_test::GuiApp();
-	kit::Picture picture = kit::Picture::CreatePalette(4, 1, 8, {{255, 255, 255}, {0, 128, 255}});
+	vestrel::kit::Picture picture = vestrel::kit::Picture::CreatePalette(4, 1, 8, {{255, 255, 255}, {0, 128, 255}});
 	picture.setIndex(1, 0, 1);
 	picture.setIndex(2, 0, 200);
 	const QImage image = vestrel::ToQImage(picture);
@@ -75,9 +75,9 @@ TEST(PictureImage, PaletteIndicesBeyondThePaletteAreBlack)
 	EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 	EXPECT_EQ(image.pixel(1, 0), qRgb(0, 128, 255));
 	EXPECT_EQ(image.pixel(2, 0), qRgb(0, 0, 0));
-	EXPECT_TRUE(vestrel::ToQImage(kit::Picture()).isNull());
+	EXPECT_TRUE(vestrel::ToQImage(vestrel::kit::Picture()).isNull());
 
-	kit::Picture bits = kit::Picture::CreatePalette(9, 2, 1, {{0, 0, 0}, {255, 255, 255}});
+	vestrel::kit::Picture bits = vestrel::kit::Picture::CreatePalette(9, 2, 1, {{0, 0, 0}, {255, 255, 255}});
 	bits.setIndex(8, 1, 1);
 	const QImage one = vestrel::ToQImage(bits);
 	EXPECT_EQ(one.pixel(8, 0), qRgb(255, 255, 255));

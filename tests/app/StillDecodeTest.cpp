@@ -61,7 +61,7 @@ Expected RunStill(const QString& path)
 {
 	Expected expected;
 	vestrel::DecodeStillFile(path.toStdString(), {nullptr, vestrel::TextMode::Ansi},
-							 [&](int, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
+							 [&](int, const vestrel::DecodeOutcome& outcome, const vestrel::kit::Picture& picture) {
 								 ++expected.attempts;
 								 expected.outcome = outcome;
 								 expected.picture = vestrel::ToQImageWithMarks(picture, outcome.points);
@@ -279,7 +279,7 @@ TEST(StillDecode, MarksKeepTheirColourOnOneBitAndGreyPictures)
 		args.insert(args.end(), edit.begin(), edit.end());
 		args.push_back("BMP3:" + file.string());
 		testing_support::Convert(args);
-		ASSERT_TRUE(kit::LoadBmp(file).hasPalette()) << type;
+		ASSERT_TRUE(vestrel::kit::LoadBmp(file).hasPalette()) << type;
 		StillDialog dialog(QString::fromStdString(file.string()));
 		Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 		ASSERT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel marks")) << type;
@@ -310,7 +310,7 @@ TEST(StillDecode, PictureOfAPixelsWidthShowsAsASliver)
 TEST(StillDecode, TickedDecoderPlugInAnswersInsteadOfTheBuiltInEngines)
 {
 	// The test's own doDecode.so lies beside this executable, where the program looks for it.
-	const kit::Picture loaded = kit::LoadBmp(SourceDir() / "samples/qrcode.bmp");
+	const vestrel::kit::Picture loaded = vestrel::kit::LoadBmp(SourceDir() / "samples/qrcode.bmp");
 	ASSERT_FALSE(loaded.empty());
 	StillDialog dialog(Sample("qrcode.bmp"));
 	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);

@@ -69,9 +69,8 @@ QImage ExpectedPicture(const std::filesystem::path& file)
 	QImage painted;
 	vestrel::DecodeStillPicture(
 		vestrel::LoadFile(file.string()).picture, {nullptr, vestrel::TextMode::Ansi},
-		[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-			painted = vestrel::ToQImageWithMarks(picture, outcome.points);
-		});
+		[&](const vestrel::AttemptReport&, const vestrel::DecodeOutcome& outcome,
+			const vestrel::kit::Picture& picture) { painted = vestrel::ToQImageWithMarks(picture, outcome.points); });
 	return painted.convertToFormat(QImage::Format_RGB32);
 }
 

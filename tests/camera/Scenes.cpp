@@ -18,14 +18,14 @@ std::string Size(int width, int height)
 
 std::vector<unsigned char> Pixels(const std::filesystem::path& bmp, int channels, bool topRowFirst)
 {
-	const kit::Picture picture = kit::LoadBmp(bmp);
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(bmp);
 	EXPECT_FALSE(picture.empty()) << bmp;
 	std::vector<unsigned char> out;
 	out.reserve(std::size_t{picture.width()} * picture.height() * channels);
 	for (uint32_t row = 0; row < picture.height(); ++row) {
 		const uint32_t stored = topRowFirst ? picture.height() - 1 - row : row;
 		for (uint32_t x = 0; x < picture.width(); ++x) {
-			const kit::Rgb c = picture.pixel(x, stored);
+			const vestrel::kit::Rgb c = picture.pixel(x, stored);
 			out.insert(out.end(), {c.blue, c.green, c.red});
 			if (channels == 4)
 				out.push_back(255);
@@ -71,7 +71,7 @@ std::vector<unsigned char> Bgra(const std::filesystem::path& bmp, bool topRowFir
 	return Pixels(bmp, 4, topRowFirst);
 }
 
-int MarkPixels(const kit::Picture& picture, uint32_t firstRow, uint32_t lastRow)
+int MarkPixels(const vestrel::kit::Picture& picture, uint32_t firstRow, uint32_t lastRow)
 {
 	int count = 0;
 	for (uint32_t y = firstRow; y < lastRow && y < picture.height(); ++y)

@@ -23,6 +23,6 @@ std::vector<unsigned char> BottomUpBgr(const std::filesystem::path& bmp);
 std::vector<unsigned char> Bgra(const std::filesystem::path& bmp, bool topRowFirst = false);
 
 /// Counts pixels of the mark colour in the stored rows [firstRow, lastRow) of a 24-bit picture.
-int MarkPixels(const kit::Picture& picture, uint32_t firstRow, uint32_t lastRow);
+int MarkPixels(const vestrel::kit::Picture& picture, uint32_t firstRow, uint32_t lastRow);
 
 } // namespace testing_support

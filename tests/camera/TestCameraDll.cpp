@@ -40,7 +40,7 @@ State& TheState()
 	return state;
 }
 
-std::vector<unsigned char> Bgra(const kit::Picture& picture, uint32_t scale, bool topRowFirst)
+std::vector<unsigned char> Bgra(const vestrel::kit::Picture& picture, uint32_t scale, bool topRowFirst)
 {
 	const uint32_t w = picture.width() * scale;
 	const uint32_t h = picture.height() * scale;
@@ -49,7 +49,7 @@ std::vector<unsigned char> Bgra(const kit::Picture& picture, uint32_t scale, boo
 		const uint32_t stored = topRowFirst ? h - 1 - row : row;
 		unsigned char* out = frame.data() + std::size_t{row} * w * 4;
 		for (uint32_t x = 0; x < w; ++x, out += 4) {
-			const kit::Rgb c = picture.pixel(x / scale, stored / scale);
+			const vestrel::kit::Rgb c = picture.pixel(x / scale, stored / scale);
 			out[0] = c.blue;
 			out[1] = c.green;
 			out[2] = c.red;
@@ -69,7 +69,7 @@ bool Load(State& s, const std::vector<std::string>& paths, Mode mode)
 	for (auto& c : s.calls)
 		c = 0;
 	for (const std::string& path : paths) {
-		const kit::Picture picture = kit::LoadBmp(std::filesystem::path(path));
+		const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(std::filesystem::path(path));
 		if (picture.empty() || (!s.frames.empty() && (picture.width() != s.width || picture.height() != s.height)))
 			return false;
 		s.width = picture.width();

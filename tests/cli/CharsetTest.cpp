@@ -80,10 +80,10 @@ void PrintTo(const Row& row, std::ostream* os)
 // Whether the own PDF417 reader reports the symbol's ECI yet (it reads every run as undeclared until it does).
 bool Pdf417ReportsEci(const std::filesystem::path& file)
 {
-	kit::Picture picture = kit::LoadBmp(file);
+	vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 	picture.Flip();
 	const vestrel::RGBLuminanceSource source(picture);
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	reader.decode(vestrel::GlobalHistogramBlackMatrix(source));
 	const auto& segments = reader.m_segments;
 	return segments.empty() ||

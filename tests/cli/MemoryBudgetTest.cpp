@@ -85,8 +85,8 @@ TEST(MemoryBudget, MovedTicketsReleaseOnce)
 
 TEST(JobCost, UnknownSizeCostsTheMostAnyPictureCan)
 {
-	const kit::DeclaredSize largest{10000, 10000, 4, uint64_t{600} << 20};
-	const kit::DeclaredSize small{640, 480, 1};
+	const vestrel::kit::DeclaredSize largest{10000, 10000, 4, uint64_t{600} << 20};
+	const vestrel::kit::DeclaredSize small{640, 480, 1};
 	EXPECT_GE(vestrel::cli::JobCost(std::nullopt, 1000), vestrel::cli::JobCost(largest, 1000));
 	EXPECT_LT(vestrel::cli::JobCost(small, 1000), vestrel::cli::JobCost(largest, 1000));
 }
@@ -98,7 +98,7 @@ TEST(JobCost, CoversTheMeasuredPeaks)
 	const struct
 	{
 		const char* name;
-		kit::DeclaredSize declared;
+		vestrel::kit::DeclaredSize declared;
 		std::size_t fileBytes;
 		double peakMiB;
 	} cases[] = {

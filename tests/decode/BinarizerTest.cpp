@@ -71,7 +71,7 @@ TEST(GlobalHistogramBlackMatrix, PixelsBelowTheBlackPointAreSet)
 	// Left half black, right half white, column 7 mid grey. Sampled: rows 2, 4, 6, 8, columns 2 to 7,
 	// so buckets 0: 12, 16: 4, 31: 8; the valley is 21 and the black point 168, below which the grey
 	// column falls.
-	kit::Picture picture = kit::Picture::Create(10, 10);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(10, 10);
 	for (uint32_t y = 0; y < 10; ++y)
 		for (uint32_t x = 5; x < 10; ++x)
 			picture.setPixel(x, y, {255, 255, 255});
@@ -90,7 +90,7 @@ TEST(GlobalHistogramBlackMatrix, PixelsBelowTheBlackPointAreSet)
 TEST(GlobalHistogramBlackBytes, SameBinarisationAsTheMatrixOneBytePerPixel)
 {
 	// A noisy ramp with an odd width, so that rows do not line up with any vector width.
-	kit::Picture picture = kit::Picture::Create(37, 23);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(37, 23);
 	uint32_t state = 7;
 	for (uint32_t y = 0; y < 23; ++y)
 		for (uint32_t x = 0; x < 37; ++x) {
@@ -115,7 +115,7 @@ TEST(GlobalHistogramBlackBytes, SameBinarisationAsTheMatrixOneBytePerPixel)
 TEST(GlobalHistogramBlackMatrix, SamplesOnlyTheMiddleOfFourRows)
 {
 	// Light pixels outside the sample (rows 4, 8, 12, 16; columns 4 to 15) count for nothing.
-	kit::Picture picture = kit::Picture::Create(20, 20);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(20, 20);
 	for (uint32_t x = 0; x < 20; ++x)
 		picture.setPixel(x, 0, {255, 255, 255});
 	for (uint32_t y = 0; y < 20; ++y)
@@ -129,9 +129,9 @@ TEST(GlobalHistogramBlackMatrix, SamplesOnlyTheMiddleOfFourRows)
 
 TEST(GlobalHistogramBlackMatrix, DarkBlankAndEmptyPicturesFail)
 {
-	const kit::Picture black = kit::Picture::Create(50, 40);
-	const kit::Picture empty;
-	for (const kit::Picture* picture : {&black, &empty}) {
+	const vestrel::kit::Picture black = vestrel::kit::Picture::Create(50, 40);
+	const vestrel::kit::Picture empty;
+	for (const vestrel::kit::Picture* picture : {&black, &empty}) {
 		const vestrel::RGBLuminanceSource source(*picture);
 		try {
 			vestrel::GlobalHistogramBlackMatrix(source);
@@ -150,7 +150,7 @@ TEST(GlobalHistogramBlackMatrix, LightBlankPictureIsAllWhite)
 {
 	// Bucket 0 stands as second peak for a single light bucket, so the range check passes and every
 	// pixel comes out white; the reader library then finds nothing.
-	kit::Picture white = kit::Picture::Create(50, 40);
+	vestrel::kit::Picture white = vestrel::kit::Picture::Create(50, 40);
 	for (uint32_t y = 0; y < 40; ++y)
 		for (uint32_t x = 0; x < 50; ++x)
 			white.setPixel(x, y, {255, 255, 255});

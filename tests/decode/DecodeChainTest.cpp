@@ -64,7 +64,7 @@ std::filesystem::path MakeVariant(const std::filesystem::path& bitmap, const Var
 	const auto out = TempPath(".bmp");
 	std::vector<std::string> args{bitmap.string()};
 	if (variant.bitsPerPixel < 24) {
-		const auto width = std::to_string(kit::LoadBmp(bitmap).width());
+		const auto width = std::to_string(vestrel::kit::LoadBmp(bitmap).width());
 		args.insert(args.end(),
 					{"(", "-size", "2x" + width, "gradient:gray30-gray70", "-rotate", "90", ")", "-append"});
 	}
@@ -80,13 +80,13 @@ std::u16string Text(const std::string& ascii)
 }
 
 // Whether the picture (stored order, as the observer gets it) shows the mark at a point of the top-down frame.
-bool MarkedAt(const kit::Picture& picture, const vestrel::MarkedPoint& point)
+bool MarkedAt(const vestrel::kit::Picture& picture, const vestrel::MarkedPoint& point)
 {
 	const auto x = int64_t(std::trunc(point.x));
 	const auto y = int64_t(std::trunc(point.y));
 	if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
 		return true; // nothing to see outside
-	const kit::Rgb expected =
+	const vestrel::kit::Rgb expected =
 		picture.hasPalette() ? picture.palette()[picture.nearestIndex(vestrel::kMarkColour)] : vestrel::kMarkColour;
 	return picture.pixel(uint32_t(x), picture.height() - 1 - uint32_t(y)) == expected;
 }
@@ -95,20 +95,21 @@ struct Recorded
 {
 	int attempt;
 	bool success;
-	kit::Picture picture;
+	vestrel::kit::Picture picture;
 };
 
 StillResult DecodeRecording(const std::filesystem::path& file, bool utf8, std::vector<Recorded>& attempts)
 {
-	return DecodeStillFile(file, {nullptr, vestrel::BoxTextMode(utf8)},
-						   [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-							   attempts.push_back({attempt, outcome.success(), picture.Copy()});
-						   });
+	return DecodeStillFile(
+		file, {nullptr, vestrel::BoxTextMode(utf8)},
+		[&](int attempt, const vestrel::DecodeOutcome& outcome, const vestrel::kit::Picture& picture) {
+			attempts.push_back({attempt, outcome.success(), picture.Copy()});
+		});
 }
 
-kit::Picture Filled(uint32_t width, uint32_t height, kit::Rgb colour)
+vestrel::kit::Picture Filled(uint32_t width, uint32_t height, vestrel::kit::Rgb colour)
 {
-	kit::Picture picture = kit::Picture::Create(width, height);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(width, height);
 	for (uint32_t y = 0; y < height; ++y)
 		for (uint32_t x = 0; x < width; ++x)
 			picture.setPixel(x, y, colour);
@@ -124,7 +125,7 @@ TEST(DecodeStillFile, EverySymbologyInEveryBitmapVariant)
 		for (const Variant& variant : kVariants) {
 			SCOPED_TRACE(std::string(symbol.name) + ", " + variant.name);
 			const auto file = MakeVariant(bitmap, variant);
-			ASSERT_EQ(kit::LoadBmp(file).bitsPerPixel(), variant.bitsPerPixel);
+			ASSERT_EQ(vestrel::kit::LoadBmp(file).bitsPerPixel(), variant.bitsPerPixel);
 
 			std::vector<Recorded> attempts;
 			const StillResult result = DecodeRecording(file, true, attempts);
@@ -153,7 +154,7 @@ TEST(DecodeStillFile, SymbolThatOnlyTheLoadedSizeReads)
 	// One pixel per module: doubling with bilinear smoothing turns every edge into a grey pixel that
 	// the binariser counts as black, so bars grow by a pixel and spaces shrink, and EAN-13 fails at x2.
 	const auto file = Zint({"-b", "13", "--scale=0.5", "-d", "590123412345"}, TempPath(".bmp"));
-	const uint32_t width = kit::LoadBmp(file).width();
+	const uint32_t width = vestrel::kit::LoadBmp(file).width();
 	std::vector<Recorded> attempts;
 	const StillResult result = DecodeRecording(file, true, attempts);
 	EXPECT_TRUE(result.outcome.success());
@@ -212,8 +213,8 @@ TEST(StillAttemptTarget, SinglePrecisionFactorsTruncated)
 		widths.push_back(vestrel::StillAttemptTarget(attempt, 25, 25).width);
 	EXPECT_EQ(widths, (std::vector<uint32_t>{50, 25, 20, 7, 1}));
 	EXPECT_FALSE(vestrel::StillAttemptTarget(1, 25, 25).mode.has_value());
-	EXPECT_EQ(vestrel::StillAttemptTarget(0, 25, 25).mode, kit::ResampleMode::Bilinear);
-	EXPECT_EQ(vestrel::StillAttemptTarget(4, 25, 25).mode, kit::ResampleMode::Nearest);
+	EXPECT_EQ(vestrel::StillAttemptTarget(0, 25, 25).mode, vestrel::kit::ResampleMode::Bilinear);
+	EXPECT_EQ(vestrel::StillAttemptTarget(4, 25, 25).mode, vestrel::kit::ResampleMode::Nearest);
 	// Doubling past 32 bits is refused rather than wrapped around.
 	EXPECT_EQ(vestrel::StillAttemptTarget(0, 0x80000000u, 1).width, 0u);
 }
@@ -228,7 +229,7 @@ TEST(DecodePicture, ReaderOrderDependsOnTheSettings)
 			 "TrueColor", "BMP3:" + both.string()});
 	for (const auto& [settings, text] :
 		 {std::pair{DecodeSettings::Live, u"Linear text"}, std::pair{DecodeSettings::Still, u"QR text"}}) {
-		kit::Picture picture = kit::LoadBmp(both);
+		vestrel::kit::Picture picture = vestrel::kit::LoadBmp(both);
 		picture.Flip();
 		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, settings});
 		EXPECT_TRUE(outcome.success());
@@ -238,14 +239,15 @@ TEST(DecodePicture, ReaderOrderDependsOnTheSettings)
 
 TEST(DecodePicture, BlankPicturesFail)
 {
-	for (const kit::Rgb colour : {kit::Rgb{0, 0, 0}, kit::Rgb{255, 255, 255}, kit::Rgb{128, 128, 128}}) {
-		kit::Picture picture = Filled(200, 150, colour);
+	for (const vestrel::kit::Rgb colour :
+		 {vestrel::kit::Rgb{0, 0, 0}, vestrel::kit::Rgb{255, 255, 255}, vestrel::kit::Rgb{128, 128, 128}}) {
+		vestrel::kit::Picture picture = Filled(200, 150, colour);
 		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still});
 		EXPECT_FALSE(outcome.success()) << int(colour.red);
 		EXPECT_TRUE(outcome.text.empty());
 		EXPECT_TRUE(outcome.points.empty());
 	}
-	kit::Picture empty;
+	vestrel::kit::Picture empty;
 	EXPECT_FALSE(vestrel::DecodePicture(empty, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Live}).success());
 }
 
@@ -278,7 +280,7 @@ TEST(ReaderStage, DeclaredSetIsReadOnPastAByteItDoesNotDefine)
 		const auto file =
 			Zint({"-b", symbology, "--quietzones", "--eci=26", "--binary", "--esc", "-d", "a\\xFFb\\\\\\x00c"},
 				 TempPath(".bmp"));
-		kit::Picture picture = kit::LoadBmp(file);
+		vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 		picture.Flip();
 		const vestrel::RGBLuminanceSource source(picture);
 		std::vector<vestrel::MarkedPoint> points;

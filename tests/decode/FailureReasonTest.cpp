@@ -91,7 +91,7 @@ TEST(FailureReason, EveryWayTheStillProcedureEnds)
 		// Every attempt that ran is reported with the size it decoded; only a success ends them early.
 		const std::size_t ran = c.reason == FailureReason::None ? std::size_t(result.attempt + 1) : 5;
 		ASSERT_EQ(result.attempts.size(), ran);
-		const kit::Picture loaded = kit::LoadBmp(c.file);
+		const vestrel::kit::Picture loaded = vestrel::kit::LoadBmp(c.file);
 		EXPECT_EQ(result.attempts[0].width, 2 * loaded.width());
 		EXPECT_EQ(result.attempts[ran - 1].failure.reason, result.outcome.failure.reason);
 	}
@@ -145,14 +145,14 @@ TEST(FailureReason, NoAttemptBeginsOnceTheDeadlineHasPassed)
 	vestrel::DecodeOptions options;
 	options.choices.thorough = true;
 	options.deadline = vestrel::Deadline::After({});
-	const vestrel::StillResult late = vestrel::DecodeStillPicture(kit::LoadBmp(qr), options);
+	const vestrel::StillResult late = vestrel::DecodeStillPicture(vestrel::kit::LoadBmp(qr), options);
 	EXPECT_FALSE(late.outcome.success());
 	EXPECT_TRUE(late.attempts.empty());
 	EXPECT_EQ(late.failure.reason, FailureReason::Timeout);
 
 	// A deadline far ahead changes nothing.
 	options.deadline = vestrel::Deadline::After(std::chrono::hours(1));
-	const vestrel::StillResult early = vestrel::DecodeStillPicture(kit::LoadBmp(qr), options);
+	const vestrel::StillResult early = vestrel::DecodeStillPicture(vestrel::kit::LoadBmp(qr), options);
 	ASSERT_TRUE(early.outcome.success());
 	EXPECT_EQ(early.attempt, 0);
 	EXPECT_FALSE(early.failure);

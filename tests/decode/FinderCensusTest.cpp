@@ -28,15 +28,15 @@ struct Grey
 
 Grey Load(const std::filesystem::path& file)
 {
-	const kit::LoadedPicture loaded = kit::LoadPicture(ReadFile(file));
+	const vestrel::kit::LoadedPicture loaded = vestrel::kit::LoadPicture(ReadFile(file));
 	EXPECT_FALSE(loaded.error) << file;
 	Grey grey;
 	grey.width = loaded.picture.width();
 	grey.height = loaded.picture.height();
-	const kit::PixelView view = kit::TopDownView(loaded.picture);
+	const vestrel::kit::PixelView view = vestrel::kit::TopDownView(loaded.picture);
 	for (uint32_t y = 0; y < grey.height; ++y)
 		for (uint32_t x = 0; x < grey.width; ++x) {
-			const kit::Rgb c = kit::RowColour(view.row(y), view.bitsPerPixel, view.palette, x);
+			const vestrel::kit::Rgb c = vestrel::kit::RowColour(view.row(y), view.bitsPerPixel, view.palette, x);
 			grey.pixels.push_back(uint8_t((c.red + c.green + c.blue) / 3));
 		}
 	return grey;
@@ -156,7 +156,7 @@ TEST(FinderCensus, OtherSymbologiesAreReadBesideAField)
 	const Grey grey = Load(both);
 	ASSERT_FALSE(vestrel::QrSearchAffordable(grey.image(), CensusBinarisation::GlobalHistogram));
 	const vestrel::StillResult result =
-		vestrel::DecodeStillPicture(kit::LoadPicture(ReadFile(both)).picture, vestrel::DecodeOptions{});
+		vestrel::DecodeStillPicture(vestrel::kit::LoadPicture(ReadFile(both)).picture, vestrel::DecodeOptions{});
 	ASSERT_TRUE(result.outcome.success());
 	EXPECT_EQ(result.outcome.format, "EAN-13");
 }

@@ -14,29 +14,29 @@ using vestrel::RGBLuminanceSource;
 namespace {
 
 // The per-pixel rule, through the picture's own pixel access, that every fast path must match.
-std::vector<uint8_t> SlowGray(const kit::Picture& picture)
+std::vector<uint8_t> SlowGray(const vestrel::kit::Picture& picture)
 {
 	std::vector<uint8_t> grey;
 	for (uint32_t y = 0; y < picture.height(); ++y)
 		for (uint32_t x = 0; x < picture.width(); ++x) {
-			const kit::Rgb c = picture.pixel(x, y);
+			const vestrel::kit::Rgb c = picture.pixel(x, y);
 			grey.push_back(GrayFromRgb(c.red, c.green, c.blue));
 		}
 	return grey;
 }
 
-kit::Picture RandomPicture(int bpp, uint32_t width, uint32_t height, unsigned seed)
+vestrel::kit::Picture RandomPicture(int bpp, uint32_t width, uint32_t height, unsigned seed)
 {
 	std::mt19937 random(seed);
 	auto byte = [&] { return uint8_t(random() & 0xFF); };
-	kit::Picture picture;
+	vestrel::kit::Picture picture;
 	if (bpp == 24) {
-		picture = kit::Picture::Create(width, height);
+		picture = vestrel::kit::Picture::Create(width, height);
 	} else {
-		std::vector<kit::Rgb> palette(std::size_t{1} << bpp);
+		std::vector<vestrel::kit::Rgb> palette(std::size_t{1} << bpp);
 		for (auto& c : palette)
 			c = {byte(), byte(), byte()};
-		picture = kit::Picture::CreatePalette(width, height, bpp, palette);
+		picture = vestrel::kit::Picture::CreatePalette(width, height, bpp, palette);
 	}
 	for (uint32_t y = 0; y < height; ++y)
 		for (uint32_t x = 0; x < width; ++x) {
@@ -95,7 +95,7 @@ TEST(GrayFromRgb, RuleCases)
 {
 	struct Case
 	{
-		kit::Rgb colour;
+		vestrel::kit::Rgb colour;
 		uint8_t grey;
 	};
 	const Case cases[] = {
@@ -113,7 +113,7 @@ TEST(BuildGrayBuffer, EveryPixelFormatMatchesThePerPixelRule)
 	// vectorised 24-bit loop.
 	for (const int bpp : {1, 4, 8, 24})
 		for (const uint32_t width : {1u, 7u, 9u, 33u, 100u}) {
-			const kit::Picture picture = RandomPicture(bpp, width, 5, unsigned(bpp * 100 + width));
+			const vestrel::kit::Picture picture = RandomPicture(bpp, width, 5, unsigned(bpp * 100 + width));
 			ASSERT_FALSE(picture.empty());
 			EXPECT_EQ(BuildGrayBuffer(picture), SlowGray(picture)) << bpp << " bpp, width " << width;
 		}
@@ -136,7 +136,7 @@ TEST(FillGray, WholeStepsAndRowEndsMatchTheRule)
 				expected[x] = GrayFromRgb(p[2], p[1], p[0]);
 			}
 			std::vector<uint8_t> grey(width);
-			const kit::PixelView view{row.data(), width, 1, std::ptrdiff_t(bytes), bpp, {}};
+			const vestrel::kit::PixelView view{row.data(), width, 1, std::ptrdiff_t(bytes), bpp, {}};
 			vestrel::FillGray(view, grey);
 			EXPECT_EQ(grey, expected) << bpp << " bpp, width " << width;
 		}
@@ -144,7 +144,7 @@ TEST(FillGray, WholeStepsAndRowEndsMatchTheRule)
 
 TEST(BuildGrayBuffer, PaletteIndicesBeyondThePaletteReadAsBlack)
 {
-	kit::Picture picture = kit::Picture::CreatePalette(3, 1, 8, {{255, 255, 255}, {255, 0, 0}});
+	vestrel::kit::Picture picture = vestrel::kit::Picture::CreatePalette(3, 1, 8, {{255, 255, 255}, {255, 0, 0}});
 	picture.setIndex(0, 0, 0);
 	picture.setIndex(1, 0, 1);
 	picture.setIndex(2, 0, 200);
@@ -155,8 +155,8 @@ TEST(BuildGrayBuffer, AlphaIsIgnored)
 {
 	const uint8_t bgra[] = {0, 0, 255, 0, 255, 255, 255, 17, 0, 255, 0, 255, 10, 20, 30, 128};
 	const uint8_t bgrx[] = {0, 0, 255, 255, 255, 255, 255, 255, 0, 255, 0, 255, 10, 20, 30, 255};
-	const kit::Picture withAlpha = kit::Picture::FromBgra32(bgra, 2, 2, 8);
-	kit::Picture opaque = kit::Picture::Create(2, 2);
+	const vestrel::kit::Picture withAlpha = vestrel::kit::Picture::FromBgra32(bgra, 2, 2, 8);
+	vestrel::kit::Picture opaque = vestrel::kit::Picture::Create(2, 2);
 	for (uint32_t y = 0; y < 2; ++y)
 		for (uint32_t x = 0; x < 2; ++x) {
 			const uint8_t* p = bgrx + (y * 2 + x) * 4;
@@ -169,12 +169,12 @@ TEST(BuildGrayBuffer, AlphaIsIgnored)
 
 TEST(BuildGrayBuffer, EmptyPictureGivesEmptyBuffer)
 {
-	EXPECT_TRUE(BuildGrayBuffer(kit::Picture()).empty());
+	EXPECT_TRUE(BuildGrayBuffer(vestrel::kit::Picture()).empty());
 }
 
 TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGrayImage)
 {
-	kit::Picture picture = RandomPicture(24, 6, 4, 7);
+	vestrel::kit::Picture picture = RandomPicture(24, 6, 4, 7);
 	const RGBLuminanceSource source(picture);
 	ASSERT_EQ(source.width(), 6);
 	ASSERT_EQ(source.height(), 4);
@@ -197,7 +197,7 @@ TEST(RGBLuminanceSource, RowsAndMatrixHoldTheGrayImage)
 
 TEST(RGBLuminanceSource, CapturedOnceSoLaterMarksDoNotReachIt)
 {
-	kit::Picture picture = kit::Picture::Create(2, 1);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(2, 1);
 	const RGBLuminanceSource source(picture);
 	picture.setPixel(0, 0, {255, 255, 255});
 	EXPECT_EQ(source.luminances()[0], 0);
@@ -205,7 +205,7 @@ TEST(RGBLuminanceSource, CapturedOnceSoLaterMarksDoNotReachIt)
 
 TEST(RGBLuminanceSource, EmptyPictureGivesAnEmptySource)
 {
-	const RGBLuminanceSource source{kit::Picture()};
+	const RGBLuminanceSource source{vestrel::kit::Picture()};
 	EXPECT_EQ(source.width(), 0);
 	EXPECT_EQ(source.height(), 0);
 	uint8_t row[1] = {};
@@ -219,7 +219,7 @@ TEST(RGBLuminanceSource, NeitherCropsNorRotates)
 {
 	// The reader library must always see the whole upright picture: nothing offers a part or a turn of it.
 	static_assert(!Crops<RGBLuminanceSource> && !Rotates<RGBLuminanceSource>);
-	const RGBLuminanceSource source(kit::Picture::Create(4, 4));
+	const RGBLuminanceSource source(vestrel::kit::Picture::Create(4, 4));
 	EXPECT_EQ(source.view().width(), 4);
 	EXPECT_EQ(source.view().height(), 4);
 }

@@ -11,7 +11,7 @@ using vestrel::MarkPoint;
 namespace {
 
 // The marked pixels of a 24-bit picture as a set of (x, y).
-std::vector<std::pair<uint32_t, uint32_t>> Marked(const kit::Picture& picture)
+std::vector<std::pair<uint32_t, uint32_t>> Marked(const vestrel::kit::Picture& picture)
 {
 	std::vector<std::pair<uint32_t, uint32_t>> marked;
 	for (uint32_t y = 0; y < picture.height(); ++y)
@@ -34,7 +34,7 @@ std::vector<std::pair<uint32_t, uint32_t>> Square(uint32_t x0, uint32_t x1, uint
 
 TEST(MarkPoint, TwentyByTwentySquareAroundTheTruncatedPoint)
 {
-	kit::Picture picture = kit::Picture::Create(60, 50);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(60, 50);
 	MarkPoint(picture, 30.9f, 20.2f);
 	EXPECT_EQ(Marked(picture), Square(20, 39, 10, 29));
 	// The stored bytes are blue, green, red.
@@ -63,7 +63,7 @@ TEST(MarkPoint, ClippedAtTheEdges)
 		{5.0f, -1e30f, {}},
 	};
 	for (const auto& c : cases) {
-		kit::Picture picture = kit::Picture::Create(60, 50);
+		vestrel::kit::Picture picture = vestrel::kit::Picture::Create(60, 50);
 		MarkPoint(picture, c.x, c.y);
 		EXPECT_EQ(Marked(picture), c.marked) << c.x << "," << c.y;
 	}
@@ -72,7 +72,7 @@ TEST(MarkPoint, ClippedAtTheEdges)
 TEST(MarkPoint, PalettePictureTakesTheNearestEntry)
 {
 	// Black and white: the mark comes out white.
-	kit::Picture bw = kit::Picture::CreatePalette(30, 30, 1, {{0, 0, 0}, {255, 255, 255}});
+	vestrel::kit::Picture bw = vestrel::kit::Picture::CreatePalette(30, 30, 1, {{0, 0, 0}, {255, 255, 255}});
 	MarkPoint(bw, 15, 15);
 	EXPECT_EQ(bw.index(5, 5), 1);
 	EXPECT_EQ(bw.index(24, 24), 1);
@@ -80,12 +80,13 @@ TEST(MarkPoint, PalettePictureTakesTheNearestEntry)
 	EXPECT_EQ(bw.index(4, 4), 0);
 
 	// An 8-bit palette with a close colour: the first of two equally near entries wins.
-	kit::Picture grey =
-		kit::Picture::CreatePalette(30, 30, 8, {{0, 0, 0}, {170, 250, 50}, {176, 255, 47}, {170, 250, 50}});
+	vestrel::kit::Picture grey =
+		vestrel::kit::Picture::CreatePalette(30, 30, 8, {{0, 0, 0}, {170, 250, 50}, {176, 255, 47}, {170, 250, 50}});
 	MarkPoint(grey, 0, 0);
 	EXPECT_EQ(grey.index(0, 0), 2);
 
-	kit::Picture tie = kit::Picture::CreatePalette(30, 30, 4, {{0, 0, 0}, {173, 255, 50}, {173, 255, 44}});
+	vestrel::kit::Picture tie =
+		vestrel::kit::Picture::CreatePalette(30, 30, 4, {{0, 0, 0}, {173, 255, 50}, {173, 255, 44}});
 	MarkPoint(tie, 29, 29);
 	EXPECT_EQ(tie.index(29, 29), 1);
 	EXPECT_EQ(tie.index(19, 19), 1);
@@ -94,7 +95,7 @@ TEST(MarkPoint, PalettePictureTakesTheNearestEntry)
 
 TEST(MarkPoint, EmptyPictureIsLeftAlone)
 {
-	kit::Picture empty;
+	vestrel::kit::Picture empty;
 	MarkPoint(empty, 0, 0);
 	EXPECT_TRUE(empty.empty());
 }
@@ -107,26 +108,26 @@ TEST(MarkPoints, OnThePictureAsSeenWhereMarkPointDrawsOnItTurnedUpsideDown)
 	struct Case
 	{
 		const char* name;
-		kit::Picture picture;
+		vestrel::kit::Picture picture;
 	};
 	Case cases[] = {
-		{"24-bit", kit::Picture::Create(37, 47)},
-		{"4-bit", kit::Picture::CreatePalette(37, 47, 4, {{0, 0, 0}, {173, 255, 47}})},
-		{"1-bit", kit::Picture::CreatePalette(37, 47, 1, {{0, 0, 0}, {255, 255, 255}})},
+		{"24-bit", vestrel::kit::Picture::Create(37, 47)},
+		{"4-bit", vestrel::kit::Picture::CreatePalette(37, 47, 4, {{0, 0, 0}, {173, 255, 47}})},
+		{"1-bit", vestrel::kit::Picture::CreatePalette(37, 47, 1, {{0, 0, 0}, {255, 255, 255}})},
 	};
 	for (Case& c : cases) {
-		kit::Picture expected = c.picture.Copy();
+		vestrel::kit::Picture expected = c.picture.Copy();
 		expected.Flip();
 		for (const vestrel::MarkedPoint& p : points)
 			MarkPoint(expected, p.x, p.y);
 		expected.Flip();
-		vestrel::MarkPoints(kit::WritableTopDownView(c.picture), points);
+		vestrel::MarkPoints(vestrel::kit::WritableTopDownView(c.picture), points);
 		ASSERT_EQ(c.picture.stride(), expected.stride());
 		EXPECT_TRUE(
 			std::equal(c.picture.bits(), c.picture.bits() + c.picture.stride() * c.picture.height(), expected.bits()))
 			<< c.name;
 		// (3.5, 2.2) is marked near the top as seen, the last stored rows, and nowhere near stored row 0.
-		EXPECT_NE(c.picture.pixel(3, 40), kit::Rgb{}) << c.name;
-		EXPECT_EQ(c.picture.pixel(3, 5), kit::Rgb{}) << c.name;
+		EXPECT_NE(c.picture.pixel(3, 40), vestrel::kit::Rgb{}) << c.name;
+		EXPECT_EQ(c.picture.pixel(3, 5), vestrel::kit::Rgb{}) << c.name;
 	}
 }

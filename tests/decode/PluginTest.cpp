@@ -24,9 +24,9 @@ DecoderPlugin LoadPlugin(const char* folder)
 	return plugin;
 }
 
-kit::Picture QrPicture()
+vestrel::kit::Picture QrPicture()
 {
-	kit::Picture picture = kit::LoadBmp(SourceDir() / "samples/qrcode.bmp");
+	vestrel::kit::Picture picture = vestrel::kit::LoadBmp(SourceDir() / "samples/qrcode.bmp");
 	picture.Flip();
 	return picture;
 }
@@ -47,7 +47,7 @@ TEST(DecoderPlugin, MovedPluginKeepsWorking)
 	DecoderPlugin second = std::move(first);
 	EXPECT_FALSE(first);
 	ASSERT_TRUE(second);
-	kit::Picture picture = kit::Picture::Create(2, 2);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(2, 2);
 	EXPECT_EQ(vestrel::DecodePicture(picture, {second.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still}).text,
 			  u"2x2 0 0");
 	second = DecoderPlugin::LoadFrom(PLUGIN_DIR_ZERO_INSIDE);
@@ -88,8 +88,8 @@ TEST(DecodePicture, PluginResultCases)
 	};
 	for (const auto& c : cases) {
 		const DecoderPlugin plugin = LoadPlugin(c.folder);
-		kit::Picture picture = QrPicture();
-		const kit::Picture before = picture.Copy();
+		vestrel::kit::Picture picture = QrPicture();
+		const vestrel::kit::Picture before = picture.Copy();
 		const auto outcome =
 			vestrel::DecodePicture(picture, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still});
 		EXPECT_EQ(outcome.success(), c.success) << c.folder;
@@ -105,13 +105,13 @@ TEST(DecodePicture, PluginResultCases)
 TEST(DecodePicture, PluginGetsTheGrayImageTopRowFirst)
 {
 	const DecoderPlugin plugin = LoadPlugin(PLUGIN_DIR_ECHO);
-	kit::Picture picture = kit::Picture::Create(3, 2);
+	vestrel::kit::Picture picture = vestrel::kit::Picture::Create(3, 2);
 	picture.setPixel(2, 1, {0, 0, 255}); // last pixel of the top-down frame: blue, grey 29
 	picture.setPixel(0, 0, {255, 0, 0}); // first: red, grey 76
 	EXPECT_EQ(vestrel::DecodePicture(picture, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Live}).text,
 			  u"3x2 76 29");
 
-	kit::Picture empty;
+	vestrel::kit::Picture empty;
 	const PluginCallLog log;
 	const auto outcome =
 		vestrel::DecodePicture(empty, {plugin.entry(), vestrel::TextMode::Utf8, DecodeSettings::Still});

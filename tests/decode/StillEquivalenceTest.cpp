@@ -115,21 +115,21 @@ Bytes Encode(const Scene& s, Kind kind)
 		// Grays with a tint, and a few entries the file's data never use.
 		p.bitCount = 8;
 		for (int i = 0; i < 256; ++i)
-			p.palette.push_back(kit::Rgb{uint8_t(i), uint8_t(std::min(255, i + 6)), uint8_t(i * 7 / 8)});
+			p.palette.push_back(vestrel::kit::Rgb{uint8_t(i), uint8_t(std::min(255, i + 6)), uint8_t(i * 7 / 8)});
 		p.pixels = FileRows(s, 8, [](uint8_t* row, uint32_t x, const uint8_t* c) { row[x] = Gray(c); });
 		break;
 	case Kind::Palette4:
 	case Kind::Rle4:
 		p.bitCount = 4;
 		for (int i = 0; i < 16; ++i)
-			p.palette.push_back(kit::Rgb{uint8_t(i * 17), uint8_t(i * 16), uint8_t(255 - (15 - i) * 15)});
+			p.palette.push_back(vestrel::kit::Rgb{uint8_t(i * 17), uint8_t(i * 16), uint8_t(255 - (15 - i) * 15)});
 		p.pixels = FileRows(s, 4, [](uint8_t* row, uint32_t x, const uint8_t* c) {
 			row[x / 2] |= uint8_t((Gray(c) >> 4) << ((x & 1) ? 0 : 4));
 		});
 		break;
 	case Kind::Palette1:
 		p.bitCount = 1;
-		p.palette = {kit::Rgb{0, 0, 0}, kit::Rgb{255, 255, 255}};
+		p.palette = {vestrel::kit::Rgb{0, 0, 0}, vestrel::kit::Rgb{255, 255, 255}};
 		p.pixels = FileRows(s, 1, [](uint8_t* row, uint32_t x, const uint8_t* c) {
 			if (Gray(c) >= 100)
 				row[x / 8] |= uint8_t(0x80 >> (x & 7));
@@ -203,7 +203,7 @@ const Case kCases[] = {
 
 void Print(Scene& scene, const Symbol& what)
 {
-	const kit::Picture symbol = kit::LoadBmp(Zint(*what.zint, TempPath(".bmp")));
+	const vestrel::kit::Picture symbol = vestrel::kit::LoadBmp(Zint(*what.zint, TempPath(".bmp")));
 	ASSERT_FALSE(symbol.empty());
 	const uint32_t width = symbol.width() * what.scale, height = symbol.height() * what.scale;
 	for (uint32_t y = 0; y < height; ++y)
@@ -215,7 +215,7 @@ void Print(Scene& scene, const Symbol& what)
 				p[0] = p[1] = p[2] = 200;
 				continue;
 			}
-			const kit::Rgb c = symbol.pixel(x / what.scale, symbol.height() - 1 - y / what.scale);
+			const vestrel::kit::Rgb c = symbol.pixel(x / what.scale, symbol.height() - 1 - y / what.scale);
 			if (c.red + c.green + c.blue < 384) {
 				p[0] = uint8_t(p[0] / 6 + 10);
 				p[1] = uint8_t(p[1] / 6 + 12);
@@ -255,13 +255,12 @@ std::string RunCase(const Case& c)
 		c.plugin ? vestrel::DecoderPlugin::LoadFrom(PLUGIN_DIR_DIGEST) : vestrel::DecoderPlugin();
 	EXPECT_EQ(bool(plugin), c.plugin);
 	std::string record;
-	const vestrel::StillResult result =
-		vestrel::DecodeStillFile(file, {plugin.entry(), vestrel::TextMode::Utf8},
-								 [&](int attempt, const vestrel::DecodeOutcome& outcome, const kit::Picture& picture) {
-									 record += std::to_string(attempt) + (outcome.success() ? " ok " : " no ") +
-											   PictureDigest(picture) + Points(outcome.points) + " [" +
-											   vestrel::WideToUtf8(outcome.text) + "]\n";
-								 });
+	const vestrel::StillResult result = vestrel::DecodeStillFile(
+		file, {plugin.entry(), vestrel::TextMode::Utf8},
+		[&](int attempt, const vestrel::DecodeOutcome& outcome, const vestrel::kit::Picture& picture) {
+			record += std::to_string(attempt) + (outcome.success() ? " ok " : " no ") + PictureDigest(picture) +
+					  Points(outcome.points) + " [" + vestrel::WideToUtf8(outcome.text) + "]\n";
+		});
 	record += "result " + std::to_string(result.attempt) + (result.outcome.success() ? " ok" : " no") +
 			  Points(result.outcome.points) + " [" + vestrel::WideToUtf8(result.outcome.text) + "]\n";
 	// Without anyone to paint the pictures (the command line), the outcome is the same.

@@ -179,7 +179,7 @@ TEST(EciCharset, RegistryNumbers)
 
 TEST(SegmentsToWholeText, DeclaredSetsWinAndTheRestFollowsTheMode)
 {
-	using Segments = std::vector<pdf417::TextSegment>;
+	using Segments = std::vector<vestrel::pdf417::TextSegment>;
 	const LocaleEnvironment chinese("zh_CN.UTF-8");
 	struct Case
 	{
@@ -218,7 +218,7 @@ TEST(WholeText, KeepsZerosAndWhatFollowsThem)
 	}
 	// Auto judges all the bytes: UTF-8 before the zero but not after it reads as ISO-8859-1 throughout.
 	EXPECT_EQ(vestrel::DecodedBytesToWholeText("\xC3\xA9\0\xFF"s, TextMode::Auto), u"\u00C3\u00A9\0\u00FF"s);
-	const std::vector<pdf417::TextSegment> segments{{25, "\0A\0\0\0B"s}, {26, "C"}, {-1, "d\0e"s}};
+	const std::vector<vestrel::pdf417::TextSegment> segments{{25, "\0A\0\0\0B"s}, {26, "C"}, {-1, "d\0e"s}};
 	EXPECT_EQ(vestrel::SegmentsToWholeText(segments, TextMode::Utf8), u"A\0BCd\0e"s);
 	// The window's text ends at the first zero, whichever run holds it.
 	vestrel::DecodeOutcome outcome;

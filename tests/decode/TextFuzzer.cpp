@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 	// failure, and well-formed up to its first U+0000.
 	static const int kEcis[] = {3, 20, 25, 26, 27, 29, 34, 899, -1};
 	const std::size_t half = size / 2;
-	const std::vector<pdf417::TextSegment> segments = {
+	const std::vector<vestrel::pdf417::TextSegment> segments = {
 		{kEcis[size % std::size(kEcis)], std::string(bytes.substr(0, half))},
 		{kEcis[(size / 3) % std::size(kEcis)], std::string(bytes.substr(half))},
 	};

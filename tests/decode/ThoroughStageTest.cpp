@@ -119,7 +119,7 @@ TEST(ThoroughStage, EachAttemptReadsWhatOnlyItReads)
 	for (const Spoilt& spoilt : kSpoilt) {
 		SCOPED_TRACE(spoilt.name);
 		const auto file = Make(spoilt);
-		const kit::Picture picture = kit::LoadBmp(file);
+		const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 
 		EXPECT_FALSE(Decode(file, false).outcome.success()) << "the five attempts read it already";
 
@@ -185,13 +185,15 @@ TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemByNameAtTh
 	bool loadedSize = true;
 	vestrel::DecodeOptions options;
 	options.choices.thorough = true;
-	const vestrel::StillResult result = vestrel::DecodeStillPicture(
-		kit::LoadBmp(file), options,
-		[&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&, const kit::Picture& picture) {
-			seen.push_back(attempt);
-			if (attempt.number >= vestrel::kStillAttempts)
-				loadedSize = loadedSize && picture.width() == 300 && picture.height() == 200;
-		});
+	const vestrel::StillResult result =
+		vestrel::DecodeStillPicture(vestrel::kit::LoadBmp(file), options,
+									[&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&,
+										const vestrel::kit::Picture& picture) {
+										seen.push_back(attempt);
+										if (attempt.number >= vestrel::kStillAttempts)
+											loadedSize =
+												loadedSize && picture.width() == 300 && picture.height() == 200;
+									});
 	EXPECT_FALSE(result.outcome.success());
 	EXPECT_EQ(result.attempt, -1);
 	EXPECT_TRUE(result.name.empty());
@@ -349,7 +351,7 @@ TEST(ThoroughStage, ChanceReadingsOfAlteredPicturesAreRefused)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.file);
 		const std::vector<unsigned char> file = ReadFile(SourceDir() / "tests/decode/fixtures" / c.file);
-		kit::LoadedPicture loaded = kit::LoadPicture(file);
+		vestrel::kit::LoadedPicture loaded = vestrel::kit::LoadPicture(file);
 		ASSERT_FALSE(loaded.error);
 		vestrel::DecodeOptions options;
 		options.choices.thorough = true;

@@ -47,7 +47,7 @@ Bytes BuildBmp(const BmpParts& p)
 		Put32(b, at, m);
 		at += 4;
 	}
-	for (const kit::Rgb& c : p.palette) {
+	for (const vestrel::kit::Rgb& c : p.palette) {
 		b[at++] = c.blue;
 		b[at++] = c.green;
 		b[at++] = c.red;
@@ -99,7 +99,7 @@ Rows RowsOf(const Bytes& file)
 	r.width = Get32(file, kWidthAt);
 	r.height = Get32(file, kHeightAt);
 	r.bitCount = Get16(file, kBitCountAt);
-	r.stride = kit::StoredRowBytes(r.width, r.bitCount);
+	r.stride = vestrel::kit::StoredRowBytes(r.width, r.bitCount);
 	if (Get32(file, kCompressionAt) != 0 && Get32(file, kCompressionAt) != 3)
 		throw std::invalid_argument("compressed file");
 	return r;

@@ -24,7 +24,7 @@ struct BmpParts
 	uint16_t bitCount = 24;
 	uint32_t compression = 0;
 	uint32_t colorsUsed = 0;
-	std::vector<kit::Rgb> palette;
+	std::vector<vestrel::kit::Rgb> palette;
 	std::vector<uint32_t> masks; ///< written right after the information header
 	Bytes pixels;                ///< pixel data exactly as they go into the file
 };

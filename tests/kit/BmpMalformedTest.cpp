@@ -149,7 +149,7 @@ TEST_P(BmpMalformed, IsRefusedOrReadSafely)
 	// An exact-size copy, so that AddressSanitizer sees any read past the end.
 	const auto exact = std::make_unique<uint8_t[]>(file.size());
 	std::copy(file.begin(), file.end(), exact.get());
-	const kit::Picture picture = kit::LoadBmp(std::span<const uint8_t>(exact.get(), file.size()));
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(std::span<const uint8_t>(exact.get(), file.size()));
 	EXPECT_EQ(picture.empty(), m.outcome == Outcome::Empty);
 	if (!picture.empty()) {
 		EXPECT_EQ(picture.width(), uint32_t(kWidth));
@@ -164,19 +164,19 @@ TEST(BmpMalformed, LyingPaletteCountLeavesTheRestBlack)
 {
 	Bytes file = Valid8();
 	Put32(file, kColorsUsedAt, 2);
-	const kit::Picture picture = kit::LoadBmp(file);
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 	ASSERT_FALSE(picture.empty());
-	EXPECT_EQ(picture.pixel(1, 0), (kit::Rgb{1, 254, 0})); // index 1, from the file's palette
+	EXPECT_EQ(picture.pixel(1, 0), (vestrel::kit::Rgb{1, 254, 0})); // index 1, from the file's palette
 	EXPECT_EQ(picture.index(5, 0), 5);
-	EXPECT_EQ(picture.pixel(5, 0), kit::Rgb{}); // index 5, beyond the two entries
+	EXPECT_EQ(picture.pixel(5, 0), vestrel::kit::Rgb{}); // index 5, beyond the two entries
 }
 
 TEST(BmpMalformed, TopDownRowsLandBottomUp)
 {
 	Bytes file = Valid24();
-	const kit::Picture bottomUp = kit::LoadBmp(file);
+	const vestrel::kit::Picture bottomUp = vestrel::kit::LoadBmp(file);
 	Put32(file, kHeightAt, uint32_t(-kHeight));
-	const kit::Picture topDown = kit::LoadBmp(file);
+	const vestrel::kit::Picture topDown = vestrel::kit::LoadBmp(file);
 	ASSERT_FALSE(topDown.empty());
 	for (uint32_t y = 0; y < uint32_t(kHeight); ++y)
 		EXPECT_EQ(topDown.pixel(3, y), bottomUp.pixel(3, kHeight - 1 - y));
@@ -187,20 +187,20 @@ TEST(BmpMalformed, FilesThatAreNoBitmap)
 	using namespace testing_support;
 	const auto png = TempPath(".bmp");
 	Convert({"-size", "8x8", "xc:red", "PNG:" + png.string()});
-	EXPECT_TRUE(kit::LoadBmp(png).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(png).empty());
 	const auto empty = TempPath(".bmp");
 	WriteFile(empty, {});
-	EXPECT_TRUE(kit::LoadBmp(empty).empty());
-	EXPECT_TRUE(kit::LoadBmp(TempDir() / "missing.bmp").empty());
-	EXPECT_TRUE(kit::LoadBmp(TempDir()).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(empty).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(TempDir() / "missing.bmp").empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(TempDir()).empty());
 	// A FIFO without a writer would block a reading open forever.
 	const auto fifo = TempPath(".bmp");
 	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-	EXPECT_TRUE(kit::LoadBmp(fifo).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(fifo).empty());
 	// The same bytes that load from memory load from a file of any name.
 	const auto named = TempPath(".txt");
 	WriteFile(named, Valid24());
-	EXPECT_EQ(kit::LoadBmp(named).width(), uint32_t(kWidth));
+	EXPECT_EQ(vestrel::kit::LoadBmp(named).width(), uint32_t(kWidth));
 }
 
 } // namespace
@@ -210,13 +210,13 @@ namespace {
 /// A 1-bit bitmap of `width` × `height` whose rows are all there: small on disk, huge in pixels.
 Bytes OneBitBmp(int32_t width, int32_t height)
 {
-	Bytes pixels(kit::StoredRowBytes(uint32_t(width), 1) * std::size_t(height), 0xAA);
+	Bytes pixels(vestrel::kit::StoredRowBytes(uint32_t(width), 1) * std::size_t(height), 0xAA);
 	return BuildBmp({width, height, 1, 0, 2, {{0, 0, 0}, {255, 255, 255}}, {}, std::move(pixels)});
 }
 
-std::vector<kit::Rgb> Grays()
+std::vector<vestrel::kit::Rgb> Grays()
 {
-	std::vector<kit::Rgb> palette;
+	std::vector<vestrel::kit::Rgb> palette;
 	for (int i = 0; i < 256; i += 17)
 		palette.push_back({uint8_t(i), uint8_t(i), uint8_t(i)});
 	return palette;
@@ -241,8 +241,9 @@ Bytes Rle8Bmp(int32_t width, int32_t height, int runs)
 /// Headers promising rows that are not there.
 Bytes HeadersOnly(int32_t width, int32_t height, uint16_t bitCount)
 {
-	Bytes file = BuildBmp({width, height, bitCount, 0, 0, bitCount <= 8 ? Grays() : std::vector<kit::Rgb>{}, {}, {}});
-	Put32(file, 34, uint32_t(kit::StoredRowBytes(uint32_t(width), bitCount) * std::size_t(std::abs(height))));
+	Bytes file =
+		BuildBmp({width, height, bitCount, 0, 0, bitCount <= 8 ? Grays() : std::vector<vestrel::kit::Rgb>{}, {}, {}});
+	Put32(file, 34, uint32_t(vestrel::kit::StoredRowBytes(uint32_t(width), bitCount) * std::size_t(std::abs(height))));
 	return file;
 }
 
@@ -276,7 +277,7 @@ TEST(BmpMalformed, WorstCasesAreRefusedOrReadWithinThePixelCap)
 		const Bytes file = c.bytes();
 		const bool loads = c.width != 0;
 		if (c.fileSize == 0) {
-			const kit::Picture picture = kit::LoadBmp(file);
+			const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 			ASSERT_EQ(picture.empty(), !loads);
 			EXPECT_EQ(picture.width(), c.width);
 			EXPECT_EQ(picture.height(), c.height);
@@ -285,12 +286,12 @@ TEST(BmpMalformed, WorstCasesAreRefusedOrReadWithinThePixelCap)
 		testing_support::WriteFile(path, file);
 		if (c.fileSize != 0)
 			std::filesystem::resize_file(path, c.fileSize); // sparse: costs the test no disk
-		const kit::Picture picture = kit::LoadBmp(path);
+		const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(path);
 		ASSERT_EQ(picture.empty(), !loads);
 		EXPECT_EQ(picture.width(), c.width);
 		EXPECT_EQ(picture.height(), c.height);
 		std::filesystem::remove(path);
 	}
-	EXPECT_FALSE(kit::Picture::CanCreate(20000, 5001, 1, false));
-	EXPECT_TRUE(kit::Picture::CreatePalette(20000, 5001, 1, {{0, 0, 0}, {255, 255, 255}}).empty());
+	EXPECT_FALSE(vestrel::kit::Picture::CanCreate(20000, 5001, 1, false));
+	EXPECT_TRUE(vestrel::kit::Picture::CreatePalette(20000, 5001, 1, {{0, 0, 0}, {255, 255, 255}}).empty());
 }

@@ -59,11 +59,11 @@ TEST_P(BmpMasks, ScaleToEightBits)
 	for (int i = 0; i < c.bitCount / 8; ++i)
 		parts.pixels.push_back(uint8_t(c.pixel >> (8 * i)));
 	parts.pixels.resize(4);
-	const kit::Picture picture = kit::LoadBmp(BuildBmp(parts));
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(BuildBmp(parts));
 	ASSERT_FALSE(picture.empty());
 	EXPECT_EQ(picture.bitsPerPixel(), 24);
-	const kit::Rgb got = picture.pixel(0, 0);
-	EXPECT_EQ(got, (kit::Rgb{uint8_t(c.red), uint8_t(c.green), uint8_t(c.blue)}));
+	const vestrel::kit::Rgb got = picture.pixel(0, 0);
+	EXPECT_EQ(got, (vestrel::kit::Rgb{uint8_t(c.red), uint8_t(c.green), uint8_t(c.blue)}));
 	EXPECT_EQ(picture.hasAlpha(), c.alpha >= 0);
 	if (c.alpha >= 0) {
 		EXPECT_EQ(picture.alpha(0, 0), c.alpha);
@@ -80,10 +80,10 @@ TEST(BmpMasks, RefusedWhenUnusable)
 	parts.compression = 3;
 	parts.pixels = {0, 0, 0, 0};
 	parts.masks = {0xF00F, 0x00F0, 0x0F00}; // red in two pieces
-	EXPECT_TRUE(kit::LoadBmp(BuildBmp(parts)).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(BuildBmp(parts)).empty());
 	parts.masks = {0xF800, 0x07E0}; // the third mask is missing: the file ends first
 	parts.pixels.clear();
-	EXPECT_TRUE(kit::LoadBmp(BuildBmp(parts)).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(BuildBmp(parts)).empty());
 }
 
 } // namespace

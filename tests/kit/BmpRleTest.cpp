@@ -26,9 +26,9 @@ void PrintTo(const RleCase& c, std::ostream* os)
 	*os << c.name;
 }
 
-std::vector<kit::Rgb> GrayPalette(std::size_t n)
+std::vector<vestrel::kit::Rgb> GrayPalette(std::size_t n)
 {
-	std::vector<kit::Rgb> p;
+	std::vector<vestrel::kit::Rgb> p;
 	for (std::size_t i = 0; i < n; ++i)
 		p.push_back({uint8_t(i * 16), uint8_t(i * 16), uint8_t(i * 16)});
 	return p;
@@ -65,7 +65,7 @@ TEST_P(BmpRle, DecodesAndStopsSafely)
 	parts.compression = c.bitCount == 8 ? 1 : 2;
 	parts.palette = GrayPalette(16);
 	parts.pixels = c.data;
-	const kit::Picture picture = kit::LoadBmp(BuildBmp(parts));
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(BuildBmp(parts));
 	ASSERT_FALSE(picture.empty());
 	ASSERT_EQ(picture.bitsPerPixel(), c.bitCount);
 	ASSERT_EQ(picture.height(), c.rows.size());
@@ -89,10 +89,10 @@ TEST(BmpRle, IndexBeyondThePaletteReadsBlack)
 	parts.colorsUsed = 2;
 	parts.palette = {{10, 20, 30}, {40, 50, 60}};
 	parts.pixels = {1, 200, 1, 1, 0, 1};
-	const kit::Picture picture = kit::LoadBmp(BuildBmp(parts));
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(BuildBmp(parts));
 	ASSERT_FALSE(picture.empty());
-	EXPECT_EQ(picture.pixel(0, 0), kit::Rgb{});
-	EXPECT_EQ(picture.pixel(1, 0), (kit::Rgb{40, 50, 60}));
+	EXPECT_EQ(picture.pixel(0, 0), vestrel::kit::Rgb{});
+	EXPECT_EQ(picture.pixel(1, 0), (vestrel::kit::Rgb{40, 50, 60}));
 }
 
 TEST(BmpRle, SizeMustBePlausibleForTheData)
@@ -104,12 +104,12 @@ TEST(BmpRle, SizeMustBePlausibleForTheData)
 	parts.pixels = {0, 1};
 	// A few bytes may describe an empty picture of moderate size...
 	parts.width = parts.height = 4000;
-	const kit::Picture moderate = kit::LoadBmp(BuildBmp(parts));
+	const vestrel::kit::Picture moderate = vestrel::kit::LoadBmp(BuildBmp(parts));
 	ASSERT_EQ(moderate.width(), 4000u);
 	EXPECT_EQ(moderate.index(3999, 3999), 0);
 	// ...but not hundreds of megabytes.
 	parts.width = parts.height = 20000;
-	EXPECT_TRUE(kit::LoadBmp(BuildBmp(parts)).empty());
+	EXPECT_TRUE(vestrel::kit::LoadBmp(BuildBmp(parts)).empty());
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST_P(BmpVariant, ReadsLikeImageMagick)
 	// A misleading name must not matter, and the reference sees the file as the reader does.
 	const auto path = TempPath(".png");
 	WriteFile(path, file);
-	const kit::Picture picture = kit::LoadBmp(path);
+	const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(path);
 	ASSERT_FALSE(picture.empty());
 	EXPECT_EQ(picture.bitsPerPixel(), v.bitCount <= 8 ? v.bitCount : 24);
 	EXPECT_EQ(picture.hasAlpha(), v.alphaTolerance >= 0);
@@ -297,7 +297,7 @@ TEST(BmpVariant, ZintSymbolsReadAsOneBitPictures)
 	files.push_back(testing_support::Zint({"-b", "71", "-d", "kit", "--scale=3"}, TempPath(".bmp")));
 	for (const auto& f : files) {
 		SCOPED_TRACE(f.string());
-		const kit::Picture picture = kit::LoadBmp(f);
+		const vestrel::kit::Picture picture = vestrel::kit::LoadBmp(f);
 		ASSERT_FALSE(picture.empty());
 		EXPECT_EQ(picture.bitsPerPixel(), 1);
 		EXPECT_EQ(CompareWithReference(picture, ReadReference(f), 0), "");

@@ -7,9 +7,9 @@
 
 namespace {
 
-using kit::DrawingBounds;
-using kit::DrawnSize;
-using kit::WidthArithmetic;
+using vestrel::kit::DrawingBounds;
+using vestrel::kit::DrawnSize;
+using vestrel::kit::WidthArithmetic;
 
 struct SizeCase
 {
@@ -39,7 +39,7 @@ TEST(DrawnSize, AreaHeightWidthInProportionWithinTheBounds)
 		{495, -640, 480, live, {0, 480}},
 	};
 	for (const SizeCase& c : cases) {
-		const DrawnSize size = kit::DrawnSizeAtHeight(c.area, c.width, c.height, c.bounds);
+		const DrawnSize size = vestrel::kit::DrawnSizeAtHeight(c.area, c.width, c.height, c.bounds);
 		EXPECT_EQ(size, c.expected) << c.area << " " << c.width << "x" << c.height << " -> " << size.width << "x"
 									<< size.height;
 	}

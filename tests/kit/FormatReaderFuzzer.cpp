@@ -11,8 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
 	// A small limit keeps each run fast; the checks against it are the same as at full size.
-	const kit::LoadLimits limits{std::size_t{8} << 20};
-	const kit::LoadedPicture loaded = kit::formats::VESTREL_FUZZ_READER(std::span<const uint8_t>(data, size), limits);
+	const vestrel::kit::LoadLimits limits{std::size_t{8} << 20};
+	const vestrel::kit::LoadedPicture loaded =
+		vestrel::kit::formats::VESTREL_FUZZ_READER(std::span<const uint8_t>(data, size), limits);
 	kit_fuzz::ReadEveryStoredByte(loaded.picture);
 	return 0;
 }

@@ -42,9 +42,9 @@ std::vector<CraftedFile> CraftedFiles()
 	return files;
 }
 
-kit::LoadedPicture Load(const Bytes& bytes)
+vestrel::kit::LoadedPicture Load(const Bytes& bytes)
 {
-	return kit::LoadPicture(std::span<const uint8_t>(bytes.data(), bytes.size()));
+	return vestrel::kit::LoadPicture(std::span<const uint8_t>(bytes.data(), bytes.size()));
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -80,7 +80,7 @@ unsigned PeakGrowthMiB(const Bytes& bytes)
 	if (child == 0) {
 		std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
 		const uint64_t before = StatusBytes("VmRSS:");
-		const kit::LoadedPicture loaded = Load(bytes);
+		const vestrel::kit::LoadedPicture loaded = Load(bytes);
 		const uint64_t peak = StatusBytes("VmHWM:");
 		_exit(int(std::min<uint64_t>(peak > before ? (peak - before) >> 20 : 0, 254)));
 	}
@@ -97,19 +97,19 @@ TEST(MetadataBudget, CraftedFilesAreReadOrRefused)
 	ASSERT_GE(files.size(), 10u);
 	for (const CraftedFile& file : files) {
 		SCOPED_TRACE(file.name);
-		const kit::LoadedPicture loaded = Load(file.bytes);
+		const vestrel::kit::LoadedPicture loaded = Load(file.bytes);
 		if (file.loads) {
 			ASSERT_EQ(loaded.error.text, "");
 			EXPECT_EQ(loaded.picture.width(), 8u);
 			EXPECT_EQ(loaded.picture.height(), 8u);
-			EXPECT_EQ(loaded.picture.pixel(3, 3), (kit::Rgb{255, 255, 255}));
+			EXPECT_EQ(loaded.picture.pixel(3, 3), (vestrel::kit::Rgb{255, 255, 255}));
 		} else {
 			// Damaged where the file ends before what it declares, too large where it holds it.
 			EXPECT_TRUE(loaded.picture.empty());
 			EXPECT_TRUE(loaded.error.text.rfind("damaged ", 0) == 0 ||
 						loaded.error.text.rfind("TIFF tags too large (", 0) == 0)
 				<< loaded.error.text;
-			EXPECT_NE(loaded.error.kind, kit::LoadFailure::OutOfMemory);
+			EXPECT_NE(loaded.error.kind, vestrel::kit::LoadFailure::OutOfMemory);
 		}
 	}
 }
@@ -136,12 +136,12 @@ TEST(MetadataBudget, TiffTagValuesAreSummed)
 			const auto file = TempPath(".tif");
 			Convert({"-size", "8x8", "xc:white", "-endian", order, "-set", "comment", comment, writer + file.string()});
 			const Bytes bytes = ReadFile(file);
-			const std::optional<uint64_t> sum = kit::formats::TagValueBytes(bytes);
+			const std::optional<uint64_t> sum = vestrel::kit::formats::TagValueBytes(bytes);
 			ASSERT_TRUE(sum.has_value());
 			EXPECT_GE(*sum, comment.size());
 			EXPECT_LT(*sum, comment.size() + 4096);
 			// Cut inside the comment: only what the file holds counts.
 			const Bytes cut(bytes.begin(), bytes.begin() + 16 + 1000);
-			EXPECT_LT(kit::formats::TagValueBytes(cut).value_or(0), 1000u + 16);
+			EXPECT_LT(vestrel::kit::formats::TagValueBytes(cut).value_or(0), 1000u + 16);
 		}
 }

@@ -16,9 +16,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-kit::LoadedPicture Load(const Bytes& bytes, const kit::LoadLimits& limits = {})
+vestrel::kit::LoadedPicture Load(const Bytes& bytes, const vestrel::kit::LoadLimits& limits = {})
 {
-	return kit::LoadPicture(std::span<const uint8_t>(bytes.data(), bytes.size()), limits);
+	return vestrel::kit::LoadPicture(std::span<const uint8_t>(bytes.data(), bytes.size()), limits);
 }
 
 // Four coloured blocks on a gradient: any flip, mirror or channel swap shows.
@@ -58,7 +58,7 @@ const std::filesystem::path& HalfTransparent()
 struct FormatCase
 {
 	const char* name;
-	kit::PictureFormat format;
+	vestrel::kit::PictureFormat format;
 	bool grey;                      ///< from the grey reference, read as an 8-bit grey picture
 	std::vector<std::string> write; ///< ImageMagick options and output prefix
 	double tolerance;               ///< mean difference per channel; lossy formats differ a little
@@ -67,26 +67,34 @@ struct FormatCase
 const std::vector<FormatCase>& FormatCases()
 {
 	static const std::vector<FormatCase> cases{
-		{"png-rgb", kit::PictureFormat::Png, false, {"PNG24:"}, 0},
-		{"png-palette-interlaced", kit::PictureFormat::Png, false, {"-interlace", "PNG", "PNG8:"}, 0},
-		{"png-grey-16", kit::PictureFormat::Png, true, {"-depth", "16", "PNG:"}, 0},
-		{"jpeg", kit::PictureFormat::Jpeg, false, {"-quality", "95", "JPEG:"}, 4},
-		{"jpeg-progressive", kit::PictureFormat::Jpeg, false, {"-quality", "95", "-interlace", "Plane", "JPEG:"}, 4},
-		{"jpeg-grey", kit::PictureFormat::Jpeg, true, {"-quality", "95", "JPEG:"}, 3},
-		{"jpeg-cmyk", kit::PictureFormat::Jpeg, false, {"-quality", "95", "-colorspace", "CMYK", "JPEG:"}, 6},
-		{"gif", kit::PictureFormat::Gif, false, {"GIF:"}, 0},
-		{"gif-interlaced", kit::PictureFormat::Gif, false, {"-interlace", "GIF", "GIF:"}, 0},
-		{"ppm-raw", kit::PictureFormat::Pnm, false, {"PPM:"}, 0},
-		{"ppm-plain-16", kit::PictureFormat::Pnm, false, {"-depth", "16", "-compress", "none", "PPM:"}, 0},
-		{"pgm-raw-16", kit::PictureFormat::Pnm, true, {"-depth", "16", "PGM:"}, 0},
-		{"pgm-plain", kit::PictureFormat::Pnm, true, {"-compress", "none", "PGM:"}, 0},
-		{"pbm-raw", kit::PictureFormat::Pnm, true, {"PBM:"}, 0},
-		{"pbm-plain", kit::PictureFormat::Pnm, true, {"-compress", "none", "PBM:"}, 0},
-		{"tiff-lzw", kit::PictureFormat::Tiff, false, {"-compress", "LZW", "TIFF:"}, 0},
-		{"tiff-grey-tiled", kit::PictureFormat::Tiff, true, {"-define", "tiff:tile-geometry=16x16", "TIFF:"}, 0},
-		{"tiff-big-endian", kit::PictureFormat::Tiff, false, {"-endian", "MSB", "TIFF:"}, 0},
-		{"webp-lossless", kit::PictureFormat::WebP, false, {"-define", "webp:lossless=true", "WEBP:"}, 0},
-		{"webp-lossy", kit::PictureFormat::WebP, false, {"-quality", "95", "WEBP:"}, 6},
+		{"png-rgb", vestrel::kit::PictureFormat::Png, false, {"PNG24:"}, 0},
+		{"png-palette-interlaced", vestrel::kit::PictureFormat::Png, false, {"-interlace", "PNG", "PNG8:"}, 0},
+		{"png-grey-16", vestrel::kit::PictureFormat::Png, true, {"-depth", "16", "PNG:"}, 0},
+		{"jpeg", vestrel::kit::PictureFormat::Jpeg, false, {"-quality", "95", "JPEG:"}, 4},
+		{"jpeg-progressive",
+		 vestrel::kit::PictureFormat::Jpeg,
+		 false,
+		 {"-quality", "95", "-interlace", "Plane", "JPEG:"},
+		 4},
+		{"jpeg-grey", vestrel::kit::PictureFormat::Jpeg, true, {"-quality", "95", "JPEG:"}, 3},
+		{"jpeg-cmyk", vestrel::kit::PictureFormat::Jpeg, false, {"-quality", "95", "-colorspace", "CMYK", "JPEG:"}, 6},
+		{"gif", vestrel::kit::PictureFormat::Gif, false, {"GIF:"}, 0},
+		{"gif-interlaced", vestrel::kit::PictureFormat::Gif, false, {"-interlace", "GIF", "GIF:"}, 0},
+		{"ppm-raw", vestrel::kit::PictureFormat::Pnm, false, {"PPM:"}, 0},
+		{"ppm-plain-16", vestrel::kit::PictureFormat::Pnm, false, {"-depth", "16", "-compress", "none", "PPM:"}, 0},
+		{"pgm-raw-16", vestrel::kit::PictureFormat::Pnm, true, {"-depth", "16", "PGM:"}, 0},
+		{"pgm-plain", vestrel::kit::PictureFormat::Pnm, true, {"-compress", "none", "PGM:"}, 0},
+		{"pbm-raw", vestrel::kit::PictureFormat::Pnm, true, {"PBM:"}, 0},
+		{"pbm-plain", vestrel::kit::PictureFormat::Pnm, true, {"-compress", "none", "PBM:"}, 0},
+		{"tiff-lzw", vestrel::kit::PictureFormat::Tiff, false, {"-compress", "LZW", "TIFF:"}, 0},
+		{"tiff-grey-tiled",
+		 vestrel::kit::PictureFormat::Tiff,
+		 true,
+		 {"-define", "tiff:tile-geometry=16x16", "TIFF:"},
+		 0},
+		{"tiff-big-endian", vestrel::kit::PictureFormat::Tiff, false, {"-endian", "MSB", "TIFF:"}, 0},
+		{"webp-lossless", vestrel::kit::PictureFormat::WebP, false, {"-define", "webp:lossless=true", "WEBP:"}, 0},
+		{"webp-lossy", vestrel::kit::PictureFormat::WebP, false, {"-quality", "95", "WEBP:"}, 6},
 	};
 	return cases;
 }
@@ -101,20 +109,20 @@ std::filesystem::path Written(const FormatCase& c)
 	return out;
 }
 
-kit::Picture AsBitmap(const std::filesystem::path& picture)
+vestrel::kit::Picture AsBitmap(const std::filesystem::path& picture)
 {
 	const auto bmp = TempPath(".bmp");
 	Convert({picture.string(), "-type", "TrueColor", "BMP3:" + bmp.string()});
-	return kit::LoadBmp(bmp);
+	return vestrel::kit::LoadBmp(bmp);
 }
 
 /// The mean difference per channel of two pictures of one size.
-double MeanDifference(const kit::Picture& got, const kit::Picture& expected)
+double MeanDifference(const vestrel::kit::Picture& got, const vestrel::kit::Picture& expected)
 {
 	double total = 0;
 	for (uint32_t y = 0; y < got.height(); ++y)
 		for (uint32_t x = 0; x < got.width(); ++x) {
-			const kit::Rgb a = got.pixel(x, y), b = expected.pixel(x, y);
+			const vestrel::kit::Rgb a = got.pixel(x, y), b = expected.pixel(x, y);
 			total += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
 		}
 	return total / (3.0 * got.width() * got.height());
@@ -128,17 +136,17 @@ TEST(PictureFormats, EveryPixelAsImageMagickReadsIt)
 	for (const FormatCase& c : FormatCases()) {
 		SCOPED_TRACE(c.name);
 		const auto file = Written(c);
-		const kit::LoadedPicture loaded = Load(ReadFile(file));
+		const vestrel::kit::LoadedPicture loaded = Load(ReadFile(file));
 		ASSERT_EQ(loaded.error.text, "");
 		EXPECT_EQ(loaded.format, c.format);
-		const kit::Picture expected = AsBitmap(file);
-		const kit::Picture& got = loaded.picture;
+		const vestrel::kit::Picture expected = AsBitmap(file);
+		const vestrel::kit::Picture& got = loaded.picture;
 		ASSERT_EQ(got.width(), 37u);
 		ASSERT_EQ(got.width(), expected.width());
 		ASSERT_EQ(got.height(), expected.height());
 		if (c.grey) {
 			EXPECT_EQ(got.bitsPerPixel(), 8);
-			EXPECT_EQ(got.palette()[200], (kit::Rgb{200, 200, 200}));
+			EXPECT_EQ(got.palette()[200], (vestrel::kit::Rgb{200, 200, 200}));
 		} else {
 			EXPECT_EQ(got.bitsPerPixel(), 24);
 		}
@@ -156,10 +164,10 @@ TEST(PictureFormats, DamagedFilesSayWhatIsWrong)
 	files.emplace_back("bmp", ReadFile(bmp));
 	for (auto& [name, bytes] : files) {
 		SCOPED_TRACE(name);
-		const std::string format(kit::FormatName(kit::DetectFormat(bytes)));
+		const std::string format(vestrel::kit::FormatName(vestrel::kit::DetectFormat(bytes)));
 		// Cut short, and with the signature alone.
 		for (const std::size_t keep : {bytes.size() * 2 / 3, std::size_t(16)}) {
-			const kit::LoadedPicture loaded = Load(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)));
+			const vestrel::kit::LoadedPicture loaded = Load(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)));
 			EXPECT_TRUE(loaded.picture.empty());
 			EXPECT_EQ(loaded.error.text.rfind("damaged ", 0), 0u) << keep << ": " << loaded.error.text;
 			EXPECT_NE(loaded.error.text.find(format + " picture"), std::string::npos) << loaded.error.text;
@@ -182,21 +190,21 @@ TEST(PictureFormats, TransparentPixelsShowWhite)
 		args.back() += out.string();
 		args.insert(args.begin(), HalfTransparent().string());
 		Convert(args);
-		const kit::LoadedPicture loaded = Load(ReadFile(out));
+		const vestrel::kit::LoadedPicture loaded = Load(ReadFile(out));
 		ASSERT_EQ(loaded.error.text, "");
 		for (uint32_t y = 0; y < 8; ++y) {
-			EXPECT_EQ(loaded.picture.pixel(2, y), (kit::Rgb{0, 0, 0}));
-			EXPECT_EQ(loaded.picture.pixel(12, y), (kit::Rgb{255, 255, 255}));
+			EXPECT_EQ(loaded.picture.pixel(2, y), (vestrel::kit::Rgb{0, 0, 0}));
+			EXPECT_EQ(loaded.picture.pixel(12, y), (vestrel::kit::Rgb{255, 255, 255}));
 		}
 	}
 }
 
 TEST(PictureFormats, SizesBeyondTheLimitAreRefusedFirst)
 {
-	const kit::LoadLimits tiny{800};
+	const vestrel::kit::LoadLimits tiny{800};
 	for (const FormatCase& c : FormatCases()) {
 		SCOPED_TRACE(c.name);
-		const kit::LoadedPicture loaded = Load(ReadFile(Written(c)), tiny);
+		const vestrel::kit::LoadedPicture loaded = Load(ReadFile(Written(c)), tiny);
 		EXPECT_EQ(loaded.error.text.rfind("picture too large (37x23 pixels", 0), 0u) << loaded.error.text;
 	}
 	// Headers that claim gigabytes in a few bytes.
@@ -204,7 +212,7 @@ TEST(PictureFormats, SizesBeyondTheLimitAreRefusedFirst)
 	const Bytes gif{'G',  'I',  'F',  '8',  '9',  'a', 0xFF, 0xFF, 0xFF, 0xFF, 0,   0, 0, 0x2C, 0,    0, 0,   0,
 					0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,   0,    0,    255,  255,  255, 2, 2, 0x44, 0x01, 0, 0x3B};
 	for (const Bytes& liar : {Bytes(pnm.begin(), pnm.end()), gif}) {
-		const kit::LoadedPicture loaded = Load(liar);
+		const vestrel::kit::LoadedPicture loaded = Load(liar);
 		EXPECT_EQ(loaded.error.text.rfind("picture too large", 0), 0u) << loaded.error.text;
 	}
 }
@@ -213,24 +221,24 @@ TEST(PictureFormats, FormatComesFromTheBytes)
 {
 	EXPECT_EQ(Load({}).error.text, "empty file");
 	const std::string text = "just some text\n";
-	const kit::LoadedPicture unknown = Load(Bytes(text.begin(), text.end()));
+	const vestrel::kit::LoadedPicture unknown = Load(Bytes(text.begin(), text.end()));
 	EXPECT_EQ(unknown.error.text.rfind("not a picture in a format read here (BMP, PNG,", 0), 0u) << unknown.error.text;
-	EXPECT_EQ(unknown.format, kit::PictureFormat::Unknown);
+	EXPECT_EQ(unknown.format, vestrel::kit::PictureFormat::Unknown);
 
 	// A bitmap without its file header has no signature, yet the kit reads it.
 	const auto bmp = TempPath(".bmp");
 	Convert({ColourReference().string(), "-type", "TrueColor", "BMP3:" + bmp.string()});
 	const Bytes whole = ReadFile(bmp);
-	const kit::LoadedPicture headerless = Load(Bytes(whole.begin() + 14, whole.end()));
+	const vestrel::kit::LoadedPicture headerless = Load(Bytes(whole.begin() + 14, whole.end()));
 	EXPECT_EQ(headerless.error.text, "");
-	EXPECT_EQ(headerless.format, kit::PictureFormat::Bmp);
+	EXPECT_EQ(headerless.format, vestrel::kit::PictureFormat::Bmp);
 	EXPECT_EQ(headerless.picture.width(), 37u);
 
 	// "RIFF" alone is any RIFF file; a PNM needs its digit and a blank.
 	for (const std::string& odd :
 		 {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string("P9 3 3 255\n"), std::string("P6x")}) {
-		EXPECT_EQ(kit::DetectFormat(std::span(reinterpret_cast<const uint8_t*>(odd.data()), odd.size())),
-				  kit::PictureFormat::Unknown)
+		EXPECT_EQ(vestrel::kit::DetectFormat(std::span(reinterpret_cast<const uint8_t*>(odd.data()), odd.size())),
+				  vestrel::kit::PictureFormat::Unknown)
 			<< odd;
 	}
 }
@@ -251,23 +259,23 @@ TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 	{
 		const char* name;
 		Bytes file;
-		kit::LoadFailure refused; ///< None: only the whole file can tell
+		vestrel::kit::LoadFailure refused; ///< None: only the whole file can tell
 	} cases[] = {
-		{"zeros", Bytes(100 << 10, 0), kit::LoadFailure::NotAPicture},
-		{"text", Bytes(text.begin(), text.end()), kit::LoadFailure::NotAPicture},
-		{"bitmap too large", huge, kit::LoadFailure::TooLarge},
-		{"bitmap", bitmap, kit::LoadFailure::None},
-		{"bitmap without its file header", Bytes(bitmap.begin() + 14, bitmap.end()), kit::LoadFailure::None},
-		{"PNG", ReadFile(png), kit::LoadFailure::None},
+		{"zeros", Bytes(100 << 10, 0), vestrel::kit::LoadFailure::NotAPicture},
+		{"text", Bytes(text.begin(), text.end()), vestrel::kit::LoadFailure::NotAPicture},
+		{"bitmap too large", huge, vestrel::kit::LoadFailure::TooLarge},
+		{"bitmap", bitmap, vestrel::kit::LoadFailure::None},
+		{"bitmap without its file header", Bytes(bitmap.begin() + 14, bitmap.end()), vestrel::kit::LoadFailure::None},
+		{"PNG", ReadFile(png), vestrel::kit::LoadFailure::None},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		ASSERT_GT(c.file.size(), kit::kHeadBytes);
-		const std::span<const uint8_t> head(c.file.data(), kit::kHeadBytes);
-		const kit::LoadedPicture early = kit::CheckHead(head, c.file.size());
+		ASSERT_GT(c.file.size(), vestrel::kit::kHeadBytes);
+		const std::span<const uint8_t> head(c.file.data(), vestrel::kit::kHeadBytes);
+		const vestrel::kit::LoadedPicture early = vestrel::kit::CheckHead(head, c.file.size());
 		EXPECT_EQ(early.error.kind, c.refused) << early.error.text;
-		const kit::LoadedPicture whole = Load(c.file);
-		if (c.refused == kit::LoadFailure::None) {
+		const vestrel::kit::LoadedPicture whole = Load(c.file);
+		if (c.refused == vestrel::kit::LoadFailure::None) {
 			EXPECT_EQ(early.error.text, "");
 			EXPECT_EQ(whole.error.text, "");
 		} else {
@@ -276,7 +284,10 @@ TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 		}
 	}
 	// A file no longer than the head is always read whole.
-	EXPECT_EQ(kit::CheckHead(std::span<const uint8_t>(huge.data(), kit::kHeadBytes), kit::kHeadBytes).error.text, "");
+	EXPECT_EQ(vestrel::kit::CheckHead(std::span<const uint8_t>(huge.data(), vestrel::kit::kHeadBytes),
+									  vestrel::kit::kHeadBytes)
+				  .error.text,
+			  "");
 }
 
 // The parallel jobs' memory budget judges a file by the size its head declares, before the rest is read.
@@ -285,7 +296,7 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 	for (const FormatCase& c : FormatCases()) {
 		SCOPED_TRACE(c.name);
 		const Bytes bytes = ReadFile(Written(c));
-		const std::optional<kit::DeclaredSize> size = kit::PeekSize(bytes, bytes.size());
+		const std::optional<vestrel::kit::DeclaredSize> size = vestrel::kit::PeekSize(bytes, bytes.size());
 		ASSERT_TRUE(size.has_value());
 		EXPECT_EQ(size->width, 37u);
 		EXPECT_EQ(size->height, 23u);
@@ -294,10 +305,10 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 		// here), a lossless WebP's own pixels; the others a few rows at most.
 		const std::string name = c.name;
 		const uint64_t pixels = 37 * 23;
-		const uint64_t least = c.format == kit::PictureFormat::Tiff ? 4 * pixels
-							   : name == "jpeg-progressive"         ? 3 * pixels
-							   : name == "webp-lossless"            ? 4 * pixels
-																	: 0;
+		const uint64_t least = c.format == vestrel::kit::PictureFormat::Tiff ? 4 * pixels
+							   : name == "jpeg-progressive"                  ? 3 * pixels
+							   : name == "webp-lossless"                     ? 4 * pixels
+																			 : 0;
 		EXPECT_GE(size->readerBytes, least);
 		if (least == 0) {
 			EXPECT_LE(size->readerBytes, 3 * 37 * 8u);
@@ -307,29 +318,31 @@ TEST(PictureFormats, HeadsDeclareTheirSize)
 	const auto png = TempPath(".png");
 	Convert({"-seed", "3", "-size", "400x300", "xc:", "+noise", "Random", "PNG24:" + png.string()});
 	const Bytes large = ReadFile(png);
-	ASSERT_GT(large.size(), kit::kHeadBytes);
-	const auto head = kit::PeekSize(std::span<const uint8_t>(large.data(), kit::kHeadBytes), large.size());
+	ASSERT_GT(large.size(), vestrel::kit::kHeadBytes);
+	const auto head =
+		vestrel::kit::PeekSize(std::span<const uint8_t>(large.data(), vestrel::kit::kHeadBytes), large.size());
 	ASSERT_TRUE(head.has_value());
 	EXPECT_EQ(head->width * head->height, 400u * 300u);
 	const std::string text = "just some text\n";
-	EXPECT_FALSE(kit::PeekSize(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 15));
+	EXPECT_FALSE(vestrel::kit::PeekSize(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 15));
 
 	// Writers put a TIFF's directory after its pixels: the head names where, and the bytes read there declare.
 	const auto tiff = TempPath(".tif");
 	Convert({"-seed", "3", "-size", "400x300", "xc:", "+noise", "Random", "-compress", "Zip", tiff.string()});
 	const Bytes whole = ReadFile(tiff);
-	const std::span<const uint8_t> start(whole.data(), kit::kHeadBytes);
-	EXPECT_FALSE(kit::PeekSize(start, whole.size()));
-	const std::optional<uint64_t> offset = kit::DirectoryOffset(start);
+	const std::span<const uint8_t> start(whole.data(), vestrel::kit::kHeadBytes);
+	EXPECT_FALSE(vestrel::kit::PeekSize(start, whole.size()));
+	const std::optional<uint64_t> offset = vestrel::kit::DirectoryOffset(start);
 	ASSERT_TRUE(offset.has_value());
 	ASSERT_LT(*offset, whole.size());
-	const std::size_t windowBytes = std::min<std::size_t>(kit::kHeadBytes, whole.size() - *offset);
-	const auto declared =
-		kit::PeekSize(kit::FileHead{start, whole.size(), {whole.data() + *offset, windowBytes}, *offset});
+	const std::size_t windowBytes = std::min<std::size_t>(vestrel::kit::kHeadBytes, whole.size() - *offset);
+	const auto declared = vestrel::kit::PeekSize(
+		vestrel::kit::FileHead{start, whole.size(), {whole.data() + *offset, windowBytes}, *offset});
 	ASSERT_TRUE(declared.has_value());
 	EXPECT_EQ(declared->width * declared->height, 400u * 300u);
 	EXPECT_GE(declared->readerBytes, 4u * 400 * 300);
-	EXPECT_FALSE(kit::DirectoryOffset(std::span<const uint8_t>(large.data(), kit::kHeadBytes))); // the PNG
+	EXPECT_FALSE(
+		vestrel::kit::DirectoryOffset(std::span<const uint8_t>(large.data(), vestrel::kit::kHeadBytes))); // the PNG
 }
 
 // libpng holds rows at the file's own depth: a picture of one long row is within the pixel limit, its rows not.
@@ -339,13 +352,13 @@ TEST(PictureFormats, PngRowsCountAgainstTheLimit)
 	Convert({"-size", "1000x1", "xc:none", "-depth", "16", "PNG64:" + png.string()});
 	const Bytes bytes = ReadFile(png);
 	// The picture takes 3000 bytes; two 16-bit RGBA rows and the one shown over white take 20000.
-	const kit::LoadedPicture refused = Load(bytes, kit::LoadLimits{16000});
+	const vestrel::kit::LoadedPicture refused = Load(bytes, vestrel::kit::LoadLimits{16000});
 	EXPECT_EQ(refused.error.text.rfind("picture too large (1000x1 pixels; its rows alone", 0), 0u)
 		<< refused.error.text;
-	EXPECT_EQ(refused.error.kind, kit::LoadFailure::TooLarge);
-	const kit::LoadedPicture read = Load(bytes, kit::LoadLimits{24000});
+	EXPECT_EQ(refused.error.kind, vestrel::kit::LoadFailure::TooLarge);
+	const vestrel::kit::LoadedPicture read = Load(bytes, vestrel::kit::LoadLimits{24000});
 	EXPECT_EQ(read.error.text, "");
-	EXPECT_EQ(read.picture.pixel(999, 0), (kit::Rgb{255, 255, 255}));
+	EXPECT_EQ(read.picture.pixel(999, 0), (vestrel::kit::Rgb{255, 255, 255}));
 }
 
 namespace {
@@ -414,18 +427,18 @@ TEST(PictureFormats, DeclaredPixelsMustBeInTheFile)
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		const kit::LoadedPicture loaded = Load(c.file);
+		const vestrel::kit::LoadedPicture loaded = Load(c.file);
 		EXPECT_EQ(loaded.error.text, c.reason);
-		EXPECT_EQ(loaded.error.kind, kit::LoadFailure::NotAPicture);
+		EXPECT_EQ(loaded.error.kind, vestrel::kit::LoadFailure::NotAPicture);
 		// The size is still what the head declares, for the memory budget.
-		EXPECT_TRUE(kit::PeekSize(c.file, c.file.size()).has_value());
+		EXPECT_TRUE(vestrel::kit::PeekSize(c.file, c.file.size()).has_value());
 	}
 	// With the data there, the same headers read.
-	const kit::LoadedPicture pgm = Load(Text("P5 10 10 65535\n" + std::string(200, '\0')));
+	const vestrel::kit::LoadedPicture pgm = Load(Text("P5 10 10 65535\n" + std::string(200, '\0')));
 	EXPECT_EQ(pgm.error.text, "");
-	const kit::LoadedPicture tiff = Load(GreyTiff(100, 100, 1, kTiffHeader, 10000, 10000));
+	const vestrel::kit::LoadedPicture tiff = Load(GreyTiff(100, 100, 1, kTiffHeader, 10000, 10000));
 	EXPECT_EQ(tiff.error.text, "");
-	EXPECT_EQ(tiff.picture.pixel(99, 99), (kit::Rgb{0, 0, 0}));
+	EXPECT_EQ(tiff.picture.pixel(99, 99), (vestrel::kit::Rgb{0, 0, 0}));
 }
 
 namespace {
@@ -484,7 +497,7 @@ TEST(PictureFormats, AnAnimationGivesItsFirstFrame)
 	// ImageMagick's animations: every frame the whole canvas, lossless and lossy.
 	const auto second = TempPath(".png");
 	Convert({ColourReference().string(), "-negate", "PNG24:" + second.string()});
-	const kit::Picture expected = AsBitmap(ColourReference());
+	const vestrel::kit::Picture expected = AsBitmap(ColourReference());
 	for (const std::vector<std::string>& quality :
 		 {std::vector<std::string>{"-define", "webp:lossless=true"}, std::vector<std::string>{"-quality", "95"}}) {
 		SCOPED_TRACE(quality.back());
@@ -493,9 +506,9 @@ TEST(PictureFormats, AnAnimationGivesItsFirstFrame)
 		args.insert(args.end(), quality.begin(), quality.end());
 		args.push_back("WEBP:" + animation.string());
 		Convert(args);
-		const kit::LoadedPicture loaded = Load(ReadFile(animation));
+		const vestrel::kit::LoadedPicture loaded = Load(ReadFile(animation));
 		ASSERT_EQ(loaded.error.text, "");
-		EXPECT_EQ(loaded.format, kit::PictureFormat::WebP);
+		EXPECT_EQ(loaded.format, vestrel::kit::PictureFormat::WebP);
 		ASSERT_EQ(loaded.picture.width(), expected.width());
 		ASSERT_EQ(loaded.picture.height(), expected.height());
 		// The second frame is the negative: reading it would differ by about half the range.
@@ -506,14 +519,15 @@ TEST(PictureFormats, AnAnimationGivesItsFirstFrame)
 	const auto still = TempPath(".webp");
 	Convert({HalfTransparent().string(), "-define", "webp:lossless=true", "WEBP:" + still.string()});
 	const Bytes image = ImageChunks(ReadFile(still));
-	const kit::LoadedPicture placed = Load(Animation(40, 30, image, 10, 6, 16, 8));
+	const vestrel::kit::LoadedPicture placed = Load(Animation(40, 30, image, 10, 6, 16, 8));
 	ASSERT_EQ(placed.error.text, "");
 	ASSERT_EQ(placed.picture.width(), 40u);
 	ASSERT_EQ(placed.picture.height(), 30u);
 	for (uint32_t y = 0; y < 30; ++y) // from the top; the kit stores rows bottom-up
 		for (uint32_t x = 0; x < 40; ++x) {
 			const bool black = x >= 10 && x < 18 && y >= 6 && y < 14;
-			EXPECT_EQ(placed.picture.pixel(x, 29 - y), (black ? kit::Rgb{0, 0, 0} : kit::Rgb{255, 255, 255}))
+			EXPECT_EQ(placed.picture.pixel(x, 29 - y),
+					  (black ? vestrel::kit::Rgb{0, 0, 0} : vestrel::kit::Rgb{255, 255, 255}))
 				<< x << "," << y;
 		}
 
@@ -526,8 +540,8 @@ TEST(PictureFormats, AnAnimationGivesItsFirstFrame)
 	std::copy(unknown.begin(), unknown.end(),
 			  std::search(frameless.begin(), frameless.end(), anmf.begin(), anmf.end()));
 	EXPECT_EQ(Load(frameless).error.text, "damaged WebP picture: an animation without a frame");
-	const kit::LoadedPicture huge = Load(Animation(16000, 16000, image, 0, 0, 16, 8));
-	EXPECT_EQ(huge.error.kind, kit::LoadFailure::TooLarge) << huge.error.text;
+	const vestrel::kit::LoadedPicture huge = Load(Animation(16000, 16000, image, 0, 0, 16, 8));
+	EXPECT_EQ(huge.error.kind, vestrel::kit::LoadFailure::TooLarge) << huge.error.text;
 	const Bytes large = Animation(9000, 9000, image, 0, 0, 16, 8);
-	EXPECT_EQ(kit::PeekSize(large, large.size())->width, 9000u);
+	EXPECT_EQ(vestrel::kit::PeekSize(large, large.size())->width, 9000u);
 }

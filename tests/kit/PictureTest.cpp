@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using kit::Picture;
-using kit::Rgb;
+using vestrel::kit::Picture;
+using vestrel::kit::Rgb;
 
 namespace {
 
@@ -69,11 +69,11 @@ TEST(RowColour, ReadsEveryDepthAViewCanHold)
 	const uint8_t eightBits[] = {0, 5};
 	const uint8_t bgr[] = {0, 0, 0, 7, 8, 9};
 	const uint8_t bgrx[] = {0, 0, 0, 0, 7, 8, 9, 255};
-	EXPECT_EQ(kit::RowColour(oneBit, 1, palette, 1), (Rgb{2, 2, 2}));
-	EXPECT_EQ(kit::RowColour(fourBits, 4, palette, 1), (Rgb{9, 8, 7}));
-	EXPECT_EQ(kit::RowColour(eightBits, 8, palette, 1), Rgb{}); // beyond the palette
-	EXPECT_EQ(kit::RowColour(bgr, 24, palette, 1), (Rgb{9, 8, 7}));
-	EXPECT_EQ(kit::RowColour(bgrx, 32, palette, 1), (Rgb{9, 8, 7}));
+	EXPECT_EQ(vestrel::kit::RowColour(oneBit, 1, palette, 1), (Rgb{2, 2, 2}));
+	EXPECT_EQ(vestrel::kit::RowColour(fourBits, 4, palette, 1), (Rgb{9, 8, 7}));
+	EXPECT_EQ(vestrel::kit::RowColour(eightBits, 8, palette, 1), Rgb{}); // beyond the palette
+	EXPECT_EQ(vestrel::kit::RowColour(bgr, 24, palette, 1), (Rgb{9, 8, 7}));
+	EXPECT_EQ(vestrel::kit::RowColour(bgrx, 32, palette, 1), (Rgb{9, 8, 7}));
 }
 
 TEST(Picture, FromBgra32KeepsRowsAndAlpha)

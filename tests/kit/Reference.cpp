@@ -21,7 +21,7 @@ Reference ReadReference(const std::filesystem::path& path)
 	return r;
 }
 
-std::string CompareWithReference(const kit::Picture& picture, const Reference& reference, int tolerance,
+std::string CompareWithReference(const vestrel::kit::Picture& picture, const Reference& reference, int tolerance,
 								 int alphaTolerance)
 {
 	if (picture.width() != reference.width || picture.height() != reference.height) {
@@ -34,7 +34,7 @@ std::string CompareWithReference(const kit::Picture& picture, const Reference& r
 		for (uint32_t x = 0; x < reference.width; ++x) {
 			const uint8_t* e = &reference.rgba[(std::size_t{y} * reference.width + x) * 4];
 			const uint32_t row = picture.height() - 1 - y;
-			const kit::Rgb c = picture.pixel(x, row);
+			const vestrel::kit::Rgb c = picture.pixel(x, row);
 			const int got[4] = {c.red, c.green, c.blue, picture.alpha(x, row)};
 			for (int k = 0; k < 4; ++k) {
 				const int allowed = k < 3 ? tolerance : alphaTolerance;

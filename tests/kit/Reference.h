@@ -24,7 +24,7 @@ Reference ReadReference(const std::filesystem::path& path);
 /// Empty when every pixel of `picture` (stored rows bottom-up) is within `tolerance` of the
 /// reference in each colour channel and, when `alphaTolerance` is set, in alpha; otherwise a
 /// description of the first difference.
-std::string CompareWithReference(const kit::Picture& picture, const Reference& reference, int tolerance,
+std::string CompareWithReference(const vestrel::kit::Picture& picture, const Reference& reference, int tolerance,
 								 int alphaTolerance = -1);
 
 } // namespace kit_test

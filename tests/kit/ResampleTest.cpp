@@ -8,9 +8,9 @@
 #include <array>
 #include <random>
 
-using kit::Picture;
-using kit::ResampleMode;
-using kit::Rgb;
+using vestrel::kit::Picture;
+using vestrel::kit::ResampleMode;
+using vestrel::kit::Rgb;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(Resample, BilinearExactValues)
 	// 2 × 2 to 3 × 3: the factor 2/3 in single precision is a little above 2/3, so products of
 	// whole numbers land just above them and truncate to them.
 	Picture p = Gray24(2, 2, {0, 90, 30, 120});
-	ASSERT_TRUE(kit::Resample(p, 3, 3, ResampleMode::Bilinear));
+	ASSERT_TRUE(vestrel::kit::Resample(p, 3, 3, ResampleMode::Bilinear));
 	const uint8_t expected[3][3] = {{0, 60, 90}, {20, 80, 110}, {30, 90, 120}};
 	for (uint32_t y = 0; y < 3; ++y)
 		for (uint32_t x = 0; x < 3; ++x)
@@ -82,7 +82,7 @@ TEST(Resample, BilinearExactValues)
 	Picture q = Picture::Create(2, 1);
 	q.setPixel(0, 0, Rgb{10, 100, 200});
 	q.setPixel(1, 0, Rgb{21, 50, 0});
-	ASSERT_TRUE(kit::Resample(q, 4, 1, ResampleMode::Bilinear));
+	ASSERT_TRUE(vestrel::kit::Resample(q, 4, 1, ResampleMode::Bilinear));
 	EXPECT_EQ(q.pixel(0, 0), (Rgb{10, 100, 200}));
 	EXPECT_EQ(q.pixel(1, 0), (Rgb{15, 75, 100}));
 	EXPECT_EQ(q.pixel(2, 0), (Rgb{21, 50, 0}));
@@ -92,12 +92,12 @@ TEST(Resample, BilinearExactValues)
 TEST(Resample, NearestExactValues)
 {
 	Picture p = Gray24(3, 1, {10, 20, 30});
-	ASSERT_TRUE(kit::Resample(p, 7, 1, ResampleMode::Nearest));
+	ASSERT_TRUE(vestrel::kit::Resample(p, 7, 1, ResampleMode::Nearest));
 	const uint8_t expected[] = {10, 10, 10, 20, 20, 30, 30};
 	for (uint32_t x = 0; x < 7; ++x)
 		EXPECT_EQ(p.pixel(x, 0).red, expected[x]) << x;
 	Picture q = Gray24(3, 1, {10, 20, 30});
-	ASSERT_TRUE(kit::Resample(q, 2, 1, ResampleMode::Nearest));
+	ASSERT_TRUE(vestrel::kit::Resample(q, 2, 1, ResampleMode::Nearest));
 	EXPECT_EQ(q.pixel(0, 0).red, 10);
 	EXPECT_EQ(q.pixel(1, 0).red, 20);
 }
@@ -118,7 +118,8 @@ TEST(Resample, StillAttemptSizes)
 		const uint32_t target = uint32_t(double(c.width) * double(c.factor));
 		EXPECT_EQ(target, c.target) << c.width << " × " << c.factor;
 		Picture p = Picture::Create(c.width, 10);
-		ASSERT_TRUE(kit::Resample(p, target, 10, c.factor > 1 ? ResampleMode::Bilinear : ResampleMode::Nearest));
+		ASSERT_TRUE(
+			vestrel::kit::Resample(p, target, 10, c.factor > 1 ? ResampleMode::Bilinear : ResampleMode::Nearest));
 		EXPECT_EQ(p.width(), c.target);
 	}
 }
@@ -128,16 +129,16 @@ TEST(Resample, RefusedOrNothingToDo)
 	Picture p = Gray24(3, 2, {1, 2, 3, 4, 5, 6});
 	const auto before = Bytes(p);
 	for (ResampleMode mode : {ResampleMode::Bilinear, ResampleMode::Nearest}) {
-		EXPECT_FALSE(kit::Resample(p, 0, 2, mode));
-		EXPECT_FALSE(kit::Resample(p, 3, 0, mode));
-		EXPECT_FALSE(kit::Resample(p, 100000, 100000, mode)); // over the memory limit
-		EXPECT_TRUE(kit::Resample(p, 3, 2, mode));
+		EXPECT_FALSE(vestrel::kit::Resample(p, 0, 2, mode));
+		EXPECT_FALSE(vestrel::kit::Resample(p, 3, 0, mode));
+		EXPECT_FALSE(vestrel::kit::Resample(p, 100000, 100000, mode)); // over the memory limit
+		EXPECT_TRUE(vestrel::kit::Resample(p, 3, 2, mode));
 		EXPECT_EQ(p.width(), 3u);
 		EXPECT_EQ(p.height(), 2u);
 		EXPECT_EQ(Bytes(p), before);
 	}
 	Picture empty;
-	EXPECT_FALSE(kit::Resample(empty, 4, 4, ResampleMode::Bilinear));
+	EXPECT_FALSE(vestrel::kit::Resample(empty, 4, 4, ResampleMode::Bilinear));
 	EXPECT_TRUE(empty.empty());
 }
 
@@ -150,7 +151,7 @@ TEST(Resample, PalettePicturesKeepTheirPalette)
 	for (auto [w, h, mode] :
 		 {std::tuple{18u, 10u, ResampleMode::Bilinear}, std::tuple{3u, 2u, ResampleMode::Nearest}}) {
 		Picture q = p.Copy();
-		ASSERT_TRUE(kit::Resample(q, w, h, mode));
+		ASSERT_TRUE(vestrel::kit::Resample(q, w, h, mode));
 		EXPECT_EQ(q.bitsPerPixel(), 1);
 		EXPECT_EQ(q.palette(), palette);
 	}
@@ -200,7 +201,7 @@ TEST(Resample, MatchesThePlainFormula)
 						 << "round " << round << ": " << w << "x" << h << " at " << bpp << " bits to " << tw << "x"
 						 << th << (mode == ResampleMode::Bilinear ? " bilinear" : " nearest"));
 			Picture fast = source.Copy();
-			const bool resized = kit::Resample(fast, tw, th, mode);
+			const bool resized = vestrel::kit::Resample(fast, tw, th, mode);
 			ASSERT_TRUE(resized);
 			const Picture expected = (tw == w && th == h) ? source.Copy() : ReferenceResample(source, tw, th, mode);
 			ASSERT_EQ(fast.bitsPerPixel(), bpp);
@@ -259,7 +260,7 @@ TEST(Resample, DoublingKeepsEverySourcePixel)
 		const uint32_t h = round < 8 ? 1 + round % 2 : std::uniform_int_distribution<uint32_t>(1, 27)(rng);
 		const Picture source = RandomPicture(rng, w, h, formats[round % 4]);
 		SCOPED_TRACE(testing::Message() << w << "x" << h << " at " << source.bitsPerPixel() << " bits");
-		kit::BilinearRows rows(source, 2 * w, 2 * h);
+		vestrel::kit::BilinearRows rows(source, 2 * w, 2 * h);
 		std::vector<uint8_t> line(std::size_t{w} * 6);
 		std::array<std::vector<uint8_t>, 3> planes; // blue, green, red, top-down
 		for (uint32_t t = 0; t < 2 * h; ++t) {
@@ -269,7 +270,7 @@ TEST(Resample, DoublingKeepsEverySourcePixel)
 		}
 		const std::array<uint8_t Rgb::*, 3> channels{&Rgb::blue, &Rgb::green, &Rgb::red};
 		for (std::size_t c = 0; c < 3; ++c) {
-			kit::ShrinkDoubledPlane(planes[c].data(), w, h);
+			vestrel::kit::ShrinkDoubledPlane(planes[c].data(), w, h);
 			planes[c].resize(std::size_t{w} * h);
 			ASSERT_EQ(planes[c], TopDownPlane(source, channels[c])) << "channel " << c;
 		}
@@ -292,8 +293,8 @@ TEST(Resample, NearestPlanePicksWhatResamplePicks)
 			for (uint32_t x = 0; x < w; ++x)
 				plane.push_back(source.index(x, h - 1 - t));
 		std::vector<uint8_t> picked(std::size_t{tw} * th);
-		kit::NearestPlane(plane.data(), w, h, picked.data(), tw, th);
-		const Picture resampled = kit::Resampled(source, tw, th, ResampleMode::Nearest);
+		vestrel::kit::NearestPlane(plane.data(), w, h, picked.data(), tw, th);
+		const Picture resampled = vestrel::kit::Resampled(source, tw, th, ResampleMode::Nearest);
 		std::vector<uint8_t> expected;
 		for (uint32_t t = 0; t < th; ++t)
 			for (uint32_t x = 0; x < tw; ++x)

@@ -8,7 +8,7 @@
 namespace kit_fuzz {
 
 /// Sums every stored byte, and keeps the sum from being optimised away.
-inline void ReadEveryStoredByte(const kit::Picture& picture)
+inline void ReadEveryStoredByte(const vestrel::kit::Picture& picture)
 {
 	unsigned sum = 0;
 	const std::size_t bytes = picture.stride() * picture.height();

@@ -10,8 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
 	// Large pictures take seconds to decode, not new paths: they are left to the tests.
-	const kit::LoadedPicture probe = kit::LoadPicture({data, size}, kit::LoadLimits{std::size_t{1} << 16});
-	if (probe.error.kind == kit::LoadFailure::TooLarge)
+	const vestrel::kit::LoadedPicture probe =
+		vestrel::kit::LoadPicture({data, size}, vestrel::kit::LoadLimits{std::size_t{1} << 16});
+	if (probe.error.kind == vestrel::kit::LoadFailure::TooLarge)
 		return 0;
 	vestrel_result* result = nullptr;
 	const vestrel_status status = vestrel_decode_memory(nullptr, data, size, &result);

@@ -36,7 +36,7 @@ LiveReport Report(std::optional<std::u16string> result, int drawnWidth = 0)
 	LiveReport report;
 	report.result = std::move(result);
 	if (drawnWidth > 0) {
-		report.picture = kit::Picture::Create(4, 4);
+		report.picture = vestrel::kit::Picture::Create(4, 4);
 		report.drawnWidth = drawnWidth;
 		report.drawnHeight = 10;
 	}

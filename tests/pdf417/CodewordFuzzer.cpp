@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
 	if (size < 1)
 		return 0;
-	pdf417::CStdDataObject object;
+	vestrel::pdf417::CStdDataObject object;
 	object.m_nColumns = 1 + data[0] % 40;
 	for (std::size_t i = 1; i + 1 < size; i += 2)
 		object.m_pCodewords.push_back((data[i] | data[i + 1] << 8) % 929);

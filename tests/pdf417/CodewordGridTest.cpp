@@ -7,7 +7,7 @@
 
 #include <vector>
 
-using namespace pdf417;
+using namespace vestrel::pdf417;
 using pdf417_test::ComputeErrorCorrection;
 
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-using namespace pdf417;
+using namespace vestrel::pdf417;
 
 namespace {
 

@@ -41,9 +41,9 @@ std::u16string Utf16(const std::string& utf8)
 }
 
 /// The file as the still procedure hands it to the chain: row 0 at the top.
-kit::Picture LoadTopDown(const std::filesystem::path& file)
+vestrel::kit::Picture LoadTopDown(const std::filesystem::path& file)
 {
-	kit::Picture picture = kit::LoadBmp(file);
+	vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 	picture.Flip();
 	return picture;
 }
@@ -79,7 +79,7 @@ TEST(Pdf417EndToEnd, DecodePictureReadsZintBitmapsInEveryQuarterTurn)
 				std::vector<std::string> args = {"-b", "55", "--scale=" + std::to_string(scale),
 												 "--rotate=" + std::to_string(rotate)};
 				args.insert(args.end(), c.zint.begin(), c.zint.end());
-				kit::Picture picture = LoadTopDown(TrueColour(Zint(args, TempPath(".bmp"))));
+				vestrel::kit::Picture picture = LoadTopDown(TrueColour(Zint(args, TempPath(".bmp"))));
 				const auto outcome =
 					vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still});
 				EXPECT_TRUE(outcome.success());
@@ -111,7 +111,7 @@ TEST(Pdf417EndToEnd, PdfSymbolWinsOverAQrCodeInTheSamePicture)
 	Convert({pdf.string(), qr.string(), "-background", "white", "-gravity", "center", "+append", "-type", "TrueColor",
 			 "BMP3:" + both.string()});
 	for (const auto settings : {DecodeSettings::Still, DecodeSettings::Live}) {
-		kit::Picture picture = LoadTopDown(both);
+		vestrel::kit::Picture picture = LoadTopDown(both);
 		const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, settings});
 		EXPECT_TRUE(outcome.success());
 		EXPECT_EQ(outcome.text, u"the PDF417 text");
@@ -164,7 +164,7 @@ TEST(Pdf417EndToEnd, UnreadableSymbolKeepsItsCornerMarksAndTheReaderLibraryTries
 	const auto both = TempPath(".bmp");
 	Convert({pdf.string(), qr.string(), "-background", "white", "-gravity", "center", "+append", "-type", "TrueColor",
 			 "BMP3:" + both.string()});
-	kit::Picture picture = LoadTopDown(both);
+	vestrel::kit::Picture picture = LoadTopDown(both);
 	const auto outcome = vestrel::DecodePicture(picture, {nullptr, vestrel::TextMode::Utf8, DecodeSettings::Still});
 	EXPECT_TRUE(outcome.success());
 	EXPECT_EQ(outcome.text, u"QR beside a broken PDF417");
@@ -188,11 +188,11 @@ TEST(Pdf417EndToEnd, SampleDecodesWithVestrelCliAsTheReaderLibraryReadsIt)
 {
 	const auto sample = SourceDir() / "samples/pdf417.bmp";
 	// The reader library's own PDF417 reader, on the same grey picture, tells what the sample holds.
-	const kit::Picture picture = LoadTopDown(sample);
+	const vestrel::kit::Picture picture = LoadTopDown(sample);
 	std::vector<uint8_t> grey;
 	for (uint32_t y = 0; y < picture.height(); ++y)
 		for (uint32_t x = 0; x < picture.width(); ++x) {
-			const kit::Rgb c = picture.pixel(x, y);
+			const vestrel::kit::Rgb c = picture.pixel(x, y);
 			grey.push_back(uint8_t((306 * c.red + 601 * c.green + 117 * c.blue) >> 10));
 		}
 	ZXing::DecodeHints hints;

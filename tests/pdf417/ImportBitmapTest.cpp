@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using pdf417::CStdDataObject;
+using vestrel::pdf417::CStdDataObject;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(CPdf417Reader, TinyOrEmptyMatricesGiveNothing)
 		for (int y = 0; y < h; ++y)
 			for (int x = 0; x < w; ++x)
 				m.set(x, y);
-		pdf417::CPdf417Reader reader;
+		vestrel::pdf417::CPdf417Reader reader;
 		EXPECT_EQ(reader.decode(m), "") << w << "x" << h;
 		EXPECT_TRUE(reader.m_points.empty());
 	}
@@ -52,7 +52,7 @@ TEST(CPdf417Reader, HugeBlackMatrixGivesNothing)
 	for (int y = 0; y < 3000; ++y)
 		for (int x = 0; x < 4000; ++x)
 			m.set(x, y);
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	EXPECT_EQ(reader.decode(m), "");
 	EXPECT_TRUE(reader.m_points.empty());
 }

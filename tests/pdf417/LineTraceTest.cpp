@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-using pdf417::CStdDataObject;
-using pdf417::Point;
-using pdf417::TraceLine;
 using pdf417_test::TraceRuns;
+using vestrel::pdf417::CStdDataObject;
+using vestrel::pdf417::Point;
+using vestrel::pdf417::TraceLine;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(StepLine, VisitsTheNearestPixelsUntilTheBorder)
 	};
 	for (const Case& c : cases) {
 		std::vector<Point> points;
-		const int steps = pdf417::StepLine(c.from, c.to, 6, 4, [&](int x, int y) {
+		const int steps = vestrel::pdf417::StepLine(c.from, c.to, 6, 4, [&](int x, int y) {
 			points.push_back({x, y});
 			return true;
 		});

@@ -8,16 +8,16 @@
 #include <ostream>
 #include <vector>
 
-using pdf417::MacroBlock;
-using pdf417::ReadMacroBlock;
+using vestrel::pdf417::MacroBlock;
+using vestrel::pdf417::ReadMacroBlock;
 
-namespace pdf417 {
+namespace vestrel::pdf417 {
 void PrintTo(const MacroBlock& block, std::ostream* out)
 {
 	*out << "{" << block.segmentIndex << ", " << block.segmentCount << ", \"" << block.fileId << "\", " << block.last
 		 << "}";
 }
-} // namespace pdf417
+} // namespace vestrel::pdf417
 
 namespace {
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 				matrix.set(x, y);
 		}
 
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	const std::string text = reader.decode(matrix);
 	// A decoded text never holds a zero byte; points come in fours, only from a located symbol.
 	if (text.find('\0') != std::string::npos || (reader.m_points.size() != 0 && reader.m_points.size() != 4) ||

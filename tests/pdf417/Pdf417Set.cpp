@@ -20,9 +20,9 @@ std::string FromHex(const std::string& hex)
 	return bytes;
 }
 
-std::vector<pdf417::TextSegment> ParseSegments(const std::string& field)
+std::vector<vestrel::pdf417::TextSegment> ParseSegments(const std::string& field)
 {
-	std::vector<pdf417::TextSegment> segments;
+	std::vector<vestrel::pdf417::TextSegment> segments;
 	std::istringstream parts(field);
 	for (std::string part; std::getline(parts, part, ';');) {
 		const std::size_t colon = part.find(':');
@@ -48,18 +48,19 @@ std::vector<SetEntry> ReadManifest(const std::filesystem::path& dir)
 	return entries;
 }
 
-std::vector<pdf417::TextSegment> ReadWithOwnDecoder(const std::filesystem::path& file)
+std::vector<vestrel::pdf417::TextSegment> ReadWithOwnDecoder(const std::filesystem::path& file)
 {
 	for (const bool doubled : {true, false}) {
-		kit::Picture picture = kit::LoadBmp(file);
+		vestrel::kit::Picture picture = vestrel::kit::LoadBmp(file);
 		if (picture.empty())
 			return {};
 		picture.Flip();
-		if (doubled && !kit::Resample(picture, 2 * picture.width(), 2 * picture.height(), kit::ResampleMode::Bilinear))
+		if (doubled && !vestrel::kit::Resample(picture, 2 * picture.width(), 2 * picture.height(),
+											   vestrel::kit::ResampleMode::Bilinear))
 			continue;
 		try {
 			const vestrel::RGBLuminanceSource source(picture);
-			pdf417::CPdf417Reader reader;
+			vestrel::pdf417::CPdf417Reader reader;
 			if (!reader.decode(vestrel::GlobalHistogramBlackMatrix(source)).empty())
 				return reader.m_segments;
 		} catch (const std::exception&) { // too little contrast: no attempt
@@ -68,7 +69,7 @@ std::vector<pdf417::TextSegment> ReadWithOwnDecoder(const std::filesystem::path&
 	return {};
 }
 
-Verdict Judge(const SetEntry& entry, const std::vector<pdf417::TextSegment>& got)
+Verdict Judge(const SetEntry& entry, const std::vector<vestrel::pdf417::TextSegment>& got)
 {
 	if (got.empty())
 		return Verdict::None;

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-using namespace pdf417;
+using namespace vestrel::pdf417;
 using pdf417_test::ComputeErrorCorrection;
 
 namespace {

@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-using pdf417::CStdDataObject;
-using pdf417::g_seedMask;
-using pdf417::Point;
-using pdf417::Region;
 using pdf417_test::FillRect;
+using vestrel::pdf417::CStdDataObject;
+using vestrel::pdf417::g_seedMask;
+using vestrel::pdf417::Point;
+using vestrel::pdf417::Region;
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-using pdf417::CStdDataObject;
-using pdf417::Point;
-using pdf417::Region;
 using pdf417_test::TraceRuns;
+using vestrel::pdf417::CStdDataObject;
+using vestrel::pdf417::Point;
+using vestrel::pdf417::Region;
 
 namespace {
 
@@ -28,7 +28,7 @@ std::vector<std::string> ReferenceRows(const CStdDataObject& data, const Region&
 		std::abs((t.pt3.y - t.pt2.y) - (h.pt4.y - h.pt1.y)) > 80)
 		return rows;
 	std::vector<Point> edge;
-	const int n = pdf417::TraceLine(h.pt1.x, h.pt1.y, h.pt4.x, h.pt4.y, edge);
+	const int n = vestrel::pdf417::TraceLine(h.pt1.x, h.pt1.y, h.pt4.x, h.pt4.y, edge);
 	auto reach = [](int d) { return d == 0 ? 0 : d > 0 ? d + 1 : d - 1; };
 	const int dx = reach(t.pt2.x - h.pt1.x), dy = reach(t.pt2.y - h.pt1.y);
 	std::vector<unsigned char> runs(static_cast<std::size_t>(std::max(std::abs(dx), std::abs(dy))) + 3);
@@ -39,7 +39,7 @@ std::vector<std::string> ReferenceRows(const CStdDataObject& data, const Region&
 		const Point p = edge[static_cast<std::size_t>(i)];
 		const int r = TraceRuns(data, p.x, p.y, std::clamp(p.x + dx, 0, data.m_nWidth - 1),
 								std::clamp(p.y + dy, 0, data.m_nHeight - 1), runs);
-		if (r < 8 || !pdf417::ValidateRow(runs.data(), r, rowIndex)) {
+		if (r < 8 || !vestrel::pdf417::ValidateRow(runs.data(), r, rowIndex)) {
 			previous.clear();
 			++i;
 			continue;
@@ -86,7 +86,7 @@ TEST(SampleRows, AgreesWithTracingWholeLinesOnNoisyAndSkewedSymbols)
 		CStdDataObject data;
 		data.ImportBitmap(m);
 		std::vector<Region> regions;
-		data.FindRegions(pdf417::g_seedMask, regions);
+		data.FindRegions(vestrel::pdf417::g_seedMask, regions);
 		for (const Region& a : regions)
 			for (const Region& b : regions) {
 				Region h = a, t = b;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using pdf417::ValidateRow;
+using vestrel::pdf417::ValidateRow;
 
 namespace {
 

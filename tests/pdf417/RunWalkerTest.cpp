@@ -36,10 +36,10 @@ TEST(WalkRuns, HandsOnAlternatingRunsAlongTheRoundedSteps)
 		const int width = static_cast<int>(image.size());
 		std::vector<unsigned int> runs;
 		int visited = 0;
-		pdf417::WalkRuns(
+		vestrel::pdf417::WalkRuns(
 			image.data(), image.size(),
 			[&](auto&& visit) {
-				pdf417::StepLine({c.from, 0}, {c.to, 0}, width, 1, [&](int x, int y) {
+				vestrel::pdf417::StepLine({c.from, 0}, {c.to, 0}, width, 1, [&](int x, int y) {
 					++visited;
 					return visit(x, y);
 				});

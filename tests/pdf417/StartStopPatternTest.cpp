@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <vector>
 
-using pdf417::CStdDataObject;
-using pdf417::Point;
-using pdf417::Region;
+using vestrel::pdf417::CStdDataObject;
+using vestrel::pdf417::Point;
+using vestrel::pdf417::Region;
 
 namespace {
 
@@ -19,7 +19,7 @@ std::vector<Region> Regions(CStdDataObject& data, const ZXing::BitMatrix& m)
 {
 	data.ImportBitmap(m);
 	std::vector<Region> regions;
-	data.FindRegions(pdf417::g_seedMask, regions);
+	data.FindRegions(vestrel::pdf417::g_seedMask, regions);
 	return regions;
 }
 

@@ -122,7 +122,7 @@ TEST(Pdf417Symbols, DecodeUprightAndTurned)
 			SCOPED_TRACE(std::string(c.what) + ", quarter turns " + std::to_string(turns));
 			Rendering how = c.how;
 			how.quarterTurns = turns;
-			pdf417::CPdf417Reader reader;
+			vestrel::pdf417::CPdf417Reader reader;
 			EXPECT_EQ(reader.decode(pdf417_test::Render(modules, how)), c.text);
 			EXPECT_EQ(reader.m_points, ExpectedCorners(modules, how));
 		}
@@ -156,7 +156,7 @@ TEST(Pdf417Symbols, LocatedButUnreadableGivesOnlyTheCorners)
 	PaintColumn(modules, 2, kNoCodeword);
 	for (int turns = 0; turns < 4; ++turns) {
 		const Rendering how{3, 6, 4, turns};
-		pdf417::CPdf417Reader reader;
+		vestrel::pdf417::CPdf417Reader reader;
 		EXPECT_EQ(reader.decode(pdf417_test::Render(modules, how)), "") << turns;
 		EXPECT_EQ(reader.m_points, ExpectedCorners(modules, how)) << turns;
 	}
@@ -186,7 +186,7 @@ TEST(Pdf417Symbols, TriesTheNextPairWhenRowsCannotBeRead)
 	Paste(picture, bottom, 16, 40 + top.height());
 	pdf417_test::FillRect(picture, top.width() + 40, 16, top.width() + 59, 120);
 
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	EXPECT_EQ(reader.decode(picture), "the good one");
 	ASSERT_EQ(reader.m_points.size(), 4u);
 	EXPECT_EQ(reader.m_points[0], ZXing::PointF(16, 40 + top.height()));
@@ -197,7 +197,7 @@ TEST(Pdf417Symbols, NoSymbolNoPoints)
 	ZXing::BitMatrix picture(300, 200);
 	pdf417_test::FillRect(picture, 20, 20, 59, 180); // thick bars, but no pattern next to them
 	pdf417_test::FillRect(picture, 100, 20, 139, 180);
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	EXPECT_EQ(reader.decode(picture), "");
 	EXPECT_TRUE(reader.m_points.empty());
 }

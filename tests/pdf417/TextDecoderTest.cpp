@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace pdf417;
+using namespace vestrel::pdf417;
 
 namespace {
 

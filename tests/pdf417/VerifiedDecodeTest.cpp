@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-using pdf417::TextSegment;
 using pdf417_test::Modules;
 using pdf417_test::Rendering;
+using vestrel::pdf417::TextSegment;
 
 namespace {
 
@@ -20,7 +20,7 @@ const Rendering kPlain{2, 6, 8, 0};
 
 std::vector<TextSegment> Segments(const Modules& modules, const Rendering& how = kPlain)
 {
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	const std::string text = reader.decode(pdf417_test::Render(modules, how));
 	std::string joined;
 	for (const TextSegment& s : reader.m_segments)
@@ -31,7 +31,7 @@ std::vector<TextSegment> Segments(const Modules& modules, const Rendering& how =
 
 std::string Text(const ZXing::BitMatrix& matrix)
 {
-	pdf417::CPdf417Reader reader;
+	vestrel::pdf417::CPdf417Reader reader;
 	return reader.decode(matrix);
 }
 
@@ -72,7 +72,7 @@ TEST(VerifiedDecode, MacroSymbolsSayWhereTheyStand)
 	struct Case
 	{
 		const char* structapp;
-		pdf417::MacroBlock block;
+		vestrel::pdf417::MacroBlock block;
 	};
 	const Case cases[] = {
 		// zint writes the id "4711" as the codewords 471 and 1, each read as three digits.
@@ -81,12 +81,12 @@ TEST(VerifiedDecode, MacroSymbolsSayWhereTheyStand)
 		{"--structapp=1,2", {0, 2, "", false}},
 	};
 	for (const Case& c : cases) {
-		pdf417::CPdf417Reader reader;
+		vestrel::pdf417::CPdf417Reader reader;
 		reader.decode(pdf417_test::Render(pdf417_test::ZintModules({"-d", "Part of a message", c.structapp}), kPlain));
 		ASSERT_TRUE(reader.m_macro.has_value()) << c.structapp;
 		EXPECT_EQ(*reader.m_macro, c.block) << c.structapp;
 	}
-	pdf417::CPdf417Reader plain;
+	vestrel::pdf417::CPdf417Reader plain;
 	plain.decode(pdf417_test::Render(pdf417_test::ZintModules({"-d", "Part of a message"}), kPlain));
 	EXPECT_FALSE(plain.m_macro.has_value());
 }
@@ -124,7 +124,7 @@ TEST(VerifiedDecode, StopPatternPaintedOver)
 		for (std::size_t x = row.size() - 18; x < row.size(); ++x)
 			row[x] = false;
 	for (int turns = 0; turns < 4; ++turns) {
-		pdf417::CPdf417Reader reader;
+		vestrel::pdf417::CPdf417Reader reader;
 		EXPECT_EQ(reader.decode(pdf417_test::Render(modules, {3, 9, 8, turns})), text) << turns;
 		EXPECT_EQ(reader.m_points.size(), 4u) << turns;
 	}

@@ -50,7 +50,7 @@ TEST(FindInInput, EveryKindOfInputGivesTheSameSymbol)
 	ExpectQr(file);
 	const std::vector<unsigned char> bytes = ReadFile(QrPng());
 	ExpectQr(vestrel::FindInBytes(bytes, options));
-	const kit::LoadedPicture loaded = kit::LoadPicture(bytes);
+	const vestrel::kit::LoadedPicture loaded = vestrel::kit::LoadPicture(bytes);
 	const uint32_t width = loaded.picture.width(), height = loaded.picture.height();
 	const struct
 	{
@@ -118,34 +118,38 @@ TEST(FindInInput, RefusedInputsGiveTheirReasonAndNoAttempt)
 
 TEST(FindInInput, LoaderRefusalsBecomeInputReasons)
 {
-	using kit::InputReason;
+	using vestrel::kit::InputReason;
 	struct Case
 	{
-		kit::LoadError error;
-		kit::InputFailure expected;
+		vestrel::kit::LoadError error;
+		vestrel::kit::InputFailure expected;
 	};
 	const Case cases[] = {
-		{{kit::LoadFailure::NotAPicture, "damaged PNG picture"}, {InputReason::NotAPicture, "damaged PNG picture"}},
-		{{kit::LoadFailure::TooLarge, "picture too large"}, {InputReason::PictureTooLarge, "picture too large"}},
-		{{kit::LoadFailure::OutOfMemory, "not enough memory"}, {InputReason::PictureTooLarge, "not enough memory"}},
-		{{kit::LoadFailure::None, "empty file"}, {InputReason::NotAPicture, "empty file"}}, // text without a kind
-		{{}, {}},                                                                           // read
+		{{vestrel::kit::LoadFailure::NotAPicture, "damaged PNG picture"},
+		 {InputReason::NotAPicture, "damaged PNG picture"}},
+		{{vestrel::kit::LoadFailure::TooLarge, "picture too large"},
+		 {InputReason::PictureTooLarge, "picture too large"}},
+		{{vestrel::kit::LoadFailure::OutOfMemory, "not enough memory"},
+		 {InputReason::PictureTooLarge, "not enough memory"}},
+		{{vestrel::kit::LoadFailure::None, "empty file"},
+		 {InputReason::NotAPicture, "empty file"}}, // text without a kind
+		{{}, {}},                                   // read
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(vestrel::RefusalOf(c.error), c.expected) << c.error.text;
 	// The search reports them under the same names as every other reason.
 	for (const InputReason reason :
 		 {InputReason::FileUnreadable, InputReason::NotAPicture, InputReason::PictureTooLarge})
-		EXPECT_EQ(vestrel::ReasonName(FailureReason(reason)), kit::InputReasonName(reason));
+		EXPECT_EQ(vestrel::ReasonName(FailureReason(reason)), vestrel::kit::InputReasonName(reason));
 }
 
 TEST(FindInInput, TheHookSeesTheHeadBeforeTheRestIsRead)
 {
 	int calls = 0;
-	const vestrel::InputPicture input = vestrel::LoadFile(QrPng().string(), [&](const kit::FileHead& head) {
+	const vestrel::InputPicture input = vestrel::LoadFile(QrPng().string(), [&](const vestrel::kit::FileHead& head) {
 		++calls;
 		EXPECT_EQ(head.fileSize, std::filesystem::file_size(QrPng()));
-		EXPECT_EQ(kit::DetectFormat(head.bytes), kit::PictureFormat::Png);
+		EXPECT_EQ(vestrel::kit::DetectFormat(head.bytes), vestrel::kit::PictureFormat::Png);
 	});
 	EXPECT_EQ(calls, 1);
 	EXPECT_FALSE(input.failure);
@@ -161,7 +165,7 @@ TEST(FindInInput, TheObserverSeesTheStillProceduresAttempts)
 	options.decode.choices.thorough = true;
 	std::vector<int> seen;
 	options.observer = [&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&,
-						   const kit::Picture& picture) {
+						   const vestrel::kit::Picture& picture) {
 		seen.push_back(attempt.number);
 		EXPECT_FALSE(picture.empty());
 	};
@@ -169,7 +173,7 @@ TEST(FindInInput, TheObserverSeesTheStillProceduresAttempts)
 	std::vector<int> expected;
 	vestrel::DecodeStillPicture(vestrel::LoadFile(blank.string()).picture, options.decode,
 								[&](const vestrel::AttemptReport& attempt, const vestrel::DecodeOutcome&,
-									const kit::Picture&) { expected.push_back(attempt.number); });
+									const vestrel::kit::Picture&) { expected.push_back(attempt.number); });
 	EXPECT_GT(expected.size(), std::size_t{vestrel::kStillAttempts});
 	EXPECT_EQ(seen, expected);
 	EXPECT_EQ(found.attempts.size(), expected.size());

@@ -34,14 +34,14 @@ const Depth kDepths[] = {
 };
 
 // `source` written by ImageMagick as a bitmap of the given depth (its path), and the kit's reading of it.
-std::string WrittenAt(const std::string& source, const Depth& depth, kit::Picture& picture)
+std::string WrittenAt(const std::string& source, const Depth& depth, vestrel::kit::Picture& picture)
 {
 	const std::string bmp = TempPath(".bmp").string();
 	std::vector<std::string> args{source};
 	args.insert(args.end(), depth.options.begin(), depth.options.end());
 	args.push_back("BMP3:" + bmp);
 	Convert(args);
-	picture = kit::LoadBmp(bmp);
+	picture = vestrel::kit::LoadBmp(bmp);
 	return bmp;
 }
 
@@ -51,13 +51,13 @@ TEST(TurnedClockwise, MatchesImageMagicksQuarterTurnAtEveryDepth)
 	Convert({"-size", "37x11", "-seed", "3", "plasma:", plasma});
 	for (const Depth& depth : kDepths) {
 		SCOPED_TRACE(depth.bitsPerPixel);
-		kit::Picture picture;
+		vestrel::kit::Picture picture;
 		const std::string bmp = WrittenAt(plasma, depth, picture);
 		ASSERT_EQ(picture.bitsPerPixel(), depth.bitsPerPixel);
 		const std::string turnedPng = TempPath(".png").string();
 		Convert({bmp, "-rotate", "90", turnedPng});
 
-		const kit::Picture turned = vestrel::TurnedClockwise(picture);
+		const vestrel::kit::Picture turned = vestrel::TurnedClockwise(picture);
 		ASSERT_FALSE(turned.empty());
 		EXPECT_EQ(turned.bitsPerPixel(), depth.bitsPerPixel);
 		EXPECT_EQ(turned.palette(), picture.palette());
@@ -75,7 +75,7 @@ TEST(PaintOver, FillsTheAreaSeenFromTheTopWithTheRingAroundIt)
 	for (Depth depth : kDepths) {
 		SCOPED_TRACE(depth.bitsPerPixel);
 		depth.options.push_back("+dither");
-		kit::Picture picture;
+		vestrel::kit::Picture picture;
 		const std::string bmp = WrittenAt(block, depth, picture);
 		ASSERT_EQ(picture.bitsPerPixel(), depth.bitsPerPixel);
 		const std::string even = TempPath(".png").string();

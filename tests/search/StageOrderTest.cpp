@@ -58,7 +58,8 @@ TEST(SearchStages, TurnedFiveComeBetweenTheUprightFiveAndTheThoroughStage)
 		options.tryRotate = c.tryRotate;
 		options.decode.choices.thorough = c.thorough;
 		// A picture without a symbol runs every attempt there is.
-		const vestrel::SearchResult result = vestrel::FindSymbols(kit::Picture::Create(kWidth, kHeight), options);
+		const vestrel::SearchResult result =
+			vestrel::FindSymbols(vestrel::kit::Picture::Create(kWidth, kHeight), options);
 		EXPECT_TRUE(result.symbols.empty());
 		std::vector<Expected> expected;
 		for (const std::vector<Expected>& stage : c.stages)

@@ -31,7 +31,7 @@ private:
 // The picture as painted: size, format, palette, the pixels of every stored row (not the padding) and alpha.
 } // namespace
 
-std::string PictureDigest(const kit::Picture& picture)
+std::string PictureDigest(const vestrel::kit::Picture& picture)
 {
 	if (picture.empty())
 		return "empty";
@@ -39,7 +39,7 @@ std::string PictureDigest(const kit::Picture& picture)
 	h.Add(picture.width());
 	h.Add(picture.height());
 	h.Add(uint64_t(picture.bitsPerPixel()));
-	for (const kit::Rgb& c : picture.palette()) {
+	for (const vestrel::kit::Rgb& c : picture.palette()) {
 		const uint8_t rgb[3] = {c.red, c.green, c.blue};
 		h.Add(rgb, 3);
 	}

@@ -9,6 +9,6 @@ namespace testing_support {
 
 /// "WxH/bits/hash": size, format, and a 64-bit hash of the palette, the pixels of every stored row (not
 /// the padding) and the alpha plane; "empty" for an empty picture.
-std::string PictureDigest(const kit::Picture& picture);
+std::string PictureDigest(const vestrel::kit::Picture& picture);
 
 } // namespace testing_support
