@@ -19,7 +19,7 @@ bool CAboutDlg::OnInitDialog()
 	auto* usage = qobject_cast<ReadOnlyTextBox*>(GetDlgItem(res::IDC_EDIT_USAGE));
 	if (!usage)
 		return true;
-	if (ShowsDesignTexts()) {
+	if (SpeaksDesignLanguage()) {
 		usage->SetText(BuildUsageText());
 		return true;
 	}

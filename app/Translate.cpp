@@ -39,9 +39,10 @@ QString Tr(std::u16string_view source)
 	return key == original ? text : QString(text).replace(QStringLiteral("%1"), kVersion);
 }
 
-bool ShowsDesignTexts()
+bool SpeaksDesignLanguage()
 {
-	return Tr(res::kStatusDecoded) == ToQString(res::kStatusDecoded);
+	static const QString decoded = ToQString(res::kStatusDecoded);
+	return Tr(res::kStatusDecoded) == decoded;
 }
 
 std::unique_ptr<QTranslator> LoadTranslator(const QStringList& uiLanguages)

@@ -36,28 +36,6 @@ bool HasChinese(const QString& text)
 	});
 }
 
-/// The English catalog installed for as long as it lives.
-class English
-{
-public:
-	English() : m_translator(vestrel::LoadTranslator({QStringLiteral("en-US")}))
-	{
-		if (m_translator)
-			QCoreApplication::installTranslator(m_translator.get());
-	}
-	~English()
-	{
-		if (m_translator)
-			QCoreApplication::removeTranslator(m_translator.get());
-	}
-	English(const English&) = delete;
-	English& operator=(const English&) = delete;
-	bool loaded() const { return m_translator != nullptr; }
-
-private:
-	std::unique_ptr<QTranslator> m_translator;
-};
-
 } // namespace
 
 TEST(Translation, EveryChineseTextHasAFinishedEnglishTranslation)
@@ -92,7 +70,7 @@ TEST(Translation, TheUsersFirstLanguageThatVestrelSpeaksWins)
 
 TEST(Translation, EnglishDialogsShowNoChineseAndKeepTheVersion)
 {
-	English english;
+	app_test::English english;
 	ASSERT_TRUE(english.loaded());
 	app_test::TestDialog dialog;
 	EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vestrel (v" VESTREL_VERSION ") - QR Code/Barcode"));
@@ -157,7 +135,7 @@ TEST(Translation, ChineseHelpAndAboutKeepTheDesignsUsageText)
 TEST(Translation, NoCaptionIsClippedInEitherLanguage)
 {
 	for (bool inEnglish : {false, true}) {
-		std::unique_ptr<English> english = inEnglish ? std::make_unique<English>() : nullptr;
+		std::unique_ptr<app_test::English> english = inEnglish ? std::make_unique<app_test::English>() : nullptr;
 		app_test::TestDialog dialog;
 		for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
 			// The text's width, and a check box's indicator and the gap before its text.
