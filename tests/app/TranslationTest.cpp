@@ -98,7 +98,7 @@ QString BoxText(vestrel::CAboutDlg& box)
 
 TEST(Translation, EnglishHelpAndAboutSpeakOfLinux)
 {
-	English english;
+	app_test::English english;
 	ASSERT_TRUE(english.loaded());
 	vestrel::CAboutDlg help;
 	const QString helpText = BoxText(help);
