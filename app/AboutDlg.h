@@ -10,10 +10,16 @@ class CAboutDlg : public TemplateDialog
 {
 	Q_OBJECT
 public:
-	explicit CAboutDlg(QWidget* parent = nullptr);
+	/// What the box holds on a translated desktop; under the design's language both are the usage text.
+	enum class Content { Help, About };
+
+	explicit CAboutDlg(QWidget* parent = nullptr, Content content = Content::Help);
 
 protected:
 	bool OnInitDialog() override;
+
+private:
+	Content m_content;
 };
 
 } // namespace vestrel

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMenu>
+#include <QSettings>
 
 #include <memory>
 
@@ -27,11 +28,6 @@ namespace vestrel {
 using namespace res;
 
 namespace {
-
-// Window commands of the Windows system menu that have a meaning here.
-constexpr unsigned SC_MINIMIZE = 0xF020;
-constexpr unsigned SC_CLOSE = 0xF060;
-constexpr unsigned SC_RESTORE = 0xF120;
 
 QString ChooseFileToOpen(QWidget* parent)
 {
@@ -54,7 +50,8 @@ COrbiskDlg::COrbiskDlg(QWidget* parent)
 	  m_runModal([](QDialog& dialog) { return dialog.exec(); }), m_chooseFile(ChooseFileToOpen),
 	  m_directShowWorker([](LiveDialog& dialog) { DirectShowDecodeThread(dialog); }),
 	  m_cameraDllWorker([](LiveDialog& dialog) { CameraDllDecodeThread(dialog); }),
-	  m_countCameras([] { return CCameraDS::DeviceCount(); })
+	  m_countCameras([] { return CCameraDS::DeviceCount(); }),
+	  m_openSettings([] { return std::make_unique<QSettings>(QStringLiteral("vestrel"), QStringLiteral("vestrel")); })
 {
 	ConnectMessageMap();
 	CreateExtensions();
@@ -64,8 +61,10 @@ COrbiskDlg::COrbiskDlg(QWidget* parent)
 
 COrbiskDlg::~COrbiskDlg()
 {
-	// The worker holds a reference to this dialog: it must be gone before any member is.
+	// The workers hold a reference to this dialog: they must be gone before any member is.
 	m_closing = true;
+	m_still.Stop();
+	DropStillDecode();
 	RequestStop();
 	WaitForWorkerEnd();
 }
@@ -92,8 +91,12 @@ void COrbiskDlg::DoDataExchange(bool save)
 	DDX_CBString(save, GetDlgItem(IDC_COMBO_CAMERA), m_strCameraName);
 	DDX_Control(GetDlgItem(IDC_COMBO_CAMERA), m_cameraList);
 	DDX_Check(save, GetDlgItem(IDC_CHECK_EXT_VIDEO_DLL), m_bExtVideoDll);
-	if (!save)
+	if (!save) {
 		UpdateResultActions();
+		// An extension: the tooltip names the attempt that read the symbol, while the line says it was read.
+		if (QWidget* status = GetDlgItem(IDC_STATIC_STATUS))
+			status->setToolTip(!m_statusTipFor.isEmpty() && m_strStatus == m_statusTipFor ? m_statusTip : QString());
+	}
 }
 
 bool COrbiskDlg::OnInitDialog()
@@ -116,17 +119,20 @@ bool COrbiskDlg::OnInitDialog()
 	setWindowIcon(m_hIcon);
 	m_strContact = Tr(kContactPrefix) + ToQString(kMakerEmail);
 	m_bCameraProperty = true;
+	RestoreSettings();
 	UpdateData(false);
 	OnBnClickedRefreshCamera();
+	UpdateStopCamera();
 	m_refreshSpeaks = true;
 	return true;
 }
 
 bool COrbiskDlg::PreTranslateMessage(QEvent* msg)
 {
-	if (msg && msg->type() == WM_UPDATEDATA)
-		UpdateData(static_cast<UpdateDataEvent*>(msg)->saveAndValidate());
-	return false;
+	if (!msg || msg->type() != WM_UPDATEDATA)
+		return false;
+	UpdateData(static_cast<UpdateDataEvent*>(msg)->saveAndValidate());
+	return true;
 }
 
 long COrbiskDlg::OnUpdateDataMessage(bool saveAndValidate)
@@ -139,7 +145,7 @@ bool COrbiskDlg::event(QEvent* event)
 {
 	if (event->type() != WM_UPDATEDATA)
 		return TemplateDialog::event(event);
-	// A posted update passes the message loop, so it is exchanged twice (harmlessly).
+	// A posted update passes the message loop, where it is exchanged; the handler serves what that leaves.
 	auto& update = static_cast<UpdateDataEvent&>(*event);
 	if (update.fromWorker() && !TakeLiveReport())
 		return true;
@@ -156,23 +162,11 @@ void COrbiskDlg::PostUpdateData(bool saveAndValidate)
 void COrbiskDlg::OnSysCommand(unsigned nID, qint64)
 {
 	if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-		CAboutDlg about;
+		CAboutDlg about(nullptr, CAboutDlg::Content::About);
 		m_runModal(about);
 		return;
 	}
-	switch (nID & 0xFFF0) {
-	case SC_CLOSE:
-		close();
-		break;
-	case SC_MINIMIZE:
-		showMinimized();
-		break;
-	case SC_RESTORE:
-		showNormal();
-		break;
-	default:
-		break;
-	}
+	// Every other command is the window manager's, which has served it already.
 }
 
 void COrbiskDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -180,8 +174,6 @@ void COrbiskDlg::contextMenuEvent(QContextMenuEvent* event)
 	if (m_systemMenu && !m_systemMenu->isEmpty())
 		m_systemMenu->exec(event->globalPos());
 }
-
-void COrbiskDlg::OnBnClickedUtf8() {}
 
 void COrbiskDlg::OnBnClickedUsage()
 {

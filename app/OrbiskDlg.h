@@ -2,6 +2,7 @@
 // The main dialog: settings, result and status, the picture area, and the meeting point with the
 // live-decoding worker.
 
+#include "StillWorker.h"
 #include "TemplateDialog.h"
 #include "decode/MarkedPoint.h"
 #include "live/LiveDecoding.h"
@@ -18,12 +19,14 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
 class QImage;
 class QMenu;
 class QMimeData;
+class QSettings;
 class QUrl;
 
 namespace vestrel::kit {
@@ -35,7 +38,9 @@ namespace vestrel {
 class PictureArea;
 class PictureRoom;
 class UpdateDataEvent;
+struct InputPicture;
 struct ScreenShot;
+class SymbolList;
 struct SearchOptions;
 struct SearchResult;
 
@@ -57,6 +62,8 @@ public:
 	using ScreenTaker = std::function<ScreenShot()>;
 	/// How many cameras the system has.
 	using CameraCounter = std::function<int()>;
+	/// The store that remembers the window's size and the UTF8 choice between runs.
+	using SettingsOpener = std::function<std::unique_ptr<QSettings>()>;
 
 	explicit COrbiskDlg(QWidget* parent = nullptr);
 	~COrbiskDlg() override;
@@ -86,6 +93,7 @@ public:
 	UrlOpener m_openUrl;           ///< the "Open link" button's browser
 	ScreenTaker m_takeScreen;      ///< the screen scan's screenshot
 	CameraCounter m_countCameras;  ///< asked before Camera scan starts the camera worker
+	SettingsOpener m_openSettings; ///< the user's settings; read when the window is first shown
 
 	// Handlers (the message map).
 	/// A window command; 16 to 31 open the about box.
@@ -96,7 +104,8 @@ public:
 	void OnClose();
 	/// Button 1004: stops a previous worker, waits for its end and starts a new one.
 	void OnBnClickedCameraDecode();
-	/// Check box 1005: nothing; the tick reaches the member at the next saving exchange.
+	/// Check box 1005: reads the shown picture again under the new choice (and remembers it outside a Chinese
+	/// locale).
 	void OnBnClickedUtf8();
 	/// WM_UPDATEDATA: the exchange in the requested direction.
 	long OnUpdateDataMessage(bool saveAndValidate);
@@ -124,7 +133,8 @@ public:
 	/// The result as a web address (http or https, nothing else in the box); empty when it is none.
 	QUrl ResultLink() const;
 
-	/// Sees every WM_UPDATEDATA before the handler and exchanges it too; false lets it go on.
+	/// Sees every posted WM_UPDATEDATA before the handler and exchanges it, so the handler serves sent ones only;
+	/// true when it took the message.
 	bool PreTranslateMessage(QEvent* msg);
 
 	/// WM_UPDATEDATA posted: the exchange runs later on the UI thread, from any thread.
@@ -134,6 +144,10 @@ public:
 
 	/// The picture area, control 1001.
 	PictureArea* pictureArea() const;
+	/// The list of every symbol the shown still picture holds.
+	SymbolList* symbolList() const { return m_symbolList; }
+	/// Whether a still decode is under way (its result not shown yet).
+	bool StillDecoding() const { return m_stillRunning; }
 	/// The window menu that offers the about entry (there is no system menu to extend).
 	QMenu* systemMenu() const { return m_systemMenu; }
 
@@ -185,11 +199,33 @@ private:
 	void DecodeStillFileAt(const QString& path);
 	/// Runs the still procedure on a picture Qt holds (the clipboard's, the screen's, a drop's).
 	void DecodeStillImage(const QImage& image);
-	/// Runs the still procedure through the search's door, painting every attempt; or says why the input gave no
-	/// picture.
-	void DecodeStill(const std::function<SearchResult(const SearchOptions&)>& find);
-	/// Shows one still attempt's picture in the picture area, whole, its marks in their colour.
-	void PaintStillPicture(const kit::Picture& picture, const std::vector<MarkedPoint>& marks);
+	/// The input of a still decode, loaded on the worker; kept so that the shown picture can be read again.
+	using StillInput = std::function<InputPicture()>;
+	/// Runs the still procedure and then the search for every other symbol on the worker, in place of a run
+	/// under way; each attempt is painted as it ends.
+	void DecodeStill(StillInput input);
+	struct StillAttemptShown;
+	struct StillEnd;
+	/// One attempt of the current run, on the UI thread.
+	void ShowStillAttempt(const StillAttemptShown& shown);
+	/// The current run's end: every symbol listed, or why the input gave no picture.
+	void ShowStillEnd(const StillEnd& end);
+	/// Runs the still decode's reports waiting in the mailbox, on the UI thread.
+	Q_INVOKABLE void TakeStillReports();
+	/// Drops whatever a running still decode reports from now on, and ends its busy cursor.
+	void DropStillDecode();
+	/// A row of the symbol list made current: its text in the result box, its marks on the picture.
+	void ShowListedSymbol(int row);
+	/// The list takes the bottom of the picture area's room while it has rows to show.
+	void PlaceSymbolList();
+	/// Whether the window keeps the design's texts and the UTF8 box's design meaning (a Chinese locale).
+	bool DesignLocale() const;
+	/// The window's remembered size and UTF8 choice, once it is first shown.
+	void RestoreSettings();
+	void SaveSettingsOnEnd();
+	/// "Stop camera" is enabled only while a live run is on: from its start until it is stopped (a worker that
+	/// ended by itself leaves the live controls for the stop to enable again, as designed).
+	void UpdateStopCamera();
 	/// Applies the waiting worker's report; false when there is none or its run was asked to stop.
 	bool TakeLiveReport();
 	void RequestStop();
@@ -202,6 +238,22 @@ private:
 	auto OnUiThread(Call&& call);
 
 	QMenu* m_systemMenu = nullptr;
+	SymbolList* m_symbolList = nullptr;
+	/// The still decode's input and the picture it loaded, for a new choice in the UTF8 box and the list's marks.
+	StillInput m_shownStill;
+	std::shared_ptr<const kit::Picture> m_stillPicture;
+	/// The still decode's reports, handed from its worker to the UI thread under the mutex (the queued call that
+	/// follows each carries nothing).
+	std::mutex m_stillMutex;
+	std::vector<std::function<void()>> m_stillReports;
+	/// Counts the still decodes asked for on the UI thread; a report of an older one is dropped.
+	unsigned m_stillGeneration = 0;
+	bool m_stillRunning = false;
+	bool m_busyCursor = false;
+	bool m_settingsRestored = false;
+	/// The status text whose tooltip names the attempt that read it; any other status has none.
+	QString m_statusTipFor;
+	QString m_statusTip;
 	std::unique_ptr<PictureRoom> m_room; ///< lays the controls out at the window's size
 	QAction* m_pasteAction = nullptr;    ///< Ctrl+V and the window menu's paste entry
 	QAction* m_scanAction = nullptr;     ///< the window menu's screen scan entry
@@ -209,6 +261,8 @@ private:
 	std::atomic<bool> m_closing{false};
 	bool m_refreshSpeaks = false; ///< set once the window is up: Refresh clicked says how many cameras it found
 	bool m_ending = false;
+	/// Last: its thread ends before any member a still decode reports into goes.
+	StillWorker m_still;
 };
 
 } // namespace vestrel

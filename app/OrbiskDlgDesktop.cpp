@@ -5,6 +5,7 @@
 
 #include "PictureArea.h"
 #include "PictureRoom.h"
+#include "SymbolList.h"
 #include "Translate.h"
 #include "res/Resource.h"
 #include "res/Strings.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 
 namespace vestrel {
 
@@ -109,8 +111,46 @@ void COrbiskDlg::OnCancel() {}
 void COrbiskDlg::resizeEvent(QResizeEvent* event)
 {
 	TemplateDialog::resizeEvent(event);
-	if (m_room)
-		m_room->Fit(event->size());
+	PlaceSymbolList();
+}
+
+void COrbiskDlg::PlaceSymbolList()
+{
+	if (!m_room)
+		return;
+	m_room->Fit(size());
+	PictureArea* area = pictureArea();
+	if (!m_symbolList || !area || !m_symbolList->Wanted())
+		return;
+	// The list takes at most a third of the picture's room, scrolling beyond it.
+	constexpr int kGap = 4;
+	const QRect room = area->geometry();
+	const int height = m_symbolList->HeightFor(room.height() / 3);
+	area->setGeometry(room.adjusted(0, 0, 0, -(height + kGap)));
+	m_symbolList->setGeometry(room.left(), room.bottom() + 1 - height, room.width(), height);
+}
+
+void COrbiskDlg::RestoreSettings()
+{
+	if (m_settingsRestored || !m_openSettings)
+		return;
+	m_settingsRestored = true;
+	const std::unique_ptr<QSettings> settings = m_openSettings();
+	if (!settings)
+		return;
+	if (const QSize size = settings->value(QStringLiteral("window/size")).toSize(); size.isValid())
+		resize(size.expandedTo(minimumSize()));
+	// The design's box starts clear under a Chinese locale.
+	if (!DesignLocale())
+		m_bUtf8 = settings->value(QStringLiteral("decode/utf8"), false).toBool();
+}
+
+void COrbiskDlg::SaveSettingsOnEnd()
+{
+	const std::unique_ptr<QSettings> settings = m_openSettings ? m_openSettings() : nullptr;
+	if (!settings)
+		return;
+	settings->setValue(QStringLiteral("window/size"), isMaximized() ? normalGeometry().size() : size());
 }
 
 } // namespace vestrel

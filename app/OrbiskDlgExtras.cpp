@@ -4,6 +4,8 @@
 #include "OrbiskDlg.h"
 
 #include "ScreenCapture.h"
+#include "SymbolList.h"
+#include "SymbolWords.h"
 #include "Translate.h"
 #include "res/DialogTemplates.h"
 #include "res/Strings.h"
@@ -11,17 +13,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace vestrel {
 
@@ -69,6 +71,27 @@ void COrbiskDlg::CreateExtensions()
 	connect(scan, &QAction::triggered, this, &COrbiskDlg::OnBnClickedScanScreen);
 	m_scanAction = scan;
 
+	m_symbolList = new SymbolList(this);
+	connect(m_symbolList, &SymbolList::chosen, this, &COrbiskDlg::ShowListedSymbol);
+	connect(m_symbolList, &SymbolList::copyRequested, this, [this](int row) {
+		ShowListedSymbol(row);
+		OnBnClickedCopy();
+	});
+	connect(m_symbolList, &SymbolList::openRequested, this, [this](int row) {
+		const auto& symbols = m_symbolList->symbols();
+		if (row >= 0 && row < int(symbols.size()) && m_openUrl)
+			if (const QUrl link = WebAddress(symbols[std::size_t(row)].text); link.isValid())
+				m_openUrl(link);
+	});
+	// The design left the camera list without a word: the empty list and its tooltip say what it is for.
+	if (auto* cameras = qobject_cast<QComboBox*>(GetDlgItem(IDC_COMBO_CAMERA))) {
+		const QString label = Tr(kLabelCamera);
+		cameras->setToolTip(label);
+		cameras->setAccessibleName(label);
+		if (cameras->lineEdit())
+			cameras->lineEdit()->setPlaceholderText(label);
+	}
+
 	setAcceptDrops(true);
 	m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 	m_takeScreen = [] { return TakeScreenshot(); };
@@ -88,14 +111,7 @@ void COrbiskDlg::UpdateResultActions()
 
 QUrl COrbiskDlg::ResultLink() const
 {
-	const QString text = m_strResult.trimmed();
-	const bool web = text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
-					 text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
-	if (!web || std::any_of(text.begin(), text.end(),
-							[](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }))
-		return {};
-	const QUrl url(text, QUrl::StrictMode);
-	return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+	return WebAddress(m_strResult);
 }
 
 void COrbiskDlg::OnBnClickedCopy()

@@ -6,6 +6,7 @@
 #include "PictureArea.h"
 #include "PictureImage.h"
 #include "QtText.h"
+#include "SymbolList.h"
 #include "Translate.h"
 #include "UpdateDataEvent.h"
 #include "res/Resource.h"
@@ -58,6 +59,7 @@ void COrbiskDlg::OnBnClickedCameraDecode()
 	if (m_pCameraThread) {
 		RequestStop();
 		m_pCameraThread = nullptr;
+		UpdateStopCamera();
 	}
 	// Waiting for the old worker's end replaces a fixed pause: two workers never share the camera.
 	WaitForWorkerEnd();
@@ -71,6 +73,11 @@ void COrbiskDlg::OnBnClickedCameraDecode()
 	}
 	m_strStatus.clear();
 	UpdateData(false);
+	// The frames take the picture area: a still decode's report or list would show over them.
+	DropStillDecode();
+	m_shownStill = {};
+	m_symbolList->ShowSymbols({});
+	PlaceSymbolList();
 	StartWorker(m_bExtVideoDll ? m_cameraDllWorker : m_directShowWorker);
 }
 
@@ -79,6 +86,13 @@ void COrbiskDlg::OnBnClickedCloseCamera()
 	RequestStop();
 	m_pCameraThread = nullptr;
 	EnableLiveControls(true);
+	UpdateStopCamera();
+}
+
+void COrbiskDlg::UpdateStopCamera()
+{
+	if (QWidget* stop = GetDlgItem(IDC_BUTTON_CLOSE_CAMERA))
+		stop->setEnabled(m_pCameraThread != nullptr);
 }
 
 void COrbiskDlg::done(int result)
@@ -87,6 +101,7 @@ void COrbiskDlg::done(int result)
 		return;
 	m_ending = true;
 	m_closing = true;
+	SaveSettingsOnEnd();
 	RequestStop();
 	m_pCameraThread = nullptr;
 	WaitForWorkerEnd();
@@ -103,6 +118,7 @@ void COrbiskDlg::StartWorker(const WorkerProc& proc)
 {
 	m_live.Start(proc, *this);
 	m_pCameraThread = &m_live.Thread();
+	UpdateStopCamera();
 }
 
 void COrbiskDlg::WaitForWorkerEnd()

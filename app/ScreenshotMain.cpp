@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -28,9 +29,14 @@ int main(int argc, char** argv)
 	vestrel::COrbiskDlg dialog;
 	const QString picture = QFileInfo(arguments[1]).absoluteFilePath();
 	dialog.m_chooseFile = [picture](QWidget*) { return picture; };
+	// The first size and a clear box, whatever the user's settings remember.
+	dialog.m_openSettings = {};
 	dialog.show();
 	QCoreApplication::processEvents();
 	qobject_cast<QAbstractButton*>(dialog.GetDlgItem(vestrel::res::IDC_BUTTON_DECODE_IMAGE))->click();
+	// The decode runs on a worker: its result comes as events.
+	while (dialog.StillDecoding())
+		QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 	QCoreApplication::processEvents();
 	if (!dialog.grab().save(arguments[2], "PNG")) {
 		std::fprintf(stderr, "vestrel-screenshot: cannot write %s\n", qPrintable(arguments[2]));

@@ -48,6 +48,13 @@ std::vector<std::u16string_view> TranslatableTexts()
 		kHintEmptyPicture,
 		kStatusNoCamera,
 		kStatusCamerasFound,
+		kStatusDecoding,
+		kStatusDecodedSymbology,
+		kStatusDecodedOfMany,
+		kStatusPluginMissing,
+		kColumnSymbology,
+		kColumnText,
+		kLabelCamera,
 		kButtonOk,
 		kButtonCancel,
 	};

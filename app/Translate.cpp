@@ -1,6 +1,7 @@
 #include "Translate.h"
 
 #include "QtText.h"
+#include "res/Strings.h"
 #include "res/Version.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,12 @@ QString Tr(std::u16string_view source)
 	const QString text = QCoreApplication::translate(kTranslationContext, key.toUtf8().constData());
 	// Only a key that had the version gets it back; "%1" in no other text is ever replaced.
 	return key == original ? text : QString(text).replace(QStringLiteral("%1"), kVersion);
+}
+
+bool SpeaksDesignLanguage()
+{
+	static const QString decoded = ToQString(res::kStatusDecoded);
+	return Tr(res::kStatusDecoded) == decoded;
 }
 
 std::unique_ptr<QTranslator> LoadTranslator(const QStringList& uiLanguages)

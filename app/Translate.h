@@ -22,6 +22,10 @@ QString TranslationKey(std::u16string_view source);
 /// itself when no catalog is installed or the catalog lacks it.
 QString Tr(std::u16string_view source);
 
+/// Whether the window speaks the design's language, Chinese: no catalog translates its texts. The design's
+/// meanings (the UTF8 box, the status texts) hold then; elsewhere the extensions for other locales do.
+bool SpeaksDesignLanguage();
+
 /// The catalog for the first of the user's UI languages that Vestrel speaks (Chinese or English),
 /// English when none is: null for Chinese, which needs none. Looks beside the installed program
 /// first, then in the catalogs built into it.

@@ -6,6 +6,7 @@
 #include "JobCost.h"
 #include "Json.h"
 #include "MemoryBudget.h"
+#include "MessageLanguage.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 #include "search/FindInInput.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+// --json's "status" values: the design's words, whatever the user's language.
 const std::string kDecoded = vestrel::WideToUtf8(vestrel::res::kStatusDecoded);
 const std::string kNotFound = vestrel::WideToUtf8(vestrel::res::kStatusNothingFound);
 
@@ -102,7 +104,8 @@ vestrel::SearchOptions WithDeadline(const vestrel::SearchOptions& search, double
 /// Reads, decodes and reports one file.
 FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& args,
 					   const vestrel::SearchOptions& search, bool named, const OutputEscaping& escaping,
-					   vestrel::cli::MemoryBudget& budget, vestrel::cli::JobControl& control)
+					   const std::string& nothingFound, vestrel::cli::MemoryBudget& budget,
+					   vestrel::cli::JobControl& control)
 {
 	using namespace vestrel;
 	using namespace vestrel::cli;
@@ -148,7 +151,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	if (args.json)
 		line(stdout, args.all ? JsonAllLine(file, status, found) : JsonLine(file, status, found));
 	else if (symbols.empty())
-		line(stderr, (named ? errorName + ": " : std::string()) + std::string(kNotFound));
+		line(stderr, (named ? errorName + ": " : std::string()) + nothingFound);
 	const std::string prefix = named ? EscapeName(file, escaping.name) + ": " : std::string();
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
@@ -202,6 +205,8 @@ int main(int argc, char** argv)
 	const vestrel::SearchOptions search{decode, args.all, args.tryRotate, {}};
 
 	const bool named = args.files.size() > 1;
+	const std::string nothingFound = vestrel::cli::NothingFoundMessage(
+		vestrel::cli::SpeaksChinese([](const char* name) { return std::getenv(name); }));
 	// A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.
 	const bool outTerminal = isatty(STDOUT_FILENO) == 1, errTerminal = isatty(STDERR_FILENO) == 1;
 	const OutputEscaping escaping{{.terminal = outTerminal && !args.raw, .lineBreaks = named},
@@ -218,7 +223,7 @@ int main(int argc, char** argv)
 		args.files.size(), jobs,
 		[&](std::size_t i, vestrel::cli::JobControl& control) {
 			if (!stopped)
-				reports[i] = ProcessFile(args.files[i], args, search, named, escaping, budget, control);
+				reports[i] = ProcessFile(args.files[i], args, search, named, escaping, nothingFound, budget, control);
 		},
 		[&](std::size_t i, bool finished) {
 			// A job given up on still writes its own report later: this thread leaves that one alone.

@@ -60,6 +60,16 @@ inline constexpr std::u16string_view kHintEmptyPicture = u"打开、拖放或粘
 /// Status line: Camera scan found no camera, and Refresh's count (extensions beyond the design).
 inline constexpr std::u16string_view kStatusNoCamera = u"未找到摄像头";
 inline constexpr std::u16string_view kStatusCamerasFound = u"找到摄像头：%1 个";
+/// Status line and window outside a Chinese locale (extensions beyond the design): a decode under way, the
+/// symbology read and how many symbols the picture holds, and a chosen plug-in that could not be loaded.
+inline constexpr std::u16string_view kStatusDecoding = u"正在解码……";
+inline constexpr std::u16string_view kStatusDecodedSymbology = u"解码成功：%1";
+inline constexpr std::u16string_view kStatusDecodedOfMany = u"解码成功：%1（图中共 %2 个码）";
+inline constexpr std::u16string_view kStatusPluginMissing = u"无法加载 doDecode.so，已改用内置解码器。%1";
+/// The list of every symbol in the picture, and the camera list's label (extensions beyond the design).
+inline constexpr std::u16string_view kColumnSymbology = u"码制";
+inline constexpr std::u16string_view kColumnText = u"内容";
+inline constexpr std::u16string_view kLabelCamera = u"摄像头";
 /// The frame-size dialog's buttons.
 inline constexpr std::u16string_view kButtonOk = u"确定";
 inline constexpr std::u16string_view kButtonCancel = u"取消";

@@ -251,5 +251,33 @@
         <source>软件将传入灰度图(每像素1字节)数据缓冲区指针，图像宽度、高度</source>
         <translation>The program passes a pointer to the grey image buffer (1 byte per pixel), the image width and height</translation>
     </message>
+    <message>
+        <source>正在解码……</source>
+        <translation>Decoding…</translation>
+    </message>
+    <message>
+        <source>解码成功：%1</source>
+        <translation>Decoded: %1</translation>
+    </message>
+    <message>
+        <source>解码成功：%1（图中共 %2 个码）</source>
+        <translation>Decoded: %1 (%2 codes in the picture)</translation>
+    </message>
+    <message>
+        <source>无法加载 doDecode.so，已改用内置解码器。%1</source>
+        <translation>doDecode.so could not be loaded; the built-in decoder was used. %1</translation>
+    </message>
+    <message>
+        <source>码制</source>
+        <translation>Symbology</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>摄像头</source>
+        <translation>Camera</translation>
+    </message>
 </context>
 </TS>

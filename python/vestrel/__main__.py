@@ -8,13 +8,15 @@ every file gave a symbol, 1 when one gave none, 2 when one could not be read.
 from __future__ import annotations
 
 import argparse
+import os
 import sys
 import typing
 
 from . import Error, Result, read
 
-# vestrel-cli's words for a picture without a symbol (its status text).
+# vestrel-cli's words for a picture without a symbol, under a Chinese locale and otherwise.
 NOT_FOUND = "未找到二维码/条形码"
+NOT_FOUND_ENGLISH = "No QR Code or barcode found"
 # The most symbols vestrel-cli --all reports.
 CLI_ALL_SYMBOLS = 16
 
@@ -32,6 +34,18 @@ def _arguments(argv: typing.Sequence[str] | None) -> argparse.Namespace:
     parser.add_argument("--ean-addon", choices=["ignore", "read", "require"], default="ignore")
     parser.add_argument("--code39", choices=["standard", "extended"], default="standard")
     return parser.parse_args(argv)
+
+
+def _speaks_chinese(environ: typing.Mapping[str, str]) -> bool:
+    """vestrel-cli's rule: the first language Vestrel speaks in LANGUAGE, or else in LC_ALL, LC_MESSAGES, LANG."""
+    languages = environ.get("LANGUAGE") or next(
+        (environ[name] for name in ("LC_ALL", "LC_MESSAGES", "LANG") if environ.get(name)), "")
+    for language in languages.split(":"):
+        if language.startswith("zh"):
+            return True
+        if language.startswith("en"):
+            return False
+    return False
 
 
 def _one_line(text: str) -> str:
@@ -59,6 +73,7 @@ def main(argv: typing.Sequence[str] | None = None) -> int:
         "formats": args.formats,
     }
     named = len(args.files) > 1
+    not_found = NOT_FOUND if _speaks_chinese(os.environ) else NOT_FOUND_ENGLISH
     status = 0
     out = sys.stdout.buffer
     for file in args.files:
@@ -73,7 +88,7 @@ def main(argv: typing.Sequence[str] | None = None) -> int:
             status = 2
             continue
         if not result:
-            print((name + ": " if named else "") + NOT_FOUND, file=sys.stderr)
+            print((name + ": " if named else "") + not_found, file=sys.stderr)
             status = max(status, 1)
         prefix = name + ": " if named else ""
         for line in _lines(result, prefix, args.show_format, named):

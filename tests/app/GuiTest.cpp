@@ -13,6 +13,11 @@
 
 #include "app/PictureArea.h"
 #include "app/ReadOnlyTextBox.h"
+#include "app/Translate.h"
+#include "support/Fixtures.h"
+
+#include <QSettings>
+#include <QTranslator>
 
 namespace app_test {
 
@@ -46,6 +51,9 @@ QApplication& GuiApp()
 		static char name[] = "vestrel-app-test";
 		static char* argv[] = {name, nullptr};
 		setenv("QT_QPA_PLATFORM", "offscreen", 0);
+		// A dialog made without TestDialog (the program's own start) keeps its settings in the test's folder,
+		// never in the user's.
+		setenv("XDG_CONFIG_HOME", (testing_support::TempDir() / "config").c_str(), 1);
 		application = std::make_unique<QApplication>(argc, argv);
 	}
 	return *application;
@@ -60,6 +68,19 @@ void ServeEvents()
 {
 	QCoreApplication::sendPostedEvents();
 	QCoreApplication::processEvents();
+	if (!WaitForStillDecodes())
+		ADD_FAILURE() << "a still decode did not end";
+}
+
+bool WaitForStillDecodes()
+{
+	const auto decoding = [] {
+		for (QWidget* window : QApplication::topLevelWidgets())
+			if (const auto* dialog = qobject_cast<vestrel::COrbiskDlg*>(window); dialog && dialog->StillDecoding())
+				return true;
+		return false;
+	};
+	return !decoding() || WaitUntil([&] { return !decoding(); });
 }
 
 QString TextOf(const vestrel::TemplateDialog& dialog, int id)
@@ -84,6 +105,8 @@ void Click(const vestrel::TemplateDialog& dialog, int id)
 {
 	QWidget* control = dialog.GetDlgItem(id);
 	QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(5, control->height() / 2));
+	if (!WaitForStillDecodes())
+		ADD_FAILURE() << "a still decode did not end";
 }
 
 testing::AssertionResult ShownWhole(const vestrel::PictureArea& area)
@@ -103,8 +126,10 @@ testing::AssertionResult ShownWhole(const vestrel::PictureArea& area)
 	return testing::AssertionSuccess();
 }
 
-TestDialog::TestDialog()
+TestDialog::TestDialog(const QString& settings)
+	: settingsFile(settings.isEmpty() ? QString::fromStdString(testing_support::TempPath(".conf").string()) : settings)
 {
+	m_openSettings = [this] { return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat); };
 	answer = [](QDialog& dialog) {
 		dialog.show();
 		dialog.reject();
@@ -130,6 +155,18 @@ void TestDialog::DoDataExchange(bool save)
 	else
 		shownStatuses.append(m_strStatus);
 	COrbiskDlg::DoDataExchange(save);
+}
+
+English::English() : m_translator(vestrel::LoadTranslator({QStringLiteral("en-US")}))
+{
+	if (m_translator)
+		QCoreApplication::installTranslator(m_translator.get());
+}
+
+English::~English()
+{
+	if (m_translator)
+		QCoreApplication::removeTranslator(m_translator.get());
 }
 
 } // namespace app_test

@@ -187,8 +187,8 @@ TEST(LiveControl, PostedReportsShowTextStatusAndFrame)
 	EXPECT_EQ(dialog.m_strResult, QStringLiteral("第一帧\r\n文本"));
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), QString());
 	// The UI had not shown the first report when the second came, so the two merged into one posted
-	// update (exchanged twice): the first frame's text and picture, the second frame's status.
-	EXPECT_EQ(dialog.exchanges, 2) << "unshown reports merge into one posted update";
+	// update (exchanged once): the first frame's text and picture, the second frame's status.
+	EXPECT_EQ(dialog.exchanges, 1) << "unshown reports merge into one posted update";
 	const vestrel::PictureArea* area = dialog.pictureArea();
 	ASSERT_EQ(area->picture().size(), QSize(4, 2));
 	EXPECT_EQ(area->picture().pixel(0, 1), qRgb(255, 0, 0));

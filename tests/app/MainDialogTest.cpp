@@ -218,10 +218,14 @@ TEST(MainDialog, UpdateDataCopiesEachWay)
 	EXPECT_EQ(combo->currentIndex(), 1);
 	EXPECT_EQ(combo->currentText(), QStringLiteral("Integrated Webcam"));
 
-	// Saving leaves the controls alone and reads them back, the result text byte for byte.
-	Click(dialog, IDC_CHECK_UTF8);
+	// Saving leaves the controls alone and reads them back, the result text byte for byte. A click on the UTF8
+	// box saves at once, to read the shown picture again (there is none here); any other click changes no member.
 	Click(dialog, IDC_CHECK_CAMERA_PROPERTY);
-	EXPECT_TRUE(dialog.m_bUtf8) << "a click alone changes no member";
+	EXPECT_FALSE(dialog.m_bCameraProperty) << "a click alone changes no member";
+	Click(dialog, IDC_CHECK_UTF8);
+	EXPECT_FALSE(dialog.m_bUtf8);
+	EXPECT_TRUE(dialog.m_bCameraProperty);
+	EXPECT_FALSE(dialog.StillDecoding());
 	dialog.UpdateData(true);
 	EXPECT_FALSE(dialog.m_bUtf8);
 	EXPECT_TRUE(dialog.m_bCameraProperty);
@@ -252,7 +256,7 @@ TEST(MainDialog, CameraTextWithoutAMatchingEntryGoesIntoTheEditField)
 	EXPECT_EQ(combo->currentText(), QStringLiteral("USB Camera"));
 }
 
-TEST(MainDialog, PostedUpdateIsExchangedTwiceWhenServed)
+TEST(MainDialog, PostedUpdateIsExchangedOnceWhenServed)
 {
 	TestDialog dialog;
 	dialog.exchanges = 0;
@@ -261,13 +265,13 @@ TEST(MainDialog, PostedUpdateIsExchangedTwiceWhenServed)
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QString()) << "posting does not wait";
 	app_test::ServeEvents();
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("posted"));
-	EXPECT_EQ(dialog.exchanges, 2);
+	EXPECT_EQ(dialog.exchanges, 1);
 
 	Click(dialog, IDC_CHECK_EXT_DECODE_DLL);
 	dialog.PostUpdateData(true);
 	app_test::ServeEvents();
 	EXPECT_TRUE(dialog.m_bExtDecodeDll);
-	EXPECT_EQ(dialog.savingExchanges, 2);
+	EXPECT_EQ(dialog.savingExchanges, 1);
 }
 
 TEST(MainDialog, SentUpdateFromAnotherThreadRunsOnceOnTheUiThread)
@@ -317,7 +321,7 @@ TEST(MainDialog, PreTranslateMessageExchangesOnlyItsOwnMessage)
 	EXPECT_FALSE(dialog.PreTranslateMessage(&other));
 	EXPECT_EQ(dialog.exchanges, 0);
 	vestrel::UpdateDataEvent update(false);
-	EXPECT_FALSE(dialog.PreTranslateMessage(&update));
+	EXPECT_TRUE(dialog.PreTranslateMessage(&update)) << "taken, so the handler does not exchange it again";
 	EXPECT_EQ(dialog.exchanges, 1);
 }
 
@@ -358,7 +362,7 @@ TEST(MainDialog, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
 	EXPECT_EQ(abouts, 1);
 }
 
-TEST(MainDialog, CloseCameraWithoutAWorkerOnlyEnablesTheLiveControls)
+TEST(MainDialog, CloseCameraWithoutAWorkerIsDisabledAndItsHandlerOnlyEnablesTheLiveControls)
 {
 	TestDialog dialog;
 	const int live[] = {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_CAMERA_PROPERTY, IDC_CHECK_UTF8, IDC_CHECK_EXT_DECODE_DLL,
@@ -368,7 +372,8 @@ TEST(MainDialog, CloseCameraWithoutAWorkerOnlyEnablesTheLiveControls)
 		EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
 	dialog.m_strStatus = QStringLiteral("kept");
 	dialog.exchanges = 0;
-	Click(dialog, IDC_BUTTON_CLOSE_CAMERA);
+	EXPECT_FALSE(dialog.GetDlgItem(IDC_BUTTON_CLOSE_CAMERA)->isEnabled()) << "no run to stop";
+	dialog.OnBnClickedCloseCamera();
 	for (int id : live)
 		EXPECT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
 	EXPECT_EQ(dialog.exchanges, 0);
@@ -436,12 +441,15 @@ TEST(MainDialog, DesktopShortcutsOpenCopyAndHelp)
 TEST(MainDialog, TabFollowsTheLayoutAndPassesTheContactLineBy)
 {
 	TestDialog dialog;
-	const int order[] = {IDC_EDIT_RESULT,         IDC_COMBO_CAMERA,          IDC_BUTTON_REFRESH_CAMERA,
-						 IDC_CHECK_UTF8,          IDC_CHECK_EXT_DECODE_DLL,  IDC_CHECK_EXT_VIDEO_DLL,
-						 IDC_BUTTON_CLOSE_CAMERA, IDC_BUTTON_CAMERA_DECODE,  IDC_BUTTON_USAGE,
-						 IDC_BUTTON_DECODE_IMAGE, IDC_CHECK_CAMERA_PROPERTY, IDC_BUTTON_COPY,
-						 IDC_BUTTON_OPEN_LINK,    IDC_BUTTON_SCAN_SCREEN,    IDC_EDIT_RESULT};
-	// Copy and Open link take no focus while disabled.
+	const int order[] = {IDC_EDIT_RESULT,           IDC_COMBO_CAMERA,
+						 IDC_BUTTON_REFRESH_CAMERA, IDC_CHECK_UTF8,
+						 IDC_CHECK_EXT_DECODE_DLL,  IDC_CHECK_EXT_VIDEO_DLL,
+						 IDC_BUTTON_CAMERA_DECODE,  IDC_BUTTON_USAGE,
+						 IDC_BUTTON_DECODE_IMAGE,   IDC_CHECK_CAMERA_PROPERTY,
+						 IDC_BUTTON_COPY,           IDC_BUTTON_OPEN_LINK,
+						 IDC_BUTTON_SCAN_SCREEN,    IDC_EDIT_RESULT};
+	// Copy and Open link take no focus while disabled, nor Stop camera without a run (the focus test covers
+	// its place in a run).
 	dialog.m_strResult = QStringLiteral("https://example.com");
 	dialog.UpdateData(false);
 	dialog.GetDlgItem(IDC_EDIT_RESULT)->setFocus();

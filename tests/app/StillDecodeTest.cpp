@@ -324,37 +324,23 @@ TEST(StillDecode, TickedDecoderPlugInAnswersInsteadOfTheBuiltInEngines)
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Vestrel reads QR Codes: https://example.com/vestrel"));
 }
 
-TEST(StillDecode, BusyCursorAndARepaintBeforeTheDecode)
+TEST(StillDecode, TheDecodeRunsOffTheUiThreadUnderABusyCursor)
 {
 	StillDialog dialog(Sample("qrcode.bmp"));
-	// Posted while the chooser is open; it runs only when the handler lets events through.
-	struct Seen
-	{
-		bool ran = false;
-		Qt::CursorShape cursor = Qt::ArrowCursor;
-		QStringList statuses;
-	} seen;
-	const auto chooser = dialog.m_chooseFile;
-	dialog.m_chooseFile = [&](QWidget* parent) {
-		QTimer::singleShot(0, &dialog, [&] {
-			seen.ran = true;
-			if (const QCursor* cursor = QGuiApplication::overrideCursor())
-				seen.cursor = cursor->shape();
-			seen.statuses = dialog.shownStatuses;
-		});
-		return chooser(parent);
-	};
 	dialog.shownStatuses.clear();
-	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
+	// The handler returns at once: the window serves its events while the worker decodes.
+	dialog.OnBnClickedDecodeImage();
+	EXPECT_TRUE(dialog.StillDecoding());
+	ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+	EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+	EXPECT_EQ(dialog.shownStatuses, (QStringList{kStopping, QString()})) << "no attempt is shown before it ends";
 
-	ASSERT_TRUE(seen.ran) << "no events were let through before the decode";
-	EXPECT_EQ(seen.cursor, Qt::WaitCursor);
-	EXPECT_EQ(seen.statuses, (QStringList{kStopping, QString()})) << "the decode had started already";
+	ASSERT_TRUE(app_test::WaitForStillDecodes());
 	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
 	EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(StillDecode, ThoroughStageReadsALightOnDarkSymbolAndTheStatusNamesTheAttempt)
+TEST(StillDecode, ThoroughStageReadsALightOnDarkSymbolAndTheTooltipNamesTheAttempt)
 {
 	const auto symbol =
 		testing_support::Zint({"-b", "QRCODE", "--scale=4", "-d", "Inverted hello"}, testing_support::TempPath(".png"));
@@ -364,7 +350,9 @@ TEST(StillDecode, ThoroughStageReadsALightOnDarkSymbolAndTheStatusNamesTheAttemp
 	StillDialog dialog(QString::fromStdString(file.string()));
 	Click(dialog, IDC_BUTTON_DECODE_IMAGE);
 	EXPECT_EQ(TextOf(dialog, IDC_EDIT_RESULT), QStringLiteral("Inverted hello"));
-	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded + QStringLiteral(" (thorough:inverted)"));
+	// The design's status text stays; the tooltip names the attempt.
+	EXPECT_EQ(TextOf(dialog, IDC_STATIC_STATUS), kDecoded);
+	EXPECT_EQ(dialog.GetDlgItem(IDC_STATIC_STATUS)->toolTip(), QStringLiteral("thorough:inverted"));
 	// The five attempts and the thorough ones before it each showed that they found nothing.
 	EXPECT_EQ(dialog.shownStatuses.count(kNotFound), vestrel::kStillAttempts + 1);
 }

@@ -8,12 +8,14 @@
 #include "app/Translate.h"
 #include "app/UsageText.h"
 #include "res/Resource.h"
+#include "res/Version.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -33,28 +35,6 @@ bool HasChinese(const QString& text)
 		return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F);
 	});
 }
-
-/// The English catalog installed for as long as it lives.
-class English
-{
-public:
-	English() : m_translator(vestrel::LoadTranslator({QStringLiteral("en-US")}))
-	{
-		if (m_translator)
-			QCoreApplication::installTranslator(m_translator.get());
-	}
-	~English()
-	{
-		if (m_translator)
-			QCoreApplication::removeTranslator(m_translator.get());
-	}
-	English(const English&) = delete;
-	English& operator=(const English&) = delete;
-	bool loaded() const { return m_translator != nullptr; }
-
-private:
-	std::unique_ptr<QTranslator> m_translator;
-};
 
 } // namespace
 
@@ -90,7 +70,7 @@ TEST(Translation, TheUsersFirstLanguageThatVestrelSpeaksWins)
 
 TEST(Translation, EnglishDialogsShowNoChineseAndKeepTheVersion)
 {
-	English english;
+	app_test::English english;
 	ASSERT_TRUE(english.loaded());
 	app_test::TestDialog dialog;
 	EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vestrel (v" VESTREL_VERSION ") - QR Code/Barcode"));
@@ -101,7 +81,7 @@ TEST(Translation, EnglishDialogsShowNoChineseAndKeepTheVersion)
 	for (QAction* action : dialog.systemMenu()->actions())
 		EXPECT_FALSE(HasChinese(action->text())) << action->text().toStdString();
 
-	vestrel::CAboutDlg about;
+	vestrel::CAboutDlg about(nullptr, vestrel::CAboutDlg::Content::About);
 	about.show();
 	EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vestrel"));
 	const QString usage = vestrel::BuildUsageText();
@@ -110,10 +90,52 @@ TEST(Translation, EnglishDialogsShowNoChineseAndKeepTheVersion)
 	EXPECT_TRUE(usage.contains(QStringLiteral("Website: https://"))) << usage.toStdString();
 }
 
+QString BoxText(vestrel::CAboutDlg& box)
+{
+	box.show();
+	return TextOf(box, IDC_EDIT_USAGE);
+}
+
+TEST(Translation, EnglishHelpAndAboutSpeakOfLinux)
+{
+	app_test::English english;
+	ASSERT_TRUE(english.loaded());
+	vestrel::CAboutDlg help;
+	const QString helpText = BoxText(help);
+	EXPECT_EQ(help.windowTitle(), QStringLiteral("Vestrel Help"));
+	for (const char* said : {"Ctrl+O", "Drop a picture", "Paste (Ctrl+V)", "Scan screen", "F1", "Ctrl+Q", "vestrel-cli",
+							 "pkg-config vestrel", "doDecode.so", "camera_dll.so", "Video4Linux"})
+		EXPECT_TRUE(helpText.contains(QString::fromUtf8(said))) << said;
+	for (const char* windows : {".def", "HRESULT", "S_OK", "device manager", "DLL", "BYTE"})
+		EXPECT_FALSE(helpText.contains(QString::fromUtf8(windows))) << windows;
+
+	vestrel::CAboutDlg about(nullptr, vestrel::CAboutDlg::Content::About);
+	const QString aboutText = BoxText(about);
+	EXPECT_EQ(about.windowTitle(), QStringLiteral("About Vestrel"));
+	for (const char* said : {"Vestrel " VESTREL_VERSION, "MIT License", "man vestrel-cli", "https://"})
+		EXPECT_TRUE(aboutText.contains(QString::fromUtf8(said))) << said;
+	EXPECT_NE(aboutText, helpText);
+
+	// Both in the window's face, not the design's Song.
+	app_test::TestDialog window;
+	for (const vestrel::CAboutDlg* box : {&help, &about})
+		EXPECT_EQ(QFontInfo(box->font()).family(), QFontInfo(window.font()).family());
+}
+
+TEST(Translation, ChineseHelpAndAboutKeepTheDesignsUsageText)
+{
+	vestrel::CAboutDlg help;
+	vestrel::CAboutDlg about(nullptr, vestrel::CAboutDlg::Content::About);
+	EXPECT_EQ(BoxText(help), vestrel::BuildUsageText());
+	EXPECT_EQ(BoxText(about), vestrel::BuildUsageText());
+	EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Vestrel"));
+	EXPECT_EQ(help.windowTitle(), QStringLiteral("关于 Vestrel"));
+}
+
 TEST(Translation, NoCaptionIsClippedInEitherLanguage)
 {
 	for (bool inEnglish : {false, true}) {
-		std::unique_ptr<English> english = inEnglish ? std::make_unique<English>() : nullptr;
+		std::unique_ptr<app_test::English> english = inEnglish ? std::make_unique<app_test::English>() : nullptr;
 		app_test::TestDialog dialog;
 		for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
 			// The text's width, and a check box's indicator and the gap before its text.

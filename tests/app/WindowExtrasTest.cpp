@@ -29,8 +29,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace vestrel::res;
 using app_test::Click;
@@ -368,21 +371,32 @@ TEST(WindowMenu, PasteAndScanEntriesComeBeforeTheAboutEntry)
 
 TEST(WindowFocus, StartingALiveRunLeavesTheFocusOnTheStopButton)
 {
+	std::atomic<int> running = 0;
 	TestDialog dialog;
+	// A run that lasts until it is stopped: Stop camera is enabled only while one is on.
+	dialog.m_directShowWorker = [&](vestrel::LiveDialog& live) {
+		++running;
+		while (!live.StopRequested())
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		--running;
+	};
 	for (int focused : {IDC_BUTTON_CAMERA_DECODE, IDC_CHECK_UTF8}) {
-		dialog.OnBnClickedCloseCamera();
+		dialog.OnBnClickedCameraDecode();
 		dialog.GetDlgItem(focused)->setFocus();
 		ASSERT_EQ(dialog.focusWidget(), dialog.GetDlgItem(focused));
 		dialog.DisableLiveControls();
 		EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_BUTTON_CLOSE_CAMERA)) << focused;
 		EXPECT_FALSE(app_test::Control<QLineEdit>(dialog, IDC_EDIT_CONTACT)->hasSelectedText());
+		dialog.OnBnClickedCloseCamera();
 	}
 	// A focus elsewhere stays where it is.
-	dialog.OnBnClickedCloseCamera();
+	dialog.OnBnClickedCameraDecode();
 	dialog.GetDlgItem(IDC_BUTTON_USAGE)->setFocus();
 	dialog.DisableLiveControls();
 	EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(IDC_BUTTON_USAGE));
 	dialog.OnBnClickedCloseCamera();
+	// The worker asks the dialog until it has seen the stop: it must be gone before the dialog goes.
+	EXPECT_TRUE(app_test::WaitUntil([&] { return running == 0; }));
 }
 
 TEST(WindowStart, APictureNamedAtStartIsDecodedOnceTheWindowShows)

@@ -15,7 +15,6 @@ namespace {
 
 const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
 const std::string kQrText = "Vestrel reads QR Codes: https://example.com/vestrel";
-const std::string kNotFound = "未找到二维码/条形码";
 
 struct Format
 {
@@ -245,7 +244,7 @@ TEST(CliFiles, BatchesGoOnAndTheWorstStatusCounts)
 				  std::ptrdiff_t(c.files.size()))
 			<< o.out << o.err;
 		if (c.status == 1) {
-			EXPECT_NE(o.err.find(BlankPng() + ": " + kNotFound), std::string::npos) << o.err;
+			EXPECT_NE(o.err.find(BlankPng() + ": " + kNothingFound), std::string::npos) << o.err;
 		}
 	}
 }

@@ -180,7 +180,7 @@ TEST(CliOutput, AllSymbolsOfAPicture)
 		ExpectPointsOn(symbol, *p);
 	}
 	EXPECT_EQ(objects[1]["symbols"], json::array());
-	EXPECT_EQ(objects[1]["status"], "未找到二维码/条形码");
+	EXPECT_EQ(objects[1]["status"], kNothingFoundStatus);
 }
 
 TEST(CliOutput, TryRotateReadsUprightBarcodes)
@@ -335,7 +335,7 @@ TEST(CliOutput, FileNamesAreEscapedOnATerminalOnly)
 
 	const Outcome terminal = RunCliInTerminal({found, blank});
 	EXPECT_EQ(terminal.status, 1);
-	EXPECT_EQ(terminal.out, shownFound + ": hi\n" + shownBlank + ": 未找到二维码/条形码\n");
+	EXPECT_EQ(terminal.out, shownFound + ": hi\n" + shownBlank + ": " + kNothingFound + "\n");
 	// Standard error on a terminal too: a file that cannot be read, and the attempts of --verbose.
 	const Outcome unreadable = RunCliInTerminal({"-v", blank + ".missing", blank});
 	EXPECT_EQ(unreadable.out.find('\x1b'), std::string::npos) << unreadable.out;
@@ -350,7 +350,7 @@ TEST(CliOutput, FileNamesAreEscapedOnATerminalOnly)
 	// Through a pipe the names stay as given, so that a script can open the files.
 	const Outcome piped = RunCli({found, blank});
 	EXPECT_EQ(piped.out, found + ": hi\n");
-	EXPECT_EQ(piped.err, blank + ": 未找到二维码/条形码\n");
+	EXPECT_EQ(piped.err, blank + ": " + kNothingFound + "\n");
 }
 
 TEST(CliOutput, JsonFileNameThatIsNotUtf8KeepsItsBytes)
@@ -419,8 +419,8 @@ TEST(CliOutput, VerboseTellsHowEveryAttemptEnded)
 		<< refused.err;
 	EXPECT_NE(refused.err.find(head + "attempt 5 (x0.08, 38x11): no symbol found\n"), std::string::npos);
 	// The picture's reason is its most telling attempt's, then the usual line.
-	EXPECT_NE(refused.err.find(head + "symbol found but not verified (PDF417 error correction failed)\n"
-									  "未找到二维码/条形码\n"),
+	EXPECT_NE(refused.err.find(head + "symbol found but not verified (PDF417 error correction failed)\n" +
+							   kNothingFound + "\n"),
 			  std::string::npos)
 		<< refused.err;
 	EXPECT_EQ(JsonLines(RunCli({"--json", damaged}).out).at(0)["reason"], "symbol-not-verified");
@@ -436,5 +436,5 @@ TEST(CliOutput, VerboseTellsHowEveryAttemptEnded)
 	EXPECT_EQ(std::count(turned.err.begin(), turned.err.end(), '\n'), 12) << turned.err;
 	EXPECT_NE(turned.err.find("attempt 5 (x0.08, 7x9, turned 90 degrees): no symbol found\n"), std::string::npos)
 		<< turned.err;
-	EXPECT_EQ(RunCli({"--try-rotate", BlankCanvas()}).err, "未找到二维码/条形码\n");
+	EXPECT_EQ(RunCli({"--try-rotate", BlankCanvas()}).err, kNothingFound + "\n");
 }

@@ -16,7 +16,6 @@ namespace {
 const std::string kQrSample = (SourceDir() / "samples/qrcode.bmp").string();
 const std::string kQrText = "Vestrel reads QR Codes: https://example.com/vestrel";
 const std::string kEanSample = (SourceDir() / "samples/ean13.bmp").string();
-const std::string kNotFound = "未找到二维码/条形码";
 
 std::string BlankBitmap()
 {
@@ -88,7 +87,7 @@ TEST(Cli, OneFile)
 	const Outcome none = RunCli({BlankBitmap()});
 	EXPECT_EQ(none.status, 1);
 	EXPECT_EQ(none.out, "");
-	EXPECT_EQ(none.err, kNotFound + "\n");
+	EXPECT_EQ(none.err, kNothingFound + "\n");
 }
 
 TEST(Cli, SeveralFilesOneLineEach)
@@ -104,7 +103,7 @@ TEST(Cli, SeveralFilesOneLineEach)
 	const Outcome some = RunCli({kQrSample, BlankBitmap()});
 	EXPECT_EQ(some.status, 1);
 	EXPECT_EQ(some.out, kQrSample + ": " + kQrText + "\n");
-	EXPECT_EQ(some.err, BlankBitmap() + ": " + kNotFound + "\n");
+	EXPECT_EQ(some.err, BlankBitmap() + ": " + kNothingFound + "\n");
 }
 
 TEST(Cli, UnreadableFilesAreNamedAndTheRestGoesOn)
@@ -116,7 +115,7 @@ TEST(Cli, UnreadableFilesAreNamedAndTheRestGoesOn)
 	EXPECT_EQ(o.out, kQrSample + ": " + kQrText + "\n");
 	EXPECT_NE(o.err.find("vestrel-cli: " + missing + ": No such file or directory\n"), std::string::npos) << o.err;
 	EXPECT_NE(o.err.find("vestrel-cli: " + folder + ": is a folder"), std::string::npos) << o.err;
-	EXPECT_NE(o.err.find(BlankBitmap() + ": " + kNotFound), std::string::npos) << o.err;
+	EXPECT_NE(o.err.find(BlankBitmap() + ": " + kNothingFound), std::string::npos) << o.err;
 
 	const Outcome alone = RunCli({missing});
 	EXPECT_EQ(alone.status, 2);
@@ -175,7 +174,7 @@ TEST(Cli, JsonLines)
 
 	EXPECT_EQ(
 		second,
-		"{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNotFound +
+		"{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNothingFoundStatus +
 			"\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"bytes\":\"\",\"attempt\":null,\"scale\":null,"
 			"\"rotation\":null,"
 			"\"points\":[]}");

@@ -19,8 +19,16 @@ extern char** environ;
 
 namespace cli_test {
 
+namespace {
+
+// The messages the tests expect are English whatever the machine's locale.
+const bool kSpeaksEnglish = setenv("LANGUAGE", "en", 1) == 0;
+
+} // namespace
+
 Outcome RunCli(const std::vector<std::string>& args, const Options& options)
 {
+	EXPECT_TRUE(kSpeaksEnglish);
 	std::vector<std::string> argv{options.program.string()};
 	argv.insert(argv.end(), args.begin(), args.end());
 	testing_support::ProcessResult result =

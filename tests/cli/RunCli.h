@@ -9,6 +9,13 @@
 
 namespace cli_test {
 
+/// What vestrel-cli says on standard error for a picture without a symbol: every run here speaks English, as
+/// RunCli.cpp sets LANGUAGE for the children, unless a test's Options::env says otherwise.
+inline const std::string kNothingFound = "No QR Code or barcode found";
+
+/// --json's "status" for a picture without a symbol, in every language.
+inline const std::string kNothingFoundStatus = "未找到二维码/条形码";
+
 /// What one run gave.
 struct Outcome
 {

@@ -471,12 +471,23 @@ def test_python_m_vestrel_writes_what_vestrel_cli_writes(tmp_path):
         ["--formats=ean13", both],
         ["--formats=Aztec", QR],
     ]:
-        env = {**os.environ, "LC_ALL": "C.UTF-8"}
+        env = {**os.environ, "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
         ours = subprocess.run([sys.executable, "-m", "vestrel", *map(str, args)], capture_output=True, env=env)
         theirs = subprocess.run([CLI, *map(str, args)], capture_output=True, env=env)
         assert (ours.returncode, ours.stdout) == (theirs.returncode, theirs.stdout), args
         if "--formats=Aztec" not in args:  # the refusal names the option there, the value here
             assert ours.stderr.replace(b"vestrel:", b"vestrel-cli:") == theirs.stderr, args
+
+
+@pytest.mark.parametrize("language", [{"LANGUAGE": "de:zh_CN"}, {"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": "zh_TW.UTF-8"},
+                                      {"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": "en_US.UTF-8"}])
+def test_python_m_vestrel_speaks_vestrel_clis_language(tmp_path, language):
+    blank = tmp_path / "blank.png"
+    Image.new("L", (60, 40), 255).save(blank)
+    env = {**os.environ, **language}
+    ours = subprocess.run([sys.executable, "-m", "vestrel", blank], capture_output=True, env=env)
+    theirs = subprocess.run([CLI, blank], capture_output=True, env=env)
+    assert ours.stderr == theirs.stderr and ours.returncode == theirs.returncode == 1
 
 
 def test_pip_installs_the_package_offline(tmp_path):
