@@ -73,7 +73,11 @@ GrayImage AttemptGrays::LoadedGray()
 GrayImage AttemptGrays::Bilinear(uint32_t width, uint32_t height)
 {
 	m_scratch.reserve(std::size_t{width} * height);
-	{
+	const bool doubling = uint64_t{width} == uint64_t{m_width} * 2 && uint64_t{height} == uint64_t{m_height} * 2;
+	// A grey frame doubles as a plane: its colours and palette search would give back the same greys.
+	if (doubling && kit::IsGreyRamp(m_loaded)) {
+		kit::DoubleGreyPlane(m_loaded, m_scratch.data());
+	} else {
 		kit::BilinearRows rows(m_loaded, width, height);
 		std::vector<uint8_t> line(std::size_t{width} * 3);
 		for (uint32_t t = 0; t < height; ++t) {
@@ -81,7 +85,7 @@ GrayImage AttemptGrays::Bilinear(uint32_t width, uint32_t height)
 			FillGrayRow24(line.data(), m_scratch.data() + std::size_t{t} * width, width);
 		}
 	}
-	m_doubled = uint64_t{width} == uint64_t{m_width} * 2 && uint64_t{height} == uint64_t{m_height} * 2;
+	m_doubled = doubling;
 	// The doubled grey image holds the loaded one: the colour picture is needed no more.
 	if (m_doubled && !m_keepPicture)
 		m_loaded = kit::Picture();

@@ -11,6 +11,13 @@ namespace vestrel {
 class DecodeBuffers
 {
 public:
+	DecodeBuffers() = default;
+	/// Leaves a buffer of a few megabytes at most to the thread's next DecodeBuffers: a camera loop or a batch
+	/// decodes picture after picture, and a buffer made anew for each costs its page faults every time.
+	~DecodeBuffers();
+	DecodeBuffers(const DecodeBuffers&) = delete;
+	DecodeBuffers& operator=(const DecodeBuffers&) = delete;
+
 	/// A buffer of at least `size` bytes, contents undefined; the caller owns it until it gives it back.
 	std::unique_ptr<unsigned char[]> TakeImage(std::size_t size);
 	/// Keeps a buffer from TakeImage for the next attempt; a null one is ignored.

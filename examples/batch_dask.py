@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Decodes many pictures on a Dask cluster and writes one JSON line per file, as vestrel-cli --json does.
+"""Decodes many pictures on a Dask cluster and writes one JSON line per file, the bytes vestrel-cli --json writes.
 
     batch_dask.py [--scheduler ADDRESS] [--workers N] [--chunk N] [--all] [--try-rotate]
                   [--charset auto|utf8|ansi] PATH...
@@ -11,7 +11,8 @@ of them needs python3-vestrel and the pictures at the same paths. Lines come out
 
 import argparse
 import base64
-import json
+import decimal
+import math
 import os
 import struct
 import sys
@@ -33,45 +34,140 @@ def files_of(paths):
             yield path
 
 
+def json_string(text):
+    """A JSON string as vestrel-cli writes it: every character kept, controls, bidi controls and line separators as
+    lower-case \\u escapes, so that the bytes are the command line's."""
+    out = ['"']
+    for c in text:
+        code = ord(c)
+        if c in NAMED_ESCAPES:
+            out.append(NAMED_ESCAPES[c])
+        elif inert(code):
+            out.append(f"\\u{code:04x}")
+        else:
+            out.append(c)
+    out.append('"')
+    return "".join(out)
+
+
+def inert(code):
+    """Whether vestrel-cli writes the character as an escape: controls, bidi controls, line separators."""
+    return code < 0x20 or 0x7F <= code <= 0x9F or 0x202A <= code <= 0x202E or 0x2066 <= code <= 0x2069 or code in (
+        0x2028,
+        0x2029,
+    )
+
+
+NAMED_ESCAPES = {'"': '\\"', "\\": "\\\\", "\n": "\\n", "\r": "\\r", "\t": "\\t", "\b": "\\b", "\f": "\\f"}
+
+
+def single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def shortest_digits(value):
+    """The fewest significant digits that read back as the same single-precision number, the nearest of them
+    when several do, as a Decimal."""
+    exact = decimal.Decimal(value)
+    for count in range(1, 10):
+        mantissa, exponent = f"{value:.{count - 1}e}".split("e")
+        nearest = int(mantissa.replace(".", "").lstrip("-"))
+        shift = int(exponent) - (count - 1)
+        fits = []
+        for digits in (nearest - 1, nearest, nearest + 1):
+            if digits <= 0:
+                continue
+            candidate = decimal.Decimal(digits).scaleb(shift).copy_sign(exact)
+            if single(float(candidate)) == value:
+                # Halfway between two, the even last digit, as the C++ library rounds.
+                fits.append((abs(candidate - exact), digits % 2, candidate))
+        if fits:
+            return min(fits)[2]
+    return exact
+
+
 def number(value):
-    """A single-precision number in its shortest form, as vestrel-cli writes it."""
-    single = struct.unpack("f", struct.pack("f", value))[0]
-    for digits in range(1, 10):
-        text = f"{single:.{digits}g}"
-        if struct.unpack("f", struct.pack("f", float(text)))[0] == single:
-            break
-    if "e" not in text and "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return json.loads(text) if text not in ("inf", "-inf", "nan") else None
+    """A number as vestrel-cli writes it (std::to_chars of a float): the shortest digits that give the same single
+    precision number back, plain or with an exponent, whichever is shorter (plain on a tie); null when not finite."""
+    value = single(value)
+    if not math.isfinite(value):
+        return "null"
+    if value == 0:
+        return "-0" if math.copysign(1, value) < 0 else "0"
+    shortest = shortest_digits(value).normalize()
+    sign, digits, exponent = shortest.as_tuple()
+    text = "".join(map(str, digits))
+    first = exponent + len(text) - 1  # the power of ten of the first digit
+    scientific = text[0] + ("." + text[1:] if len(text) > 1 else "") + f"e{'-' if first < 0 else '+'}{abs(first):02d}"
+    # Written plain, a whole number keeps all its digits (printf's %.0f), not the shortest's zeros.
+    plain = str(abs(int(value))) if exponent >= 0 else format(shortest.copy_abs(), "f")
+    return ("-" if sign else "") + (plain if len(plain) <= len(scientific) else scientific)
 
 
 def symbol_members(symbol):
-    return {
-        "format": symbol.format,
-        "text": symbol.text,
-        "bytes": base64.b64encode(symbol.bytes).decode("ascii"),
+    """The members of one symbol, in vestrel-cli's order and words."""
+    members = [
+        f'"format":{json_string(symbol.format)}',
+        f'"text":{json_string(symbol.text)}',
+        f'"bytes":"{base64.b64encode(symbol.bytes).decode("ascii")}"',
         # The five by number, a thorough attempt by name, as vestrel-cli --json writes them.
-        "attempt": symbol.attempt_index if symbol.attempt.startswith("five:") else symbol.attempt,
-        "scale": number(symbol.scale),
-        "rotation": symbol.rotation,
-        "points": [[number(x), number(y)] for x, y in symbol.points],
-    }
+        f'"attempt":{symbol.attempt_index if symbol.attempt.startswith("five:") else json_string(symbol.attempt)}',
+        f'"scale":{number(symbol.scale)}',
+        f'"rotation":{symbol.rotation}',
+        '"points":[' + ",".join(f"[{number(x)},{number(y)}]" for x, y in symbol.points) + "]",
+    ]
+    if symbol.addon:
+        members.append(f'"addon":{json_string(symbol.addon)}')
+    if symbol.parts:
+        # vestrel-cli numbers the parts from 1.
+        members.append('"parts":[' + ",".join(str(part + 1) for part in symbol.parts) + "]")
+    elif symbol.sequence:
+        index, count, name = symbol.sequence
+        of = "null" if count is None else str(count)
+        members.append(f'"part":{index + 1},"of":{of}')
+        members.append(
+            f'"sequence":{{"index":{index},"count":{of},"id":{"null" if name is None else json_string(name)}}}'
+        )
+    return ",".join(members)
 
 
 def head(path, status, reason):
     """The members every line starts with; a name that is not UTF-8 also brings its bytes, as vestrel-cli's do."""
     raw = os.fsencode(path)
-    line = {"file": raw.decode("utf-8", "replace")}
+    line = f'{{"file":{json_string(raw.decode("utf-8", "replace"))}'
     try:
         raw.decode("utf-8")
     except UnicodeDecodeError:
-        line["file_bytes"] = base64.b64encode(raw).decode("ascii")
-    line.update(status=status, reason=reason)
-    return line
+        line += f',"file_bytes":"{base64.b64encode(raw).decode("ascii")}"'
+    return line + f',"status":{json_string(status)},"reason":{"null" if reason is None else json_string(reason)}'
+
+
+# A chunk closes at this many bytes of files: a large picture takes a task of its own, so that the workers share
+# a few large pictures evenly, while small ones go many to a task and do not pay a task each.
+CHUNK_BYTES = 1 << 20
+
+
+def chunks_of(files, most):
+    """The files in order, in chunks of at most `most` files that pass CHUNK_BYTES with their last file only."""
+    chunk, size = [], 0
+    for path in files:
+        chunk.append(path)
+        try:
+            size += os.stat(path).st_size
+        except OSError:
+            pass  # the worker says why
+        if len(chunk) == most or size >= CHUNK_BYTES:
+            yield chunk
+            chunk, size = [], 0
+    if chunk:
+        yield chunk
+
+
+EMPTY_SYMBOL = '"format":"","text":"","bytes":"","attempt":null,"scale":null,"rotation":null,"points":[]'
 
 
 def decode_chunk(files, options):
-    """One task: the JSON lines of some files, decoded on a worker."""
+    """One task: the JSON lines of some files, decoded on a worker, with each line's exit status."""
     import vestrel
 
     lines = []
@@ -79,17 +175,15 @@ def decode_chunk(files, options):
         try:
             result = vestrel.read(path, **options)
         except vestrel.Error as error:
-            line = head(path, "error", error.reason)
-            line["error"] = error.detail
+            lines.append((head(path, "error", error.reason) + f',"error":{json_string(error.detail)}}}', 2))
+            continue
+        status = DECODED if result.symbols else NOT_FOUND
+        line = head(path, status, result.reason) + ","
+        if options["max_symbols"] != 1:
+            line += '"symbols":[' + ",".join("{" + symbol_members(s) + "}" for s in result.symbols) + "]"
         else:
-            line = head(path, DECODED if result.symbols else NOT_FOUND, result.reason)
-            if options["max_symbols"] != 1:
-                line["symbols"] = [symbol_members(s) for s in result.symbols]
-            elif result.symbols:
-                line.update(symbol_members(result.symbols[0]))
-            else:
-                line.update(format="", text="", bytes="", attempt=None, scale=None, rotation=None, points=[])
-        lines.append(json.dumps(line, ensure_ascii=False, separators=(",", ":")))
+            line += symbol_members(result.symbols[0]) if result.symbols else EMPTY_SYMBOL
+        lines.append((line + "}", 0 if result.symbols else 1))
     return lines
 
 
@@ -98,7 +192,7 @@ def main():
     parser.add_argument("paths", nargs="+", metavar="PATH")
     parser.add_argument("--scheduler", help="address of a running scheduler (tcp://host:8786)")
     parser.add_argument("--workers", type=int, default=os.cpu_count(), help="local worker processes")
-    parser.add_argument("--chunk", type=int, default=16, help="files per task")
+    parser.add_argument("--chunk", type=int, default=16, help="most files per task (fewer when they are large)")
     parser.add_argument("--all", action="store_true", help="every symbol of a picture")
     parser.add_argument("--try-rotate", action="store_true", help="also the picture turned by 90 degrees")
     parser.add_argument("--charset", choices=("auto", "utf8", "ansi"), default="auto")
@@ -108,7 +202,7 @@ def main():
     from dask.distributed import Client, LocalCluster
 
     files = list(files_of(args.paths))
-    chunks = [files[i : i + args.chunk] for i in range(0, len(files), max(1, args.chunk))]
+    chunks = list(chunks_of(files, max(1, args.chunk)))
     # vestrel-cli --all reports 16 symbols at most.
     options = {
         "max_symbols": 16 if args.all else 1,
@@ -127,12 +221,11 @@ def main():
     try:
         futures = client.map(decode_chunk, chunks, options=options, pure=False)
         for future in futures:
-            for line in future.result():
-                print(line, flush=False)
-                state = json.loads(line)["status"]
-                status = max(status, 2 if state == "error" else 1 if state == NOT_FOUND else 0)
+            for line, state in future.result():
+                sys.stdout.buffer.write(line.encode() + b"\n")
+                status = max(status, state)
             future.release()
-        sys.stdout.flush()
+        sys.stdout.buffer.flush()
     finally:
         client.close()
         if cluster:

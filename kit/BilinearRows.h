@@ -29,6 +29,15 @@ private:
 	std::unique_ptr<State> m_state;
 };
 
+/// Whether the picture is 8-bit grey whose palette entry i is grey i (a grey camera frame, a grey PNG): resampled,
+/// its colours stay greys that are their own palette entries.
+bool IsGreyRamp(const Picture& picture);
+
+/// The 2W × 2H bilinear doubling of a grey ramp picture as a top-down plane of one byte per pixel, each the byte
+/// BilinearRows gives all three channels of: the same doubling without expanding colours or searching the palette
+/// per pixel. `plane` holds 4 × W × H bytes; W and H are not 0.
+void DoubleGreyPlane(const Picture& source, uint8_t* plane);
+
 /// Doubling (target 2W × 2H) puts every even stored row and column exactly on a source pixel, whose colour it
 /// keeps. So a top-down plane of one byte per pixel, computed pixel by pixel from the doubled rows, also holds
 /// the source's own plane: this takes it out in place, leaving the source's W × H plane at its start.

@@ -2,18 +2,78 @@
 
 #include "platform/HugePages.h"
 
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace vestrel::kit {
 
 using vestrel::AdviseHugePages;
 using vestrel::kHugePage;
 
-void PixelBuffer::Free::operator()(uint8_t* p) const
+namespace {
+
+/// Blocks this thread let go, kept for its next buffers: a camera loop or a batch makes the same buffers for
+/// every picture, and each block freed and asked for again costs its page faults anew (glibc gives the top of
+/// the heap back to the kernel). Only blocks below a huge page: larger ones fault once per 2 MiB anyway.
+class Spares
 {
-	std::free(p);
+public:
+	~Spares()
+	{
+		for (const Spare& s : m_slots)
+			std::free(s.block);
+		t_gone = true;
+	}
+	/// Whether the thread's spares are gone: buffers of thread-local objects destroyed later are freed at once.
+	static bool Gone() { return t_gone; }
+	/// A kept block of at least `size` bytes and not much more, with its capacity; null when none fits.
+	std::pair<void*, std::size_t> Take(std::size_t size)
+	{
+		for (Spare& s : m_slots)
+			if (s.block && s.capacity >= size && s.capacity / 2 <= size)
+				return {std::exchange(s.block, nullptr), std::exchange(s.capacity, 0)};
+		return {nullptr, 0};
+	}
+	/// Keeps the block in place of the smallest one kept, freeing whichever is not kept.
+	void Keep(void* block, std::size_t capacity)
+	{
+		Spare* smallest = &m_slots[0];
+		for (Spare& s : m_slots)
+			if (s.capacity < smallest->capacity)
+				smallest = &s;
+		if (smallest->capacity > capacity) {
+			std::free(block);
+			return;
+		}
+		std::free(smallest->block);
+		*smallest = {block, capacity};
+	}
+
+private:
+	struct Spare
+	{
+		void* block = nullptr;
+		std::size_t capacity = 0;
+	};
+	std::array<Spare, 4> m_slots{};
+	static thread_local bool t_gone;
+};
+
+thread_local bool Spares::t_gone = false;
+
+thread_local Spares t_spares;
+
+} // namespace
+
+void PixelBlockFree::operator()(uint8_t* p) const
+{
+	if (capacity > 0 && capacity < kHugePage && !Spares::Gone())
+		t_spares.Keep(p, capacity);
+	else
+		std::free(p);
 }
 
 PixelBuffer::PixelBuffer(std::size_t size)
@@ -50,12 +110,16 @@ void PixelBuffer::reserve(std::size_t size)
 		p = std::aligned_alloc(kHugePage, capacity);
 		if (p)
 			madvise(p, capacity, MADV_HUGEPAGE);
+	} else if (auto [kept, keptCapacity] = Spares::Gone() ? std::pair<void*, std::size_t>{} : t_spares.Take(size);
+			   kept) {
+		p = kept;
+		capacity = keptCapacity;
 	} else {
 		p = std::malloc(size ? size : 1);
 	}
 	if (!p)
 		throw std::bad_alloc();
-	m_data.reset(static_cast<uint8_t*>(p));
+	m_data = {static_cast<uint8_t*>(p), PixelBlockFree{capacity}};
 	m_size = size;
 	m_capacity = capacity;
 }

@@ -9,6 +9,13 @@
 
 namespace vestrel::kit {
 
+/// Frees a pixel block, or keeps one below a huge page for this thread's next buffer (see PixelBuffer.cpp).
+struct PixelBlockFree
+{
+	std::size_t capacity = 0;
+	void operator()(uint8_t* p) const;
+};
+
 /// A byte array of a fixed size, not cleared; buffers of 2 MiB and more are aligned to and ask the kernel
 /// for huge pages, so that touching them costs one fault per 2 MiB instead of one per 4 KiB.
 class PixelBuffer
@@ -29,11 +36,7 @@ public:
 	void reserve(std::size_t size);
 
 private:
-	struct Free
-	{
-		void operator()(uint8_t* p) const;
-	};
-	std::unique_ptr<uint8_t[], Free> m_data;
+	std::unique_ptr<uint8_t[], PixelBlockFree> m_data;
 	std::size_t m_size = 0;
 	std::size_t m_capacity = 0;
 };

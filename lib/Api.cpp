@@ -75,6 +75,7 @@ int PixelSize(int format)
 	case VESTREL_PIXELS_GREY8:
 		return 1;
 	case VESTREL_PIXELS_RGB24:
+	case VESTREL_PIXELS_BGR24:
 		return 3;
 	case VESTREL_PIXELS_BGRA32:
 	case VESTREL_PIXELS_RGBA32:
@@ -329,6 +330,15 @@ int vestrel_result_sequence(const vestrel_result* result, size_t index, int* cou
 	if (id)
 		*id = symbol ? symbol->sequenceId.c_str() : nullptr;
 	return symbol ? symbol->sequenceIndex : -1;
+}
+
+const int* vestrel_result_parts(const vestrel_result* result, size_t index, size_t* count)
+{
+	const auto* symbol = SymbolAt(result, index);
+	const bool joined = symbol && !symbol->parts.empty();
+	if (count)
+		*count = joined ? symbol->parts.size() : 0;
+	return joined ? symbol->parts.data() : nullptr;
 }
 
 } // extern "C"

@@ -88,6 +88,9 @@ Symbol SymbolOf(const FoundSymbol& found)
 	symbol.attemptName = found.name;
 	symbol.scale = found.scale;
 	symbol.rotation = found.rotation;
+	// The search numbers the parts from 1, as vestrel-cli writes them; the library counts from 0 as its sequences do.
+	for (const int part : found.parts)
+		symbol.parts.push_back(part - 1);
 	if (found.part.index >= 0 && found.parts.empty()) {
 		symbol.sequenceIndex = found.part.index;
 		symbol.sequenceCount = found.part.count;
@@ -141,6 +144,8 @@ PixelLayout LayoutOf(vestrel_pixel_format format)
 		return PixelLayout::Bgra32;
 	case VESTREL_PIXELS_RGBA32:
 		return PixelLayout::Rgba32;
+	case VESTREL_PIXELS_BGR24:
+		return PixelLayout::Bgr24;
 	}
 	return PixelLayout::Grey8;
 }

@@ -46,6 +46,7 @@ struct Symbol
 	int sequenceIndex = -1;
 	int sequenceCount = 0;
 	std::string sequenceId;
+	std::vector<int> parts; ///< a sequence put together: its parts' indexes; empty for one symbol
 };
 
 /// A decode call's outcome: symbols, or the status, the reason's name and the words for it.

@@ -51,6 +51,8 @@ kit::Picture PictureOf(const PixelRows& pixels)
 		return ColourPicture(pixels, 4, 2, 1, 0);
 	case PixelLayout::Rgba32:
 		return ColourPicture(pixels, 4, 0, 1, 2);
+	case PixelLayout::Bgr24:
+		return ColourPicture(pixels, 3, 2, 1, 0);
 	}
 	return {};
 }

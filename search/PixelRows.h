@@ -9,7 +9,7 @@
 namespace vestrel {
 
 /// The byte layouts of the pixels taken: grey, or colour in the orders programs hand it over.
-enum class PixelLayout { Grey8, Rgb24, Bgra32, Rgba32 };
+enum class PixelLayout { Grey8, Rgb24, Bgra32, Rgba32, Bgr24 };
 
 /// Rows of pixels in memory, the top row first, `stride` bytes apart; the caller keeps them.
 struct PixelRows

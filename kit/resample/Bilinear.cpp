@@ -133,18 +133,20 @@ VESTREL_PIXEL_LOOP void TwiceBlend(const uint8_t* __restrict r0, const uint8_t* 
 }
 
 // Target column 2i reads source column i alone; 2i + 1 halfway between i and i + 1 (the last one twice).
-VESTREL_PIXEL_LOOP void DoubleColumns(const uint16_t* __restrict twice, uint32_t width, uint8_t* __restrict bgr)
+template <int Channels>
+VESTREL_PIXEL_LOOP void DoubleColumns(const uint16_t* __restrict twice, uint32_t width, uint8_t* __restrict out)
 {
+	constexpr int c = Channels;
 	for (uint32_t i = 0; i + 1 < width; ++i)
-		for (int k = 0; k < 3; ++k) {
-			const unsigned a = twice[3 * i + k], b = twice[3 * i + 3 + k];
-			bgr[6 * i + k] = uint8_t(a >> 1);
-			bgr[6 * i + 3 + k] = uint8_t((a + b) >> 2);
+		for (int k = 0; k < c; ++k) {
+			const unsigned a = twice[c * i + k], b = twice[c * i + c + k];
+			out[2 * c * i + k] = uint8_t(a >> 1);
+			out[2 * c * i + c + k] = uint8_t((a + b) >> 2);
 		}
 	const uint32_t last = width - 1;
-	for (int k = 0; k < 3; ++k) {
-		bgr[6 * last + k] = uint8_t(twice[3 * last + k] >> 1);
-		bgr[6 * last + 3 + k] = uint8_t(twice[3 * last + k] >> 1);
+	for (int k = 0; k < c; ++k) {
+		out[2 * c * last + k] = uint8_t(twice[c * last + k] >> 1);
+		out[2 * c * last + c + k] = uint8_t(twice[c * last + k] >> 1);
 	}
 }
 
@@ -200,7 +202,7 @@ void BilinearRows::Row(uint32_t y, uint8_t* bgr)
 	const auto [r0, r1] = s.rows.Get(row.near, row.next);
 	if (s.doubling) {
 		TwiceBlend(r0, r1, row.frac != 0, s.twice.size(), s.twice.data());
-		DoubleColumns(s.twice.data(), s.source.width(), bgr);
+		DoubleColumns<3>(s.twice.data(), s.source.width(), bgr);
 		return;
 	}
 	resample::BlendRows(r0, r1, row.frac, s.blended.size(), s.blended.data());
@@ -219,6 +221,31 @@ void BilinearRows::Row(uint32_t y, uint8_t* bgr)
 void BilinearRows::TopDownRow(uint32_t t, uint8_t* bgr)
 {
 	Row(m_state->th - 1 - t, bgr);
+}
+
+bool IsGreyRamp(const Picture& picture)
+{
+	if (picture.bitsPerPixel() != 8 || picture.palette().size() != 256)
+		return false;
+	for (int i = 0; i < 256; ++i) {
+		const Rgb& c = picture.palette()[std::size_t(i)];
+		if (c.red != i || c.green != i || c.blue != i)
+			return false;
+	}
+	return true;
+}
+
+void DoubleGreyPlane(const Picture& source, uint8_t* plane)
+{
+	const uint32_t width = source.width(), height = source.height();
+	const std::size_t targetWidth = std::size_t{width} * 2;
+	const float sy = resample::ScaleFactor(height, 2 * height);
+	std::vector<uint16_t> twice(width);
+	for (uint32_t y = 0; y < 2 * height; ++y) {
+		const resample::Tap row = resample::TapAt(y, sy, height);
+		TwiceBlend(source.storedRow(row.near), source.storedRow(row.next), row.frac != 0, width, twice.data());
+		DoubleColumns<1>(twice.data(), width, plane + (2 * std::size_t{height} - 1 - y) * targetWidth);
+	}
 }
 
 void ShrinkDoubledPlane(uint8_t* plane, uint32_t sourceWidth, uint32_t sourceHeight)

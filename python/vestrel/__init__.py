@@ -12,6 +12,7 @@ import collections.abc
 import ctypes
 import enum
 import errno
+import math
 import os
 import stat
 import typing
@@ -26,6 +27,7 @@ __all__ = [
     "Result",
     "Symbol",
     "Sequence",
+    "Rect",
     "Error",
     "FileNotFoundError",
     "PermissionError",
@@ -36,7 +38,10 @@ __all__ = [
 _TEXT_MODES = {"auto": 0, "utf8": 1, "ansi": 2}
 _EAN_ADDON_MODES = {"ignore": 0, "read": 1, "require": 2}
 _CODE39_MODES = {"standard": 0, "extended": 1}
-_GREY8, _RGB24, _BGRA32, _RGBA32 = 0, 1, 2, 3
+_GREY8, _RGB24, _BGRA32, _RGBA32, _BGR24 = 0, 1, 2, 3, 4
+# The colour layouts of an array by its channel order and its number of channels.
+_COLOUR_LAYOUTS = {("rgb", 3): _RGB24, ("bgr", 3): _BGR24, ("rgb", 4): _RGBA32, ("bgr", 4): _BGRA32}
+_CHANNEL_ORDERS = ("rgb", "bgr")
 _ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
 # pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
@@ -121,6 +126,9 @@ _result_attempt = _declare("vestrel_result_attempt", ctypes.c_int, ctypes.c_void
 _result_attempt_name = _declare("vestrel_result_attempt_name", ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t)
 _result_scale = _declare("vestrel_result_scale", ctypes.c_double, ctypes.c_void_p, ctypes.c_size_t)
 _result_rotation = _declare("vestrel_result_rotation", ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t)
+_result_parts = _declare(
+    "vestrel_result_parts", ctypes.POINTER(ctypes.c_int), ctypes.c_void_p, ctypes.c_size_t, _c_size_p
+)
 _result_sequence = _declare(
     "vestrel_result_sequence",
     ctypes.c_int,
@@ -257,6 +265,15 @@ class Sequence(typing.NamedTuple):
 Point = typing.Tuple[float, float]
 
 
+class Rect(typing.NamedTuple):
+    """The upright rectangle around a symbol's points, in the input's pixels, as OpenCV draws one."""
+
+    x: float
+    y: float
+    width: float
+    height: float
+
+
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
     ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` that found it by name ("five:0" to
@@ -264,7 +281,8 @@ class Symbol:
     ``attempt_index`` (0-4, from 5 on a thorough one) and its ``scale``, the ``rotation`` (0, or 90 when found
     on the turned picture), and the ``sequence``, a Sequence when the symbol is one part of a structured-append
     sequence found alone (its text is that part's only), else None, and the ``addon``, an EAN/UPC add-on's digits
-    when read with ean_addon (they end the text too), else None."""
+    when read with ean_addon (they end the text too), else None; ``parts``, for a sequence whose every part was
+    found and put together into one text, the parts' indexes from 0, else None."""
 
     __slots__ = (
         "format",
@@ -277,6 +295,7 @@ class Symbol:
         "rotation",
         "sequence",
         "addon",
+        "parts",
     )
 
     format: str
@@ -289,6 +308,7 @@ class Symbol:
     rotation: int
     sequence: Sequence | None
     addon: str | None
+    parts: list[int] | None
 
     def __init__(
         self,
@@ -302,10 +322,35 @@ class Symbol:
         rotation: int,
         sequence: Sequence | None = None,
         addon: str | None = None,
+        parts: list[int] | None = None,
     ) -> None:
         self.format, self.text, self.bytes, self.points = format, text, bytes, points
         self.attempt, self.attempt_index, self.scale, self.rotation = attempt, attempt_index, scale, rotation
-        self.sequence, self.addon = sequence, addon
+        self.sequence, self.addon, self.parts = sequence, addon, parts
+
+    @property
+    def bounds(self) -> Rect | None:
+        """The upright rectangle around the points (``cv2.rectangle(frame, bounds[:2], ...)``); None without
+        points."""
+        if not self.points:
+            return None
+        xs, ys = [x for x, _ in self.points], [y for _, y in self.points]
+        return Rect(min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys))
+
+    @property
+    def orientation(self) -> int | None:
+        """The direction the symbol reads in, degrees clockwise from the picture's rows (0 upright, 90 reading
+        down), as zxing-cpp's Position.orientation: from the left edge's middle to the right edge's; None with
+        fewer than two points."""
+        points = self.points
+        if len(points) < 2:
+            return None
+        if len(points) == 4:
+            (x0, y0), (x1, y1), (x2, y2), (x3, y3) = points
+            dx, dy = (x1 + x2) - (x0 + x3), (y1 + y2) - (y0 + y3)
+        else:
+            dx, dy = points[1][0] - points[0][0], points[1][1] - points[0][1]
+        return round(math.degrees(math.atan2(dy, dx)))
 
     def __repr__(self) -> str:
         points = ", ".join(f"({x:g}, {y:g})" for x, y in self.points)
@@ -363,6 +408,12 @@ def _sequence(result, index):
     return Sequence(place, count.value or None, name.value.decode("utf-8", "replace") if name.value else None)
 
 
+def _parts(result, index):
+    count = ctypes.c_size_t()
+    values = _result_parts(result, index, ctypes.byref(count))
+    return [values[i] for i in range(count.value)] or None
+
+
 def _symbol(result, index):
     count = ctypes.c_size_t()
     values = _result_points(result, index, ctypes.byref(count))
@@ -378,6 +429,7 @@ def _symbol(result, index):
         _result_rotation(result, index),
         _sequence(result, index),
         _result_addon(result, index).decode() or None,
+        _parts(result, index),
     )
 
 
@@ -414,28 +466,29 @@ def _options(text_mode, formats, max_symbols, try_rotate, thorough, ean_addon, c
         raise
 
 
-def _pixel_layout(shape):
+def _pixel_layout(shape, channels):
     if len(shape) == 2:
         return _GREY8, 1
     if len(shape) == 3 and shape[2] in (3, 4):
-        return (_RGB24, 3) if shape[2] == 3 else (_RGBA32, 4)
+        return _COLOUR_LAYOUTS[channels, shape[2]], shape[2]
     raise ValueError(f"an array of H x W, H x W x 3 or H x W x 4 uint8 is needed, not {tuple(shape)}")
 
 
-def _decode_array(options, array, out):
+def _decode_array(options, array, out, channels):
     import numpy
 
     array = numpy.asarray(array)
     if array.dtype != numpy.uint8:
         raise ValueError(f"a uint8 array is needed, not {array.dtype}")
-    layout, size = _pixel_layout(array.shape)
+    layout, size = _pixel_layout(array.shape, channels)
     height, width = array.shape[:2]
     if not height or not width:
         raise ValueError(f"an empty array ({width}x{height} pixels) holds no picture")
     if height * width > _MAX_PIXELS:
         # The library's own words for the same refusal.
         raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
-    # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed.
+    # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed. A packed array, a
+    # C-contiguous grey frame first of all, is read where it lies.
     if array.strides[0] <= 0 or array.strides[1] != size or (array.ndim == 3 and array.strides[2] != 1):
         array = numpy.ascontiguousarray(array)
     pointer = array.ctypes.data_as(ctypes.c_void_p)
@@ -474,6 +527,7 @@ def read(
     ean_addon: typing.Literal["ignore", "read", "require"] = "ignore",
     code39: typing.Literal["standard", "extended"] = "standard",
     plugin: bool = False,
+    channels: typing.Literal["rgb", "bgr"] = "rgb",
     all: bool | None = None,
 ) -> Result:
     """Decodes a picture: a path (str or os.PathLike), the bytes of a picture file, a uint8 NumPy array (H x W grey,
@@ -485,13 +539,17 @@ def read(
     short list is faster), ``try_rotate`` (also the picture turned by 90 degrees), ``thorough`` (False: the five
     attempts alone, as vestrel-cli --fast), ``ean_addon`` ("ignore", "read": appended to the text and in
     Symbol.addon, "require": EAN/UPC without one not reported), ``code39`` ("standard", "extended": full ASCII,
-    "+A+B" read as "ab") and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1). ``all=False`` is
-    ``max_symbols=1``, as the first version had it.
+    "+A+B" read as "ab") and ``plugin`` (doDecode.so in the folder of the loaded libvestrel.so.1). ``channels`` is
+    the colour order of an array's H x W x 3 or x 4 pixels: "rgb" (the default: NumPy arrays of PIL images,
+    imageio) or "bgr" for OpenCV's frames (``cv2.imread``, ``VideoCapture.read``: BGR or BGRA). A grey H x W array
+    is the fastest input of all: a C-contiguous one is read where it lies, and needs no colour conversion.
+    ``all=False`` is ``max_symbols=1``, as the first version had it.
 
     Returns a Result, a sequence of the symbols found, empty with the reason when there is none. Raises TypeError
     or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
     PermissionError or IsADirectoryError (OSError subclasses) for a path that cannot be read, and vestrel.Error
     for any other source that is no picture that can be read."""
+    _mode("channels", channels, dict.fromkeys(_CHANNEL_ORDERS))
     options = _options(
         text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, ean_addon, code39, plugin
     )
@@ -507,7 +565,7 @@ def read(
         elif type(source).__module__.startswith("PIL.") and hasattr(source, "tobytes"):
             status, keep = _decode_image(options, source, out)
         elif hasattr(source, "__array_interface__"):
-            status, keep = _decode_array(options, source, out)
+            status, keep = _decode_array(options, source, out, channels)
         else:
             raise TypeError(f"cannot read a picture from {type(source).__name__}")
         if not result:

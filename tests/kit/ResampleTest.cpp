@@ -277,6 +277,60 @@ TEST(Resample, DoublingKeepsEverySourcePixel)
 	}
 }
 
+/// An 8-bit picture of random greys with the palette entry i = grey i, as a grey frame is loaded.
+Picture RandomGreyRamp(std::mt19937& rng, uint32_t w, uint32_t h)
+{
+	std::vector<Rgb> ramp(256);
+	for (std::size_t i = 0; i < ramp.size(); ++i)
+		ramp[i] = Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+	Picture p = Picture::CreatePalette(w, h, 8, ramp);
+	for (uint32_t y = 0; y < h; ++y)
+		for (uint32_t x = 0; x < w; ++x)
+			p.setIndex(x, y, uint8_t(std::uniform_int_distribution<uint32_t>(0, 255)(rng)));
+	return p;
+}
+
+// A grey frame's doubled attempt skips the colours and the palette search: each of its bytes must be what the
+// general rows give every channel, so that a grey picture reads as it did.
+TEST(Resample, GreyPlaneDoublingMatchesTheRows)
+{
+	std::mt19937 rng(28);
+	for (int round = 0; round < 60; ++round) {
+		const uint32_t w = round < 2 ? 1 : std::uniform_int_distribution<uint32_t>(1, 41)(rng);
+		const uint32_t h = round < 3 ? 1 + round % 2 : std::uniform_int_distribution<uint32_t>(1, 29)(rng);
+		const Picture source = RandomGreyRamp(rng, w, h);
+		SCOPED_TRACE(testing::Message() << w << "x" << h);
+		ASSERT_TRUE(vestrel::kit::IsGreyRamp(source));
+		std::vector<uint8_t> plane(std::size_t{w} * h * 4);
+		vestrel::kit::DoubleGreyPlane(source, plane.data());
+		vestrel::kit::BilinearRows rows(source, 2 * w, 2 * h);
+		std::vector<uint8_t> line(std::size_t{w} * 6);
+		for (uint32_t t = 0; t < 2 * h; ++t) {
+			rows.TopDownRow(t, line.data());
+			for (uint32_t x = 0; x < 2 * w; ++x) {
+				const uint8_t* bgr = &line[std::size_t{x} * 3];
+				ASSERT_EQ(bgr[0], bgr[1]);
+				ASSERT_EQ(bgr[1], bgr[2]);
+				ASSERT_EQ(plane[std::size_t{t} * 2 * w + x], bgr[0]) << "at " << x << "," << t;
+			}
+		}
+	}
+}
+
+TEST(Resample, OnlyAnIdentityGreyPaletteIsARamp)
+{
+	std::mt19937 rng(3);
+	Picture ramp = RandomGreyRamp(rng, 3, 2);
+	EXPECT_TRUE(vestrel::kit::IsGreyRamp(ramp));
+	std::vector<Rgb> tinted = ramp.palette();
+	tinted[200].blue = 201;
+	std::vector<Rgb> shorter(ramp.palette().begin(), ramp.palette().begin() + 16);
+	const Picture others[] = {Picture::CreatePalette(3, 2, 8, tinted), Picture::CreatePalette(3, 2, 8, shorter),
+							  Picture::Create(3, 2), RandomPicture(rng, 3, 2, 4)};
+	for (const Picture& other : others)
+		EXPECT_FALSE(vestrel::kit::IsGreyRamp(other)) << other.bitsPerPixel() << " bits, " << other.palette().size();
+}
+
 // The nearest-pixel attempts pick their grey from the loaded grey image: the same pixels as the picture's own
 // resampling, read top-down (an 8-bit index plane stands in for the grey).
 TEST(Resample, NearestPlanePicksWhatResamplePicks)

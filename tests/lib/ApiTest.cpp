@@ -164,7 +164,8 @@ TEST(Api, PixelInputsAgreeWithTheFile)
 		int size;
 	};
 	for (const Layout layout : {Layout{VESTREL_PIXELS_GREY8, "gray", 1}, Layout{VESTREL_PIXELS_RGB24, "rgb", 3},
-								Layout{VESTREL_PIXELS_BGRA32, "bgra", 4}, Layout{VESTREL_PIXELS_RGBA32, "rgba", 4}}) {
+								Layout{VESTREL_PIXELS_BGR24, "bgr", 3}, Layout{VESTREL_PIXELS_BGRA32, "bgra", 4},
+								Layout{VESTREL_PIXELS_RGBA32, "rgba", 4}}) {
 		for (const std::size_t padding : {std::size_t{0}, std::size_t{13}}) {
 			SCOPED_TRACE(std::string(layout.magick) + " padding " + std::to_string(padding));
 			const Pixels pixels = QrPixels(layout.magick, layout.size, padding);
@@ -554,3 +555,38 @@ TEST(Api, MissingPluginIsRefused)
 }
 
 } // namespace
+
+// A sequence whose every part is in the picture comes out as one symbol that names its parts, so that a program
+// can write what vestrel-cli --all writes; a lone symbol names none.
+TEST(Api, ASequencePutTogetherNamesItsParts)
+{
+	std::vector<std::string> args;
+	for (const char* part : {"2", "1", "3"}) {
+		const auto symbol = TempPath(".png");
+		Zint({"-b", "QRCODE", "--scale=3", "--quietzones", std::string("--structapp=") + part + ",3,9", "-d",
+			  std::string("part ") + part},
+			 symbol);
+		args.push_back(symbol.string());
+	}
+	const auto picture = TempPath(".png");
+	args.insert(args.end(), {"+append", "-bordercolor", "white", "-border", "10", picture.string()});
+	Convert(args);
+	Options options;
+	vestrel_options_set_max_symbols(options.get(), 0);
+	const Decoded whole =
+		Call([&](vestrel_result** r) { return vestrel_decode_file(options.get(), picture.c_str(), r); });
+	ASSERT_EQ(vestrel_result_count(whole.get()), 1u) << Describe(whole);
+	EXPECT_EQ(Text(whole, 0), "part 1part 2part 3");
+	size_t count = 7;
+	const int* parts = vestrel_result_parts(whole.get(), 0, &count);
+	ASSERT_EQ(count, 3u);
+	EXPECT_EQ(std::vector<int>(parts, parts + count), (std::vector<int>{0, 1, 2}));
+	EXPECT_EQ(vestrel_result_parts(whole.get(), 1, &count), nullptr);
+	EXPECT_EQ(count, 0u);
+
+	const Decoded lone = Call([&](vestrel_result** r) { return vestrel_decode_file(nullptr, kQrSample.c_str(), r); });
+	count = 7;
+	EXPECT_EQ(vestrel_result_parts(lone.get(), 0, &count), nullptr);
+	EXPECT_EQ(count, 0u);
+	EXPECT_EQ(vestrel_result_parts(nullptr, 0, nullptr), nullptr);
+}

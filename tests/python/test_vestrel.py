@@ -78,6 +78,27 @@ def test_every_source_kind_reads_the_same_symbol(kind):
     assert (symbol.attempt, symbol.points) == (reference.attempt, reference.points)
 
 
+def coloured_qr(order, channels):
+    """The QR sample in two colours whose greys swap when red and blue do: read in the wrong order, the symbol
+    comes out inverted, which the five attempts do not read."""
+    dark = numpy.asarray(Image.open(QR).convert("L")) < 128
+    ink, paper = [0, 90, 255, 255], [255, 90, 0, 255]
+    pixels = numpy.where(dark[..., None], ink[:channels], paper[:channels]).astype(numpy.uint8)
+    return numpy.ascontiguousarray(pixels[..., [2, 1, 0, 3][:channels]]) if order == "bgr" else pixels
+
+
+@pytest.mark.parametrize("channels", [3, 4])
+def test_bgr_arrays_read_as_the_same_picture_in_rgb(channels):
+    rgb = vestrel.read(coloured_qr("rgb", channels), thorough=False)
+    bgr = vestrel.read(coloured_qr("bgr", channels), channels="bgr", thorough=False)
+    assert [(s.text, s.points, s.attempt) for s in bgr] == [(s.text, s.points, s.attempt) for s in rgb]
+    assert rgb.symbols and rgb[0].text == QR_TEXT
+    # The order is what tells them apart: OpenCV's frame taken as RGB is another picture.
+    assert not vestrel.read(coloured_qr("bgr", channels), thorough=False)
+    with pytest.raises(ValueError, match="channels must be one of rgb, bgr"):
+        vestrel.read(coloured_qr("rgb", channels), channels="BGR")
+
+
 def damaged_pdf417(tmp_path):
     png = zint(tmp_path, "pdf.png", "-b", "55", "--secure=0", "--scale=2", "-d",
                "Vestrel damaged PDF417 test text 0123456789 abcdefghij")
@@ -411,6 +432,21 @@ def test_the_gil_is_free_while_decoding(tmp_path):
         longest, last = max(longest, now - last), now
     worker.join()
     assert longest < took[0] / 2, (longest, took[0])
+
+
+@pytest.mark.parametrize("turn, orientation", [(0, 0), (90, 90), (180, 180), (270, -90)])
+@pytest.mark.parametrize("symbology", ["58", "20"])
+def test_orientation_and_bounds_follow_the_symbol(tmp_path, symbology, turn, orientation):
+    upright = vestrel.read(zint(tmp_path, "upright.png", "-b", symbology, "--scale=3", "-d", "orient"))[0]
+    turned = vestrel.read(zint(tmp_path, "turned.png", "-b", symbology, "--scale=3", f"--rotate={turn}", "-d",
+                               "orient"), try_rotate=True)[0]
+    assert turned.orientation == orientation
+    x, y, width, height = turned.bounds
+    assert (x, y, x + width, y + height) == (min(p[0] for p in turned.points), min(p[1] for p in turned.points),
+                                             max(p[0] for p in turned.points), max(p[1] for p in turned.points))
+    # A quarter turn swaps the rectangle's sides.
+    sides = (upright.bounds.width, upright.bounds.height)
+    assert (width, height) == (sides if turn % 180 == 0 else sides[::-1])
 
 
 def test_symbols_show_their_points_and_name_their_attempt():

@@ -59,6 +59,7 @@ TEST(FindInInput, EveryKindOfInputGivesTheSameSymbol)
 		std::size_t size;
 	} layouts[] = {{"gray", vestrel::PixelLayout::Grey8, 1},
 				   {"rgb", vestrel::PixelLayout::Rgb24, 3},
+				   {"bgr", vestrel::PixelLayout::Bgr24, 3},
 				   {"bgra", vestrel::PixelLayout::Bgra32, 4},
 				   {"rgba", vestrel::PixelLayout::Rgba32, 4}};
 	for (const auto& l : layouts) {
@@ -73,6 +74,27 @@ TEST(FindInInput, EveryKindOfInputGivesTheSameSymbol)
 			EXPECT_EQ(found.symbols[0].points[i].x, file.symbols[0].points[i].x);
 			EXPECT_EQ(found.symbols[0].points[i].y, file.symbols[0].points[i].y);
 		}
+	}
+}
+
+// The layouts differ only in where red, green and blue lie: the same two colour pixels in each give one picture.
+TEST(FindInInput, EveryColourLayoutGivesTheSameColours)
+{
+	const vestrel::kit::Rgb left{200, 120, 10}, right{5, 60, 250};
+	const struct
+	{
+		vestrel::PixelLayout layout;
+		std::vector<uint8_t> bytes;
+	} layouts[] = {{vestrel::PixelLayout::Rgb24, {200, 120, 10, 5, 60, 250}},
+				   {vestrel::PixelLayout::Bgr24, {10, 120, 200, 250, 60, 5}},
+				   {vestrel::PixelLayout::Rgba32, {200, 120, 10, 0, 5, 60, 250, 9}},
+				   {vestrel::PixelLayout::Bgra32, {10, 120, 200, 0, 250, 60, 5, 9}}};
+	for (const auto& l : layouts) {
+		SCOPED_TRACE(int(l.layout));
+		const vestrel::kit::Picture picture = vestrel::PictureOf({l.bytes.data(), 2, 1, l.bytes.size(), l.layout});
+		ASSERT_EQ(picture.width(), 2u);
+		EXPECT_TRUE(picture.pixel(0, 0) == left);
+		EXPECT_TRUE(picture.pixel(1, 0) == right);
 	}
 }
 

@@ -37,12 +37,15 @@ typedef enum vestrel_text_mode {
 	VESTREL_TEXT_ANSI = 2 /**< the legacy code page of the locale (LANG=zh_CN.UTF-8 reads GB18030) */
 } vestrel_text_mode;
 
-/** Raw pixel layouts: rows top-down, each `stride` bytes apart. Alpha is ignored. */
+/** Raw pixel layouts: rows top-down, each `stride` bytes apart. Alpha is ignored. Grey is the fastest: a camera
+ *  frame's luma plane needs no conversion. */
 typedef enum vestrel_pixel_format {
 	VESTREL_PIXELS_GREY8 = 0,
 	VESTREL_PIXELS_RGB24 = 1,
 	VESTREL_PIXELS_BGRA32 = 2,
-	VESTREL_PIXELS_RGBA32 = 3
+	VESTREL_PIXELS_RGBA32 = 3,
+	/** OpenCV's order; a library without the VESTREL_1.1 functions refuses it as an argument. */
+	VESTREL_PIXELS_BGR24 = 4
 } vestrel_pixel_format;
 
 /** EAN/UPC 2- and 5-digit add-on symbols, as vestrel-cli's --ean-addon. */
@@ -153,6 +156,11 @@ VESTREL_API int vestrel_result_rotation(const vestrel_result* result, size_t ind
  *  when it has none), each when not NULL. -1, 0 and "" for any other symbol, a sequence that `all` put together
  *  whole included; -1, 0 and NULL past the end. */
 VESTREL_API int vestrel_result_sequence(const vestrel_result* result, size_t index, int* count, const char** id);
+
+/** For symbol `index` put together from every part of a structured-append sequence (with more than one symbol
+ *  asked for), the indexes of its parts from 0 in the order of its text, their number to `count` when not NULL;
+ *  NULL and 0 for any other symbol and past the end. */
+VESTREL_API const int* vestrel_result_parts(const vestrel_result* result, size_t index, size_t* count);
 
 #ifdef __cplusplus
 }
