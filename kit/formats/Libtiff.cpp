@@ -4,8 +4,8 @@ namespace vestrel::kit::formats {
 
 std::string TiffFunctions::Resolve(const SharedLibrary& library)
 {
-#define VESTREL_TAKE(name)                 \
-	if (!Take(library, name, #name)) \
+#define VESTREL_TAKE(name)                                                                                             \
+	if (!Take(library, name, #name))                                                                                   \
 		return #name;
 	VESTREL_TAKE(TIFFClientOpenExt)
 	VESTREL_TAKE(TIFFClose)

@@ -87,7 +87,9 @@ int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
 
 struct OpenOptions
 {
-	explicit OpenOptions(const TiffFunctions& lib) : free(lib.TIFFOpenOptionsFree), options(lib.TIFFOpenOptionsAlloc()) {}
+	explicit OpenOptions(const TiffFunctions& lib) : free(lib.TIFFOpenOptionsFree), options(lib.TIFFOpenOptionsAlloc())
+	{
+	}
 	OpenOptions(const OpenOptions&) = delete;
 	OpenOptions& operator=(const OpenOptions&) = delete;
 	~OpenOptions() { free(options); }
@@ -132,9 +134,10 @@ std::string MissingPixelData(const TiffFunctions& lib, TIFF* tiff, uint64_t file
 			continue;
 		const uint64_t firstRow = uint64_t{i} * rowsPerStrip;
 		const uint64_t needed =
-			tiled ? lib.TIFFTileSize64(tiff)
-				  : lib.TIFFVStripSize64(tiff, uint32_t(std::min<uint64_t>(rowsPerStrip,
-																	   height - std::min<uint64_t>(height, firstRow))));
+			tiled
+				? lib.TIFFTileSize64(tiff)
+				: lib.TIFFVStripSize64(
+					  tiff, uint32_t(std::min<uint64_t>(rowsPerStrip, height - std::min<uint64_t>(height, firstRow))));
 		if (needed > fileSize - offset)
 			return "the pixel data ends early";
 	}
@@ -165,8 +168,8 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	lib.TIFFOpenOptionsSetWarningHandlerExtR(options.options, IgnoreWarning, nullptr);
 	// "m": never map the file; the bytes are in memory already.
 	const std::unique_ptr<TIFF, TiffCloser> tiff(lib.TIFFClientOpenExt("picture", "rm", &file, ReadMemory, RefuseWrite,
-																   SeekMemory, CloseMemory, MemorySize, NoMapping,
-																   NoUnmapping, options.options),
+																	   SeekMemory, CloseMemory, MemorySize, NoMapping,
+																	   NoUnmapping, options.options),
 												 TiffCloser{lib.TIFFClose});
 	if (!tiff)
 		return Damaged("TIFF", file.firstError);
