@@ -26,6 +26,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The run-time libraries come from what the programs link, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The picture-format libraries are loaded when a file needs them (kit/formats/OnDemandLibrary.h), so
+# dpkg-shlibdeps cannot see them: the packages that read pictures name them (libtiff 4.5 for its open options).
+set(vestrel_format_libraries "libpng16-16, libjpeg62-turbo, libgif7, libtiff6 (>= 4.5.0), libwebp7")
 # The window's captions are Chinese under a Chinese locale.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS fonts-noto-cjk)
 
@@ -34,8 +37,10 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL programs lib dev python)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME vestrel)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "${vestrel_format_libraries}")
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libvestrel1)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "${vestrel_format_libraries}")
 set(CPACK_DEBIAN_LIB_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_COMPONENT_LIB_DESCRIPTION "Vestrel barcode decoding library
 The shared library behind Vestrel's decoding, with a small C API: QR Code, Data Matrix, PDF417

@@ -16,6 +16,19 @@ SharedLibrary::SharedLibrary(const std::filesystem::path& file)
 		m_handle = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+SharedLibrary SharedLibrary::System(const char* soname)
+{
+	SharedLibrary library;
+	library.m_handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+	return library;
+}
+
+std::string SharedLibrary::LastError()
+{
+	const char* error = dlerror();
+	return error ? error : "";
+}
+
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
 
 SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept

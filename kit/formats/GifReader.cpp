@@ -2,6 +2,7 @@
 // whose size is checked first (the all-at-once reader would allocate every frame unchecked).
 
 #include "Canvas.h"
+#include "Libgif.h"
 #include "Readers.h"
 
 #include <algorithm>
@@ -31,21 +32,23 @@ int ReadMemory(GifFileType* gif, GifByteType* out, int wanted)
 
 struct GifFile
 {
-	GifFileType* gif = nullptr;
-	GifFile() = default;
+	explicit GifFile(const GifFunctions& functions) : lib(functions) {}
 	GifFile(const GifFile&) = delete;
 	GifFile& operator=(const GifFile&) = delete;
 	~GifFile()
 	{
 		int error = 0;
 		if (gif)
-			DGifCloseFile(gif, &error);
+			lib.DGifCloseFile(gif, &error);
 	}
+
+	const GifFunctions& lib;
+	GifFileType* gif = nullptr;
 };
 
-LoadedPicture GifError(int code)
+LoadedPicture GifError(const GifFunctions& lib, int code)
 {
-	const char* text = GifErrorString(code);
+	const char* text = lib.GifErrorString(code);
 	return Damaged("GIF", text ? text : "unknown error");
 }
 
@@ -56,7 +59,7 @@ int TransparentIndex(const GifByteType* block)
 }
 
 /// Reads the frame's rows (interlaced ones in their four passes) and paints its opaque pixels.
-LoadedPicture PaintFrame(GifFileType* gif, int transparent, const LoadLimits& limits)
+LoadedPicture PaintFrame(const GifFunctions& lib, GifFileType* gif, int transparent, const LoadLimits& limits)
 {
 	const GifImageDesc& frame = gif->Image;
 	const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
@@ -82,8 +85,8 @@ LoadedPicture PaintFrame(GifFileType* gif, int transparent, const LoadLimits& li
 		frame.Interlace ? std::span<const Pass>(kInterlaced) : std::span<const Pass>(kProgressive);
 	for (const Pass& pass : passes) {
 		for (int y = pass.first; y < frame.Height; y += pass.step) {
-			if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
-				return GifError(gif->Error);
+			if (lib.DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
+				return GifError(lib, gif->Error);
 			uint8_t* row = TopRow(result.picture, uint32_t(frame.Top + y)) + std::size_t(frame.Left) * 3;
 			for (const GifPixelType index : line) {
 				if (index != transparent) {
@@ -105,34 +108,38 @@ LoadedPicture PaintFrame(GifFileType* gif, int transparent, const LoadLimits& li
 
 LoadedPicture ReadGif(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
+	const OnDemandLibrary<GifFunctions>& libgif = Libgif();
+	if (!libgif.error.empty())
+		return Failed("GIF pictures need " + libgif.error);
+	const GifFunctions& lib = libgif.functions;
 	MemoryReader reader{bytes};
-	GifFile file;
+	GifFile file(lib);
 	int error = 0;
-	file.gif = DGifOpen(&reader, ReadMemory, &error);
+	file.gif = lib.DGifOpen(&reader, ReadMemory, &error);
 	if (!file.gif)
-		return GifError(error);
+		return GifError(lib, error);
 	int transparent = -1;
 	for (;;) {
 		GifRecordType record = UNDEFINED_RECORD_TYPE;
-		if (DGifGetRecordType(file.gif, &record) == GIF_ERROR)
-			return GifError(file.gif->Error);
+		if (lib.DGifGetRecordType(file.gif, &record) == GIF_ERROR)
+			return GifError(lib, file.gif->Error);
 		if (record == IMAGE_DESC_RECORD_TYPE) {
-			if (DGifGetImageDesc(file.gif) == GIF_ERROR)
-				return GifError(file.gif->Error);
-			return PaintFrame(file.gif, transparent, limits);
+			if (lib.DGifGetImageDesc(file.gif) == GIF_ERROR)
+				return GifError(lib, file.gif->Error);
+			return PaintFrame(lib, file.gif, transparent, limits);
 		}
 		if (record == TERMINATE_RECORD_TYPE)
 			return Damaged("GIF", "no picture in the file");
 		if (record == EXTENSION_RECORD_TYPE) {
 			int code = 0;
 			GifByteType* block = nullptr;
-			if (DGifGetExtension(file.gif, &code, &block) == GIF_ERROR)
-				return GifError(file.gif->Error);
+			if (lib.DGifGetExtension(file.gif, &code, &block) == GIF_ERROR)
+				return GifError(lib, file.gif->Error);
 			if (code == GRAPHICS_EXT_FUNC_CODE && block)
 				transparent = TransparentIndex(block);
 			while (block) {
-				if (DGifGetExtensionNext(file.gif, &block) == GIF_ERROR)
-					return GifError(file.gif->Error);
+				if (lib.DGifGetExtensionNext(file.gif, &block) == GIF_ERROR)
+					return GifError(lib, file.gif->Error);
 			}
 		}
 	}

@@ -2,6 +2,7 @@
 // it may jump over is plain data or lives in the job object outside the jumping frame.
 
 #include "Canvas.h"
+#include "Libjpeg.h"
 #include "Readers.h"
 
 #include <csetjmp>
@@ -28,20 +29,22 @@ struct ErrorManager
 /// The decompressor and all it writes into, destroyed after any long jump has landed.
 struct JpegJob
 {
+	explicit JpegJob(const JpegFunctions& functions) : lib(functions) {}
+	JpegJob(const JpegJob&) = delete;
+	JpegJob& operator=(const JpegJob&) = delete;
+	~JpegJob()
+	{
+		if (created)
+			lib.jpeg_destroy_decompress(&info);
+	}
+
+	const JpegFunctions& lib;
 	jpeg_decompress_struct info{};
 	ErrorManager errors;
 	jpeg_progress_mgr progress{};
 	bool created = false;
 	LoadedPicture result;
 	std::vector<uint8_t> cmykRow;
-	JpegJob() = default;
-	JpegJob(const JpegJob&) = delete;
-	JpegJob& operator=(const JpegJob&) = delete;
-	~JpegJob()
-	{
-		if (created)
-			jpeg_destroy_decompress(&info);
-	}
 };
 
 /// Jumps back to Decode with the reason: libjpeg's own message unless one is given.
@@ -91,9 +94,9 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width)
 
 /// What libjpeg keeps of the whole picture while it decodes: a file of several scans (progressive ones among them)
 /// keeps every component's coefficients, two bytes a sample, in blocks padded to its sampling factors.
-uint64_t CoefficientBytes(jpeg_decompress_struct& info)
+uint64_t CoefficientBytes(const JpegFunctions& lib, jpeg_decompress_struct& info)
 {
-	if (!jpeg_has_multiple_scans(&info))
+	if (!lib.jpeg_has_multiple_scans(&info))
 		return 0;
 	uint64_t bytes = 0;
 	for (int c = 0; c < info.num_components; ++c) {
@@ -110,36 +113,38 @@ uint64_t CoefficientBytes(jpeg_decompress_struct& info)
 /// False after any error, with the reason in the job; no C++ object is created in this frame.
 bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
+	const JpegFunctions& lib = job.lib;
 	jpeg_decompress_struct& info = job.info;
-	info.err = jpeg_std_error(&job.errors.manager);
+	info.err = lib.jpeg_std_error(&job.errors.manager);
 	job.errors.manager.error_exit = OnError;
 	job.errors.manager.emit_message = OnMessage;
 	if (setjmp(job.errors.jump))
 		return false;
-	jpeg_create_decompress(&info);
+	// What jpeg_create_decompress expands to, with libjpeg's function taken on demand.
+	lib.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
 	job.created = true;
 	// A progressive picture keeps all its coefficients, two bytes each, beside the rows: twice the pixels.
 	info.mem->max_memory_to_use = long(limits.maxPixelBytes * 2);
 	job.progress.progress_monitor = OnProgress;
 	info.progress = &job.progress;
-	jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-	jpeg_read_header(&info, TRUE);
+	lib.jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+	lib.jpeg_read_header(&info, TRUE);
 
 	const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
 	const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 	info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
-	job.result = BlankPicture(info.image_width, info.image_height, grey, limits, CoefficientBytes(info));
+	job.result = BlankPicture(info.image_width, info.image_height, grey, limits, CoefficientBytes(lib, info));
 	if (job.result.error)
 		return false;
 	if (cmyk)
 		job.cmykRow.resize(std::size_t{info.image_width} * 4);
 
-	jpeg_start_decompress(&info);
+	lib.jpeg_start_decompress(&info);
 	Picture& picture = job.result.picture;
 	while (info.output_scanline < info.output_height) {
 		uint8_t* row = TopRow(picture, info.output_scanline);
 		JSAMPROW target = cmyk ? job.cmykRow.data() : row;
-		if (jpeg_read_scanlines(&info, &target, 1) != 1) {
+		if (lib.jpeg_read_scanlines(&info, &target, 1) != 1) {
 			std::snprintf(job.errors.message, sizeof job.errors.message, "no more rows");
 			job.errors.damaged = true;
 			return false;
@@ -147,7 +152,7 @@ bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limi
 		if (cmyk)
 			CmykToBgr(job.cmykRow.data(), row, info.output_width);
 	}
-	jpeg_finish_decompress(&info);
+	lib.jpeg_finish_decompress(&info);
 	return true;
 }
 
@@ -155,7 +160,10 @@ bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limi
 
 LoadedPicture ReadJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
-	JpegJob job;
+	const OnDemandLibrary<JpegFunctions>& libjpeg = Libjpeg();
+	if (!libjpeg.error.empty())
+		return Failed("JPEG pictures need " + libjpeg.error);
+	JpegJob job(libjpeg.functions);
 	if (Decode(job, bytes, limits))
 		return std::move(job.result);
 	if (job.result.error)

@@ -2,6 +2,7 @@
 // and compression libtiff knows. Only the first page is read.
 
 #include "Canvas.h"
+#include "Libtiff.h"
 #include "Readers.h"
 #include "TiffDirectory.h"
 
@@ -86,51 +87,57 @@ int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
 
 struct OpenOptions
 {
-	TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-	OpenOptions() = default;
+	explicit OpenOptions(const TiffFunctions& lib) : free(lib.TIFFOpenOptionsFree), options(lib.TIFFOpenOptionsAlloc())
+	{
+	}
 	OpenOptions(const OpenOptions&) = delete;
 	OpenOptions& operator=(const OpenOptions&) = delete;
-	~OpenOptions() { TIFFOpenOptionsFree(options); }
+	~OpenOptions() { free(options); }
+
+	decltype(&::TIFFOpenOptionsFree) free;
+	TIFFOpenOptions* options;
 };
 
 struct TiffCloser
 {
-	void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+	decltype(&::TIFFClose) close;
+	void operator()(TIFF* tiff) const { close(tiff); }
 };
 
 /// Why the file cannot hold the pixels of the first plane, which the RGBA reader reads whatever else it skips; empty
 /// when it may. Uncompressed strips and tiles need their whole size inside the file, compressed ones at least a byte
 /// there. libtiff refuses such files too, but only once the picture and its raster exist: a file of a few hundred
 /// bytes could make it take a gigabyte first.
-std::string MissingPixelData(TIFF* tiff, uint64_t fileSize)
+std::string MissingPixelData(const TiffFunctions& lib, TIFF* tiff, uint64_t fileSize)
 {
 	uint16_t compression = COMPRESSION_NONE, samples = 1, planes = PLANARCONFIG_CONTIG;
-	TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+	lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
 	// Old-style JPEG reads its data from where its own tags say; strip sizes of 0 are usual there.
 	if (compression == COMPRESSION_OJPEG)
 		return {};
-	TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-	TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+	lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+	lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
 	uint32_t height = 0, rowsPerStrip = 0;
-	TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-	TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-	const bool tiled = TIFFIsTiled(tiff) != 0;
-	uint32_t striles = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+	lib.TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+	lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+	const bool tiled = lib.TIFFIsTiled(tiff) != 0;
+	uint32_t striles = tiled ? lib.TIFFNumberOfTiles(tiff) : lib.TIFFNumberOfStrips(tiff);
 	if (planes == PLANARCONFIG_SEPARATE && samples > 0)
 		striles /= samples;
 	for (uint32_t i = 0; i < striles; ++i) {
 		int error = 0;
-		const uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
-		const uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, i, &error);
+		const uint64_t offset = lib.TIFFGetStrileOffsetWithErr(tiff, i, &error);
+		const uint64_t bytes = lib.TIFFGetStrileByteCountWithErr(tiff, i, &error);
 		if (error || bytes == 0 || offset >= fileSize)
 			return (tiled ? "tile " : "strip ") + std::to_string(i) + " holds no data";
 		if (compression != COMPRESSION_NONE)
 			continue;
 		const uint64_t firstRow = uint64_t{i} * rowsPerStrip;
 		const uint64_t needed =
-			tiled ? TIFFTileSize64(tiff)
-				  : TIFFVStripSize64(tiff, uint32_t(std::min<uint64_t>(rowsPerStrip,
-																	   height - std::min<uint64_t>(height, firstRow))));
+			tiled
+				? lib.TIFFTileSize64(tiff)
+				: lib.TIFFVStripSize64(
+					  tiff, uint32_t(std::min<uint64_t>(rowsPerStrip, height - std::min<uint64_t>(height, firstRow))));
 		if (needed > fileSize - offset)
 			return "the pixel data ends early";
 	}
@@ -147,29 +154,34 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return Failed("TIFF tags too large (" + std::to_string(*tagBytes >> 20) + " MiB; the limit is " +
 						  std::to_string(limits.maxMetadataBytes >> 20) + " MiB)",
 					  LoadFailure::TooLarge);
+	const OnDemandLibrary<TiffFunctions>& libtiff = Libtiff();
+	if (!libtiff.error.empty())
+		return Failed("TIFF pictures need " + libtiff.error);
+	const TiffFunctions& lib = libtiff.functions;
 	MemoryFile file{bytes, 0, {}};
-	OpenOptions options;
+	OpenOptions options(lib);
 	if (!options.options)
 		return Failed("not enough memory", LoadFailure::OutOfMemory);
 	// Strip and tile buffers of a picture within the limit stay below this; tag arrays are small.
-	TIFFOpenOptionsSetMaxSingleMemAlloc(options.options, tmsize_t(limits.maxPixelBytes * 2 + (64 << 10)));
-	TIFFOpenOptionsSetErrorHandlerExtR(options.options, KeepFirstError, &file);
-	TIFFOpenOptionsSetWarningHandlerExtR(options.options, IgnoreWarning, nullptr);
+	lib.TIFFOpenOptionsSetMaxSingleMemAlloc(options.options, tmsize_t(limits.maxPixelBytes * 2 + (64 << 10)));
+	lib.TIFFOpenOptionsSetErrorHandlerExtR(options.options, KeepFirstError, &file);
+	lib.TIFFOpenOptionsSetWarningHandlerExtR(options.options, IgnoreWarning, nullptr);
 	// "m": never map the file; the bytes are in memory already.
-	const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &file, ReadMemory, RefuseWrite,
-																   SeekMemory, CloseMemory, MemorySize, NoMapping,
-																   NoUnmapping, options.options));
+	const std::unique_ptr<TIFF, TiffCloser> tiff(lib.TIFFClientOpenExt("picture", "rm", &file, ReadMemory, RefuseWrite,
+																	   SeekMemory, CloseMemory, MemorySize, NoMapping,
+																	   NoUnmapping, options.options),
+												 TiffCloser{lib.TIFFClose});
 	if (!tiff)
 		return Damaged("TIFF", file.firstError);
 	uint32_t width = 0, height = 0;
-	TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-	TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+	lib.TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+	lib.TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
 	char problem[1024] = {};
-	if (!TIFFRGBAImageOK(tiff.get(), problem))
+	if (!lib.TIFFRGBAImageOK(tiff.get(), problem))
 		return Unsupported("TIFF", problem);
 	uint16_t photometric = 0, samples = 1;
-	TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-	TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+	lib.TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+	lib.TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
 	const bool grey = samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
 	// libtiff hands out 4 bytes a pixel before they become the picture's; the raster is held to the same limit.
 	const uint64_t rasterBytes = uint64_t{width} * height * 4;
@@ -177,14 +189,14 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return refused;
 	if (LoadedPicture refused = SizeProblem(width, height, 4, limits, rasterBytes); refused.error)
 		return refused;
-	if (const std::string missing = MissingPixelData(tiff.get(), bytes.size()); !missing.empty())
+	if (const std::string missing = MissingPixelData(lib, tiff.get(), bytes.size()); !missing.empty())
 		return Damaged("TIFF", missing);
 	LoadedPicture result = BlankPicture(width, height, grey, limits);
 	if (result.error)
 		return result;
 	std::vector<uint32_t> raster(std::size_t{width} * height);
 	// Bottom-left origin: raster row 0 is the bottom row, as in the kit's storage.
-	if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_BOTLEFT, 1))
+	if (!lib.TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_BOTLEFT, 1))
 		return Damaged("TIFF", file.firstError);
 	const uint32_t* pixel = raster.data();
 	for (uint32_t y = 0; y < height; ++y) {

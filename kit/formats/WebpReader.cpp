@@ -3,6 +3,7 @@
 // libwebp's demuxer, which allocates a record for every chunk and frame of the file before handing out the first.
 
 #include "Canvas.h"
+#include "Libwebp.h"
 #include "Readers.h"
 
 #include <algorithm>
@@ -27,11 +28,13 @@ std::string_view StatusText(VP8StatusCode status)
 /// Frees whatever libwebp allocated for the output (nothing when it wrote into our buffer).
 struct DecoderConfig
 {
-	WebPDecoderConfig config{};
-	DecoderConfig() = default;
+	explicit DecoderConfig(const WebpFunctions& functions) : lib(functions) {}
 	DecoderConfig(const DecoderConfig&) = delete;
 	DecoderConfig& operator=(const DecoderConfig&) = delete;
-	~DecoderConfig() { WebPFreeDecBuffer(&config.output); }
+	~DecoderConfig() { lib.WebPFreeDecBuffer(&config.output); }
+
+	const WebpFunctions& lib;
+	WebPDecoderConfig config{};
 };
 
 uint32_t Le(std::span<const uint8_t> bytes, std::size_t at, unsigned size)
@@ -80,12 +83,13 @@ std::optional<Frame> FirstFrame(std::span<const uint8_t> bytes, std::string& pro
 
 /// Decodes the image chunks `image` of `features` onto `canvas` with their top left corner at (x, y), as seen from
 /// the top; transparent parts show the canvas.
-LoadedPicture Paint(std::span<const uint8_t> image, const WebPBitstreamFeatures& features, uint32_t x, uint32_t y,
-					LoadedPicture canvas, const LoadLimits& limits)
+LoadedPicture Paint(const WebpFunctions& lib, std::span<const uint8_t> image, const WebPBitstreamFeatures& features,
+					uint32_t x, uint32_t y, LoadedPicture canvas, const LoadLimits& limits)
 {
-	DecoderConfig decoder;
+	DecoderConfig decoder(lib);
 	WebPDecoderConfig& config = decoder.config;
-	if (!WebPInitDecoderConfig(&config))
+	// What WebPInitDecoderConfig, inline in the header, calls, with libwebp's function taken on demand.
+	if (!lib.WebPInitDecoderConfigInternal(&config, WEBP_DECODER_ABI_VERSION))
 		return Failed("the WebP library does not match its header");
 	const auto width = uint32_t(features.width), height = uint32_t(features.height);
 	Picture& picture = canvas.picture;
@@ -114,7 +118,7 @@ LoadedPicture Paint(std::span<const uint8_t> image, const WebPBitstreamFeatures&
 	config.output.colorspace = alpha ? MODE_bgrA : MODE_BGR;
 	config.output.is_external_memory = 1;
 	config.options.flip = 1;
-	if (const VP8StatusCode status = WebPDecode(image.data(), image.size(), &config); status != VP8_STATUS_OK)
+	if (const VP8StatusCode status = lib.WebPDecode(image.data(), image.size(), &config); status != VP8_STATUS_OK)
 		return Damaged("WebP", StatusText(status));
 	if (alpha) {
 		const uint8_t* pixel = bgra.data();
@@ -145,23 +149,31 @@ uint64_t ReaderBytes(const WebPBitstreamFeatures& features, uint32_t width, uint
 
 LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
+	const OnDemandLibrary<WebpFunctions>& libwebp = Libwebp();
+	if (!libwebp.error.empty())
+		return Failed("WebP pictures need " + libwebp.error);
+	const WebpFunctions& lib = libwebp.functions;
+	// WebPGetFeatures, inline in the header, is this call.
 	WebPBitstreamFeatures features{};
-	if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features); status != VP8_STATUS_OK)
+	if (const VP8StatusCode status =
+			lib.WebPGetFeaturesInternal(bytes.data(), bytes.size(), &features, WEBP_DECODER_ABI_VERSION);
+		status != VP8_STATUS_OK)
 		return Damaged("WebP", StatusText(status));
 	// An animation's features are its canvas's; the first frame is painted on a white one.
 	const auto width = uint32_t(features.width), height = uint32_t(features.height);
 	LoadedPicture canvas = BlankPicture(width, height, false, limits, ReaderBytes(features, width, height));
 	if (canvas.error || !features.has_animation)
-		return canvas.error ? std::move(canvas) : Paint(bytes, features, 0, 0, std::move(canvas), limits);
+		return canvas.error ? std::move(canvas) : Paint(lib, bytes, features, 0, 0, std::move(canvas), limits);
 	std::string problem;
 	const std::optional<Frame> frame = FirstFrame(bytes, problem);
 	if (!frame)
 		return Damaged("WebP", problem);
 	WebPBitstreamFeatures frameFeatures{};
-	if (const VP8StatusCode status = WebPGetFeatures(frame->image.data(), frame->image.size(), &frameFeatures);
+	if (const VP8StatusCode status = lib.WebPGetFeaturesInternal(frame->image.data(), frame->image.size(),
+																 &frameFeatures, WEBP_DECODER_ABI_VERSION);
 		status != VP8_STATUS_OK)
 		return Damaged("WebP", StatusText(status));
-	return Paint(frame->image, frameFeatures, frame->x, frame->y, std::move(canvas), limits);
+	return Paint(lib, frame->image, frameFeatures, frame->x, frame->y, std::move(canvas), limits);
 }
 
 } // namespace vestrel::kit::formats

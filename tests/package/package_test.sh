@@ -15,10 +15,17 @@ deb=$(ls "$scratch"/out/vestrel_*.deb)
 echo "built $(basename "$deb")"
 dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libzxing2 libpng16-16 libjpeg62-turbo libgif7 libtiff6 libwebp7; do
-  [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] || fail "Depends lacks $library"
-done
+# The format libraries are loaded when a file needs them, so no linking names them: the packages must.
+needs() {
+  local depends
+  depends=$(dpkg-deb -f "$1" Depends)
+  for library in "${@:2}"; do
+    [[ $depends == *"$library "* || $depends == *"$library,"* || $depends == *"$library" ]] ||
+      fail "$(basename "$1") Depends lacks $library"
+  done
+}
+format_libraries=(libpng16-16 libjpeg62-turbo libgif7 libtiff6 libwebp7)
+needs "$deb" libzxing2 "${format_libraries[@]}"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -51,6 +58,7 @@ contents() { dpkg -c "$(ls "$scratch"/out/$1_*.deb)" | awk '{print $6}' | sed 's
 has() { contents "$1" | grep -qE "$2" || fail "$1 lacks $2"; }
 lacks() { ! contents "$1" | grep -qE "$2" || fail "$1 holds $2"; }
 has libvestrel1 '^/usr/lib/(.*/)?libvestrel\.so\.1(\.0\.0)?$'
+needs "$(ls "$scratch"/out/libvestrel1_*.deb)" libzxing2 "${format_libraries[@]}"
 lacks libvestrel1 '\.h$|\.pc$|libvestrel\.so$|/bin/'
 has libvestrel-dev '^/usr/include/vestrel/vestrel\.h$'
 has libvestrel-dev '/pkgconfig/vestrel\.pc$'
