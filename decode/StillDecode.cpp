@@ -1,5 +1,6 @@
 #include "StillDecode.h"
 
+#include "EdgeEvidence.h"
 #include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
@@ -78,7 +79,7 @@ bool StillStages::RunThoroughStage()
 	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner. The thorough
 	// attempts make their own pictures: what the five made would only add to the peak memory.
 	const GrayImage loaded = m_greys.LoadedGrayAlone();
-	if (!loaded.data)
+	if (!loaded.data || !ShowsEdges(loaded))
 		return false;
 	m_buffers.ReleaseImage();
 	kit::ReleaseSpareBlocks();
