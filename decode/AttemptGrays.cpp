@@ -49,6 +49,20 @@ GrayImage AttemptGrays::For(int attempt)
 	return m_last;
 }
 
+GrayImage AttemptGrays::LoadedGrayAlone()
+{
+	const GrayImage grey = For(1);
+	if (!grey.data)
+		return grey;
+	m_scratch = kit::PixelBuffer();
+	m_doubled = false;
+	m_loadedGray.shrink_to_fit();
+	if (!m_keepPicture)
+		m_loaded = kit::Picture();
+	m_last = {m_loadedGray.data(), m_width, m_height};
+	return m_last;
+}
+
 MarkedPoint AttemptGrays::ToLoaded(MarkedPoint point) const
 {
 	return Rescaled(point, m_last.width, m_last.height, m_width, m_height);
@@ -60,6 +74,7 @@ GrayImage AttemptGrays::LoadedGray()
 		if (m_doubled) {
 			kit::ShrinkDoubledPlane(m_scratch.data(), m_width, m_height);
 			m_loadedGray = std::move(m_scratch);
+			m_loadedGray.reserve(std::size_t{m_width} * m_height); // its size now, in the storage it had
 			m_doubled = false;
 		} else {
 			m_loadedGray.reserve(std::size_t{m_width} * m_height);
@@ -87,8 +102,11 @@ GrayImage AttemptGrays::Bilinear(uint32_t width, uint32_t height)
 	}
 	m_doubled = doubling;
 	// The doubled grey image holds the loaded one: the colour picture is needed no more.
-	if (m_doubled && !m_keepPicture)
+	if (m_doubled && !m_keepPicture) {
 		m_loaded = kit::Picture();
+		// Kept for a next picture, its block would stay beside the doubled planes through the largest attempt.
+		kit::ReleaseSpareBlocks();
+	}
 	return {m_scratch.data(), width, height};
 }
 

@@ -30,6 +30,11 @@ public:
 	/// The picture as loaded; empty once let go.
 	const kit::Picture& Loaded() const { return m_loaded; }
 
+	/// The loaded picture's grey image, as For(1) gives it, once the five attempts are over: every other
+	/// picture is let go and the grey image kept in storage of its own size, so that the later stages, which
+	/// make pictures of their own, do not hold these as well. A later For makes them again.
+	GrayImage LoadedGrayAlone();
+
 	/// A point of the grey image For last gave, in the loaded picture's own pixels (row 0 at the top).
 	MarkedPoint ToLoaded(MarkedPoint point) const;
 

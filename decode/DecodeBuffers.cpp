@@ -9,8 +9,9 @@ namespace vestrel {
 
 namespace {
 
-/// Larger buffers are let go: the peak memory of a large picture counts for more than its few huge-page faults.
-constexpr std::size_t kLarge = std::size_t{8} << 20;
+/// Larger buffers are let go: the peak memory of a picture counts for more than the page faults of a new buffer,
+/// and a camera frame's buffer (640 × 480 to 1280 × 720) is still kept.
+constexpr std::size_t kLarge = std::size_t{1} << 20;
 
 /// The buffer the thread's last DecodeBuffers left, with its capacity.
 struct LeftBuffer
@@ -65,6 +66,12 @@ void DecodeBuffers::ReleaseLargeImage()
 		m_image.reset();
 		m_capacity = 0;
 	}
+}
+
+void DecodeBuffers::ReleaseImage()
+{
+	m_image.reset();
+	m_capacity = 0;
 }
 
 } // namespace vestrel

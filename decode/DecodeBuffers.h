@@ -22,10 +22,12 @@ public:
 	std::unique_ptr<unsigned char[]> TakeImage(std::size_t size);
 	/// Keeps a buffer from TakeImage for the next attempt; a null one is ignored.
 	void GiveBackImage(std::unique_ptr<unsigned char[]> image);
-	/// Frees a kept buffer of more than a few megabytes: called before the reader library makes its own
+	/// Frees a kept buffer of more than a megabyte: called before the reader library makes its own
 	/// matrix of the same size, where the peak memory of a large picture counts for more than the page
 	/// faults (on huge pages, a few) of allocating the next attempt's buffer anew.
 	void ReleaseLargeImage();
+	/// Frees the kept buffer whatever its size: the attempts that follow read pictures of other sizes.
+	void ReleaseImage();
 
 private:
 	std::unique_ptr<unsigned char[]> m_image;

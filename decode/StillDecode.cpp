@@ -1,9 +1,13 @@
 #include "StillDecode.h"
 
+#include "EdgeEvidence.h"
 #include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
+#include "kit/PixelBuffer.h"
 #include "kit/Resample.h"
+
+#include <malloc.h>
 
 namespace vestrel {
 
@@ -72,10 +76,14 @@ bool StillStages::RunThoroughStage()
 	if (!ThoroughWanted(m_options) || m_result.attempt >= 0 || m_expired)
 		return false;
 	StillResult& result = m_result;
-	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner.
-	const GrayImage loaded = m_greys.For(1);
-	if (!loaded.data)
+	// Attempt 1 decodes the loaded size: its grey image is the loaded picture's, kept by the owner. The thorough
+	// attempts make their own pictures: what the five made would only add to the peak memory.
+	const GrayImage loaded = m_greys.LoadedGrayAlone();
+	if (!loaded.data || !ShowsEdges(loaded))
 		return false;
+	m_buffers.ReleaseImage();
+	kit::ReleaseSpareBlocks();
+	malloc_trim(0); // and the pages the five attempts' planes left free inside the heap
 	int number = kStillAttempts;
 	for (const ThoroughAttempt& attempt : ThoroughAttempts(loaded.width, loaded.height)) {
 		if (Expired())

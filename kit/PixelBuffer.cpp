@@ -2,7 +2,9 @@
 
 #include "platform/HugePages.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -37,6 +39,11 @@ public:
 				return {std::exchange(s.block, nullptr), std::exchange(s.capacity, 0)};
 		return {nullptr, 0};
 	}
+	void Clear()
+	{
+		for (Spare& s : m_slots)
+			std::free(std::exchange(s, {}).block);
+	}
 	/// Keeps the block in place of the smallest one kept, freeing whichever is not kept.
 	void Keep(void* block, std::size_t capacity)
 	{
@@ -66,14 +73,45 @@ thread_local bool Spares::t_gone = false;
 
 thread_local Spares t_spares;
 
+constexpr std::size_t kSmallPage = 4096;
+
+// Blocks of a huge page and more are mapped directly rather than taken from malloc: unmapped when freed, their
+// memory goes back at once. From malloc, freeing one raises its threshold for mapping to that size, and the
+// later planes of the same size (the PDF417 stage's, the reader library's) then grow a heap that keeps its
+// pages: a 1152 × 864 picture peaked at 16.8 MB instead of 13.
+void* MapHugeBlock(std::size_t capacity)
+{
+	// Mapped a huge page longer and trimmed, so that the block starts on a huge page.
+	const std::size_t mapped = capacity + kHugePage;
+	void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	if (p == MAP_FAILED)
+		return nullptr;
+	const auto start = reinterpret_cast<std::uintptr_t>(p);
+	const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+	if (aligned > start)
+		munmap(p, aligned - start);
+	if (const std::size_t tail = start + mapped - (aligned + capacity))
+		munmap(reinterpret_cast<void*>(aligned + capacity), tail);
+	madvise(reinterpret_cast<void*>(aligned), capacity, MADV_HUGEPAGE);
+	return reinterpret_cast<void*>(aligned);
+}
+
 } // namespace
 
 void PixelBlockFree::operator()(uint8_t* p) const
 {
-	if (capacity > 0 && capacity < kHugePage && !Spares::Gone())
+	if (capacity >= kHugePage)
+		munmap(p, capacity);
+	else if (capacity > 0 && !Spares::Gone())
 		t_spares.Keep(p, capacity);
 	else
 		std::free(p);
+}
+
+void ReleaseSpareBlocks()
+{
+	if (!Spares::Gone())
+		t_spares.Clear();
 }
 
 PixelBuffer::PixelBuffer(std::size_t size)
@@ -106,10 +144,10 @@ void PixelBuffer::reserve(std::size_t size)
 	void* p = nullptr;
 	std::size_t capacity = size;
 	if (size >= kHugePage) {
-		capacity = (size + kHugePage - 1) / kHugePage * kHugePage;
-		p = std::aligned_alloc(kHugePage, capacity);
-		if (p)
-			madvise(p, capacity, MADV_HUGEPAGE);
+		// Whole small pages only: the last, partly used huge page stays on small pages instead of being resident
+		// whole.
+		capacity = (size + kSmallPage - 1) / kSmallPage * kSmallPage;
+		p = MapHugeBlock(capacity);
 	} else if (auto [kept, keptCapacity] = Spares::Gone() ? std::pair<void*, std::size_t>{} : t_spares.Take(size);
 			   kept) {
 		p = kept;
@@ -122,6 +160,15 @@ void PixelBuffer::reserve(std::size_t size)
 	m_data = {static_cast<uint8_t*>(p), PixelBlockFree{capacity}};
 	m_size = size;
 	m_capacity = capacity;
+}
+
+void PixelBuffer::shrink_to_fit()
+{
+	if (m_capacity / 2 <= m_size)
+		return;
+	PixelBuffer fitted(m_size);
+	std::copy_n(data(), m_size, fitted.data());
+	*this = std::move(fitted);
 }
 
 } // namespace vestrel::kit

@@ -34,11 +34,18 @@ public:
 
 	/// At least `size` bytes, keeping the present storage when it is large enough (contents undefined).
 	void reserve(std::size_t size);
+	/// The first size() bytes moved into storage of about that size when they fill less than half of theirs: a
+	/// plane made inside a larger one stops holding the rest.
+	void shrink_to_fit();
 
 private:
 	std::unique_ptr<uint8_t[], PixelBlockFree> m_data;
 	std::size_t m_size = 0;
 	std::size_t m_capacity = 0;
 };
+
+/// Frees the blocks this thread keeps for its next buffers: before a long stage whose buffers are of other sizes,
+/// the kept ones would only add to the peak memory.
+void ReleaseSpareBlocks();
 
 } // namespace vestrel::kit

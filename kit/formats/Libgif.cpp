@@ -4,9 +4,6 @@ namespace vestrel::kit::formats {
 
 std::string GifFunctions::Resolve(const SharedLibrary& library)
 {
-#define VESTREL_TAKE(name)                                                                                             \
-	if (!Take(library, name, #name))                                                                                   \
-		return #name;
 	VESTREL_TAKE(DGifCloseFile)
 	VESTREL_TAKE(DGifGetExtension)
 	VESTREL_TAKE(DGifGetExtensionNext)
@@ -15,7 +12,6 @@ std::string GifFunctions::Resolve(const SharedLibrary& library)
 	VESTREL_TAKE(DGifGetRecordType)
 	VESTREL_TAKE(DGifOpen)
 	VESTREL_TAKE(GifErrorString)
-#undef VESTREL_TAKE
 	return {};
 }
 

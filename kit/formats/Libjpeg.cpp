@@ -4,9 +4,6 @@ namespace vestrel::kit::formats {
 
 std::string JpegFunctions::Resolve(const SharedLibrary& library)
 {
-#define VESTREL_TAKE(name)                                                                                             \
-	if (!Take(library, name, #name))                                                                                   \
-		return #name;
 	VESTREL_TAKE(jpeg_CreateDecompress)
 	VESTREL_TAKE(jpeg_destroy_decompress)
 	VESTREL_TAKE(jpeg_finish_decompress)
@@ -16,7 +13,6 @@ std::string JpegFunctions::Resolve(const SharedLibrary& library)
 	VESTREL_TAKE(jpeg_read_scanlines)
 	VESTREL_TAKE(jpeg_start_decompress)
 	VESTREL_TAKE(jpeg_std_error)
-#undef VESTREL_TAKE
 	return {};
 }
 

@@ -4,9 +4,6 @@ namespace vestrel::kit::formats {
 
 std::string PngFunctions::Resolve(const SharedLibrary& library)
 {
-#define VESTREL_TAKE(name)                                                                                             \
-	if (!Take(library, name, #name))                                                                                   \
-		return #name;
 	VESTREL_TAKE(png_create_info_struct)
 	VESTREL_TAKE(png_create_read_struct)
 	VESTREL_TAKE(png_destroy_read_struct)
@@ -37,7 +34,6 @@ std::string PngFunctions::Resolve(const SharedLibrary& library)
 	VESTREL_TAKE(png_set_tRNS_to_alpha)
 	VESTREL_TAKE(png_set_user_limits)
 	VESTREL_TAKE(png_sig_cmp)
-#undef VESTREL_TAKE
 	return {};
 }
 

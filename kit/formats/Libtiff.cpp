@@ -4,9 +4,6 @@ namespace vestrel::kit::formats {
 
 std::string TiffFunctions::Resolve(const SharedLibrary& library)
 {
-#define VESTREL_TAKE(name)                                                                                             \
-	if (!Take(library, name, #name))                                                                                   \
-		return #name;
 	VESTREL_TAKE(TIFFClientOpenExt)
 	VESTREL_TAKE(TIFFClose)
 	VESTREL_TAKE(TIFFGetField)
@@ -25,7 +22,6 @@ std::string TiffFunctions::Resolve(const SharedLibrary& library)
 	VESTREL_TAKE(TIFFReadRGBAImageOriented)
 	VESTREL_TAKE(TIFFTileSize64)
 	VESTREL_TAKE(TIFFVStripSize64)
-#undef VESTREL_TAKE
 	return {};
 }
 

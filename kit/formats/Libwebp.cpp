@@ -4,14 +4,10 @@ namespace vestrel::kit::formats {
 
 std::string WebpFunctions::Resolve(const SharedLibrary& library)
 {
-#define VESTREL_TAKE(name)                                                                                             \
-	if (!Take(library, name, #name))                                                                                   \
-		return #name;
 	VESTREL_TAKE(WebPDecode)
 	VESTREL_TAKE(WebPFreeDecBuffer)
 	VESTREL_TAKE(WebPGetFeaturesInternal)
 	VESTREL_TAKE(WebPInitDecoderConfigInternal)
-#undef VESTREL_TAKE
 	return {};
 }
 

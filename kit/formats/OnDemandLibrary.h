@@ -27,6 +27,11 @@ bool Take(const SharedLibrary& library, Fn& slot, const char* name)
 	return slot != nullptr;
 }
 
+/// Inside a `Resolve`: takes the function of that name into the member of that name, or returns the name.
+#define VESTREL_TAKE(name)                                                                                             \
+	if (!Take(library, name, #name))                                                                                   \
+		return #name;
+
 /// The library `soname` (a Debian 12 package's), loaded and resolved by the first call of the process, whichever
 /// thread makes it; later calls only look. It stays loaded until the process ends.
 template <typename Functions>

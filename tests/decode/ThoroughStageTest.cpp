@@ -180,7 +180,9 @@ TEST(ThoroughStage, PicturesTheFiveAttemptsReadKeepTheirResult)
 TEST(ThoroughStage, NothingFoundRunsEveryAttemptAndTheObserverSeesThemByNameAtTheLoadedSize)
 {
 	const auto file = TempPath(".bmp");
-	Convert({"-size", "300x200", "plasma:fractal", "-seed", "5", "-type", "TrueColor", "BMP3:" + file.string()});
+	// A dark square gives it edges: on shading alone the stage would not run.
+	Convert({"-size", "300x200", "plasma:fractal", "-seed", "5", "-fill", "black", "-draw", "rectangle 40,40 140,120",
+			 "-type", "TrueColor", "BMP3:" + file.string()});
 	std::vector<vestrel::AttemptReport> seen;
 	bool loadedSize = true;
 	vestrel::DecodeOptions options;

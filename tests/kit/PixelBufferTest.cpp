@@ -1,0 +1,82 @@
+// Pixel storage on both of its paths: malloc below a huge page, its own mapping from a huge page up, where a
+// block that is not whole pages or not unmapped whole would fault or leak.
+
+#include "kit/PixelBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+
+namespace {
+
+using vestrel::kit::PixelBuffer;
+
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+
+class PixelBufferSizes : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+void Fill(PixelBuffer& buffer)
+{
+	std::iota(buffer.data(), buffer.data() + buffer.size(), uint8_t{7});
+}
+
+bool HoldsFill(const PixelBuffer& buffer)
+{
+	for (std::size_t i = 0; i < buffer.size(); ++i)
+		if (buffer.data()[i] != uint8_t(7 + i))
+			return false;
+	return true;
+}
+
+// Every byte of a fresh block can be written and read back, the first and last included.
+TEST_P(PixelBufferSizes, EveryByteIsUsable)
+{
+	PixelBuffer buffer(GetParam());
+	ASSERT_EQ(buffer.size(), GetParam());
+	Fill(buffer);
+	EXPECT_TRUE(HoldsFill(buffer));
+}
+
+// A plane made inside larger storage (the doubled grey shrunk in place) keeps its bytes in storage of its own.
+TEST_P(PixelBufferSizes, ShrinkToFitKeepsTheBytes)
+{
+	PixelBuffer buffer(GetParam() * 4 + 1);
+	buffer.reserve(GetParam());
+	Fill(buffer);
+	const uint8_t* before = buffer.data();
+	buffer.shrink_to_fit();
+	ASSERT_EQ(buffer.size(), GetParam());
+	EXPECT_NE(buffer.data(), before);
+	EXPECT_TRUE(HoldsFill(buffer));
+	// Fitting again is a no-op.
+	const uint8_t* fitted = buffer.data();
+	buffer.shrink_to_fit();
+	EXPECT_EQ(buffer.data(), fitted);
+}
+
+// Growing past a huge page leaves malloc for a mapping and back, blocks given back to the thread's spares or
+// unmapped on the way; a block taken from the spares holds as many bytes as asked.
+TEST(PixelBuffer, GrowsAcrossTheHugePageLimitAndBack)
+{
+	PixelBuffer buffer;
+	for (const std::size_t size : {std::size_t{1000}, kHuge - 1, kHuge, 3 * kHuge + 5, std::size_t{500'000}}) {
+		PixelBuffer next(size);
+		Fill(next);
+		buffer = std::move(next);
+		EXPECT_TRUE(HoldsFill(buffer)) << size;
+	}
+	vestrel::kit::ReleaseSpareBlocks();
+	PixelBuffer again(900'000);
+	Fill(again);
+	EXPECT_TRUE(HoldsFill(again));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PixelBufferSizes,
+						 ::testing::Values(std::size_t{1}, std::size_t{4095}, std::size_t{640 * 480}, kHuge - 1, kHuge,
+										   kHuge + 1, std::size_t{2304} * 1728));
+
+} // namespace
