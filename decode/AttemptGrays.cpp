@@ -64,8 +64,8 @@ ImageSampling AttemptGrays::Sampling(int attempt) const
 	const double sy = double(float(m_height) / float(m_last.height));
 	if (*target.mode == kit::ResampleMode::Bilinear)
 		return {{sx, 0}, {sy, double(m_height) - 1 - sy * (double(m_last.height) - 1)}};
-	// The nearest pixel below each tap: a feature shows around the middle of the target pixels that take it.
-	return {{sx, 0.5 * sx - 0.5}, {sy, 0.5 * sy - 0.5}};
+	// Each pixel shows the stored pixel below its tap, on average half a pixel before it.
+	return {{sx, -0.5}, {sy, double(m_height) - 0.5 - sy * (double(m_last.height) - 1)}};
 }
 
 GrayImage AttemptGrays::LoadedGray()

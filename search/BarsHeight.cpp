@@ -55,7 +55,7 @@ double Matching(GrayImage grey, MarkedPoint start, Step along, const Pattern& pa
 /// How far the bars go on from the read row toward `side`, in rows, and how far along the line they have moved then.
 struct Reach
 {
-	int rows = 0;
+	double rows = 0;
 	double shift = 0;
 };
 
@@ -64,20 +64,24 @@ struct Reach
 Reach Reaching(GrayImage grey, MarkedPoint start, Step along, Step side, const Pattern& pattern, Reach reach,
 			   Part part, std::initializer_list<std::pair<Part, double>> checks)
 {
-	const int most = int(grey.width + grey.height);
-	for (int k = reach.rows + 1; k <= most; ++k) {
+	auto matching = [&](double rows, double shift) {
+		const MarkedPoint from{float(start.x + side.x * rows + along.x * shift),
+							   float(start.y + side.y * rows + along.y * shift)};
+		return Matching(grey, from, along, pattern, part, checks);
+	};
+	const double most = double(grey.width) + double(grey.height);
+	for (double rows = reach.rows + 1; rows <= most; ++rows) {
 		double best = -1, bestShift = reach.shift;
-		for (double shift : {reach.shift, reach.shift - 0.5, reach.shift + 0.5}) {
-			const MarkedPoint from{float(start.x + side.x * k + along.x * shift),
-								   float(start.y + side.y * k + along.y * shift)};
-			const double matching = Matching(grey, from, along, pattern, part, checks);
-			if (matching > best)
-				best = matching, bestShift = shift;
-		}
+		for (double shift : {reach.shift, reach.shift - 0.5, reach.shift + 0.5})
+			if (const double m = matching(rows, shift); m > best)
+				best = m, bestShift = shift;
 		if (best < 0)
 			break;
-		reach = {k, bestShift};
+		reach = {rows, bestShift};
 	}
+	// A line read between two rows of pixels reaches the last row of the bars half a step on.
+	if (matching(reach.rows + 0.5, reach.shift) >= 0)
+		reach.rows += 0.5;
 	return reach;
 }
 
@@ -121,7 +125,7 @@ std::optional<std::array<Step, 4>> BarsHeight(const std::vector<MarkedPoint>& li
 
 	const auto [firstStart, firstEnd] = Reaches(grey, start, along, {-across.x, -across.y}, pattern);
 	const auto [lastStart, lastEnd] = Reaches(grey, start, along, across, pattern);
-	if (firstStart.rows + firstEnd.rows + lastStart.rows + lastEnd.rows == 0)
+	if (firstStart.rows + firstEnd.rows + lastStart.rows + lastEnd.rows <= 0)
 		return std::nullopt;
 	auto corner = [&](MarkedPoint p, const Reach& reach, double side) {
 		return Step{p.x + across.x * side * reach.rows + along.x * reach.shift,

@@ -453,7 +453,7 @@ def test_symbols_show_their_points_and_name_their_attempt():
     [symbol] = vestrel.read(QR)
     assert (symbol.attempt, symbol.attempt_index) == ("five:0", 0)
     assert repr(symbol) == (f"Symbol(format='QRCode', text={QR_TEXT!r}, "
-                            f"points=[(0, 0.5), (232, 0.5), (232, 232.5), (0, 232.5)], attempt='five:0')")
+                            f"points=[(0, 0), (232, 0), (232, 232), (0, 232)], attempt='five:0')")
     assert repr(vestrel.read(QR)).startswith("Result(symbols=[Symbol(format='QRCode'")
 
 
