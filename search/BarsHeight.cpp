@@ -61,8 +61,8 @@ struct Reach
 
 /// From `reach` on, as long as the line moved on shows the read row's bars: every one of `checks` as it says, and
 /// `part` best of the line moved half a pixel either way, which follows bars that lean by up to about 26°.
-Reach Reaching(GrayImage grey, MarkedPoint start, Step along, Step side, const Pattern& pattern, Reach reach,
-			   Part part, std::initializer_list<std::pair<Part, double>> checks)
+Reach Reaching(GrayImage grey, MarkedPoint start, Step along, Step side, const Pattern& pattern, Reach reach, Part part,
+			   std::initializer_list<std::pair<Part, double>> checks)
 {
 	auto matching = [&](double rows, double shift) {
 		const MarkedPoint from{float(start.x + side.x * rows + along.x * shift),

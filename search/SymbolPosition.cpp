@@ -23,8 +23,8 @@ float Whole(double value, double middle)
 
 bool IsLinear(std::string_view format)
 {
-	static constexpr std::array<std::string_view, 9> kLinear{"EAN-8",   "EAN-13", "UPC-A",   "UPC-E",  "Code39",
-															 "Code93", "Code128", "ITF", "Codabar"};
+	static constexpr std::array<std::string_view, 9> kLinear{"EAN-8",  "EAN-13",  "UPC-A", "UPC-E",  "Code39",
+															 "Code93", "Code128", "ITF",   "Codabar"};
 	for (std::string_view name : kLinear)
 		if (format == name)
 			return true;

@@ -135,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 	Zint, SymbolPosition,
 	testing::Values(
 		Case{"Code128", {"--barcode=20", "--height=50", "--data=HELLO123"}, Expected::Bars, 1},
-		Case{"Code128Scale3QuietZones", {"--barcode=20", "--scale=3", "--quietzones", "--data=POS123"},
-			 Expected::Bars, 1},
+		Case{"Code128Scale3QuietZones",
+			 {"--barcode=20", "--scale=3", "--quietzones", "--data=POS123"},
+			 Expected::Bars,
+			 1},
 		Case{"Code128Upright", {"--barcode=20", "--height=40", "--data=VERT"}, Expected::Bars, 1, 90},
 		Case{"PDF417Upright", {"--barcode=55", "--data=PDF417 upright"}, Expected::Whole, 1, 270},
 		Case{"QRCodeUpright", {"--barcode=58", "--quietzones", "--data=QR upright"}, Expected::Edges, 0, 90},
@@ -145,8 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
 		Case{"PDF417", {"--barcode=55", "--data=PDF417 TEST DATA 12345"}, Expected::Whole, 1},
 		Case{"PDF417Scale3", {"--barcode=55", "--scale=3", "--data=PDF417 position data"}, Expected::Whole, 1},
 		Case{"QRCode", {"--barcode=58", "--quietzones", "--data=QRTEST"}, Expected::Edges, 0},
-		Case{"QRCodeScale3", {"--barcode=58", "--scale=3", "--quietzones", "--data=https://example.com/q"},
-			 Expected::Edges, 0},
+		Case{"QRCodeScale3",
+			 {"--barcode=58", "--scale=3", "--quietzones", "--data=https://example.com/q"},
+			 Expected::Edges,
+			 0},
 		Case{"DataMatrix", {"--barcode=71", "--quietzones", "--data=DMTEST"}, Expected::Edges, 0}),
 	[](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -197,7 +201,8 @@ TEST(SymbolPosition, TiltedBarsAreSurroundedNotPassed)
 		for (int dy = -2; dy <= 2; ++dy)
 			for (int dx = -2; dx <= 2; ++dx) {
 				const int x = int(std::lround(p.x)) + dx, y = int(std::lround(p.y)) + dy;
-				onBars |= x >= 0 && y >= 0 && x < int(dark.width) && y < int(dark.height) && dark.at(uint32_t(x), uint32_t(y));
+				onBars |= x >= 0 && y >= 0 && x < int(dark.width) && y < int(dark.height) &&
+						  dark.at(uint32_t(x), uint32_t(y));
 			}
 		EXPECT_TRUE(onBars) << p.x << "," << p.y;
 	}
