@@ -18,14 +18,15 @@ constexpr double kEndAgreeing = 0.9;
 constexpr double kEndShare = 8;
 constexpr double kContrast = 24;
 
-/// The read row, dark and light.
+/// The read row, dark and light, sampled `spacing` pixels apart.
 struct Pattern
 {
 	std::vector<bool> dark;
 	double threshold = 0;
+	double spacing = 1;
 };
 
-/// A stretch of the line: pixels [from, to).
+/// A stretch of the line's samples [from, to).
 struct Part
 {
 	std::size_t from = 0;
@@ -45,7 +46,8 @@ double Agreement(const std::vector<double>& levels, const Pattern& pattern, Part
 double Matching(GrayImage grey, MarkedPoint start, Step along, const Pattern& pattern, Part part,
 				std::initializer_list<std::pair<Part, double>> checks)
 {
-	const std::vector<double> levels = GreyLine(grey, start, along, int(pattern.dark.size()));
+	const Step apart{along.x * pattern.spacing, along.y * pattern.spacing};
+	const std::vector<double> levels = GreyLine(grey, start, apart, int(pattern.dark.size()));
 	for (const auto& [check, least] : checks)
 		if (Agreement(levels, pattern, check) < least)
 			return -1;
@@ -71,10 +73,12 @@ Reach Reaching(GrayImage grey, MarkedPoint start, Step along, Step side, const P
 	};
 	const double most = double(grey.width) + double(grey.height);
 	for (double rows = reach.rows + 1; rows <= most; ++rows) {
-		double best = -1, bestShift = reach.shift;
-		for (double shift : {reach.shift, reach.shift - 0.5, reach.shift + 0.5})
-			if (const double m = matching(rows, shift); m > best)
-				best = m, bestShift = shift;
+		// The line moved half a pixel either way only when the bars have moved away from it.
+		double best = matching(rows, reach.shift), bestShift = reach.shift;
+		if (best < 0)
+			for (double shift : {reach.shift - 0.5, reach.shift + 0.5})
+				if (const double m = matching(rows, shift); m > best)
+					best = m, bestShift = shift;
 		if (best < 0)
 			break;
 		reach = {rows, bestShift};
@@ -120,8 +124,15 @@ std::optional<std::array<Step, 4>> BarsHeight(const std::vector<MarkedPoint>& li
 		return std::nullopt;
 	Pattern pattern;
 	pattern.threshold = (*darkest + *lightest) / 2;
-	for (double level : read)
-		pattern.dark.push_back(level < pattern.threshold);
+	// Two samples in the narrowest bar or space see every one of them: the cost follows the modules, not the pixels.
+	std::size_t narrowest = read.size(), run = 1;
+	for (std::size_t i = 1; i < read.size(); ++i, ++run)
+		if ((read[i] < pattern.threshold) != (read[i - 1] < pattern.threshold))
+			narrowest = std::min(narrowest, run), run = 0;
+	const std::size_t spacing = std::max<std::size_t>(narrowest / 2, 1);
+	pattern.spacing = double(spacing);
+	for (std::size_t i = 0; i < read.size(); i += spacing)
+		pattern.dark.push_back(read[i] < pattern.threshold);
 
 	const auto [firstStart, firstEnd] = Reaches(grey, start, along, {-across.x, -across.y}, pattern);
 	const auto [lastStart, lastEnd] = Reaches(grey, start, along, across, pattern);
