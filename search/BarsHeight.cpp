@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <tuple>
 
 namespace vestrel {
 
@@ -17,12 +19,13 @@ constexpr double kAgreeing = 0.85;
 constexpr double kEndAgreeing = 0.9;
 constexpr double kEndShare = 8;
 constexpr double kContrast = 24;
+// Where blur fades the bars out, they end where their contrast falls under half of its most.
+constexpr double kFading = 0.5;
 
-/// The read row, dark and light, sampled `spacing` pixels apart.
+/// The read row's grey levels, sampled `spacing` pixels apart.
 struct Pattern
 {
-	std::vector<bool> dark;
-	double threshold = 0;
+	std::vector<double> levels;
 	double spacing = 1;
 };
 
@@ -33,72 +36,150 @@ struct Part
 	std::size_t to = 0;
 };
 
-double Agreement(const std::vector<double>& levels, const Pattern& pattern, Part part)
-{
-	std::size_t same = 0;
-	for (std::size_t i = part.from; i < part.to; ++i)
-		same += levels[i] >= 0 && (levels[i] < pattern.threshold) == pattern.dark[i];
-	return part.to > part.from ? double(same) / double(part.to - part.from) : 0;
-}
+/// The parts of the line that are compared: the whole, its first and its last eighth.
+enum PartIndex : std::size_t { kWhole, kFirst, kLast, kParts };
 
-/// How much of `part` of the line from `start` agrees with the read row, when every one of `checks` agrees with it
-/// at least as `least` says; -1 when one does not.
-double Matching(GrayImage grey, MarkedPoint start, Step along, const Pattern& pattern, Part part,
-				std::initializer_list<std::pair<Part, double>> checks)
+/// How a part of a line compares with the read row, each line dark and light by its own middle grey.
+struct Seen
 {
-	const Step apart{along.x * pattern.spacing, along.y * pattern.spacing};
-	const std::vector<double> levels = GreyLine(grey, start, apart, int(pattern.dark.size()));
-	for (const auto& [check, least] : checks)
-		if (Agreement(levels, pattern, check) < least)
-			return -1;
-	return Agreement(levels, pattern, part);
-}
-
-/// How far the bars go on from the read row toward `side`, in rows, and how far along the line they have moved then.
-struct Reach
-{
-	double rows = 0;
-	double shift = 0;
+	double agreement = 0;
+	double contrast = 0;
 };
 
-/// From `reach` on, as long as the line moved on shows the read row's bars: every one of `checks` as it says, and
-/// `part` best of the line moved half a pixel either way, which follows bars that lean by up to about 26°.
-Reach Reaching(GrayImage grey, MarkedPoint start, Step along, Step side, const Pattern& pattern, Reach reach, Part part,
-			   std::initializer_list<std::pair<Part, double>> checks)
+/// The darkest and lightest level of a part, and their middle.
+struct Range
 {
-	auto matching = [&](double rows, double shift) {
-		const MarkedPoint from{float(start.x + side.x * rows + along.x * shift),
-							   float(start.y + side.y * rows + along.y * shift)};
-		return Matching(grey, from, along, pattern, part, checks);
-	};
-	const double most = double(grey.width) + double(grey.height);
-	for (double rows = reach.rows + 1; rows <= most; ++rows) {
-		// The line moved half a pixel either way only when the bars have moved away from it.
-		double best = matching(rows, reach.shift), bestShift = reach.shift;
-		if (best < 0)
-			for (double shift : {reach.shift - 0.5, reach.shift + 0.5})
-				if (const double m = matching(rows, shift); m > best)
-					best = m, bestShift = shift;
-		if (best < 0)
-			break;
-		reach = {rows, bestShift};
-	}
-	// A line read between two rows of pixels reaches the last row of the bars half a step on.
-	if (matching(reach.rows + 0.5, reach.shift) >= 0)
-		reach.rows += 0.5;
-	return reach;
+	double darkest = 0;
+	double lightest = 0;
+	double Middle() const { return (darkest + lightest) / 2; }
+};
+
+Range RangeOf(const std::vector<double>& levels, Part part)
+{
+	const auto [darkest, lightest] =
+		std::minmax_element(levels.begin() + std::ptrdiff_t(part.from), levels.begin() + std::ptrdiff_t(part.to));
+	return {*darkest, *lightest};
 }
 
-/// How far the start and the end of the line reach toward `side`.
-std::pair<Reach, Reach> Reaches(GrayImage grey, MarkedPoint start, Step along, Step side, const Pattern& pattern)
+Seen Compare(const std::vector<double>& levels, const Pattern& pattern, Part part)
 {
-	const std::size_t count = pattern.dark.size();
+	if (part.to <= part.from)
+		return {};
+	const Range seen = RangeOf(levels, part);
+	if (seen.darkest < 0)
+		return {}; // off the picture
+	const double threshold = seen.Middle(), readThreshold = RangeOf(pattern.levels, part).Middle();
+	std::size_t same = 0;
+	for (std::size_t i = part.from; i < part.to; ++i)
+		same += (levels[i] < threshold) == (pattern.levels[i] < readThreshold);
+	return {double(same) / double(part.to - part.from), seen.lightest - seen.darkest};
+}
+
+/// One line of the walk across the bars: how far from the read row, how far moved along it, and the contrast of
+/// each part.
+struct Row
+{
+	double offset = 0;
+	double shift = 0;
+	std::array<double, kParts> contrast{};
+};
+
+/// The line through `start` moved by `offset` across and `shift` along, when every check agrees with the read
+/// row as it says: the contrast of every part.
+std::optional<Row> Showing(GrayImage grey, MarkedPoint start, Step along, Step across, const Pattern& pattern,
+						   const std::array<Part, kParts>& parts, double offset, double shift,
+						   std::initializer_list<std::pair<PartIndex, double>> checks)
+{
+	const MarkedPoint from{float(start.x + across.x * offset + along.x * shift),
+						   float(start.y + across.y * offset + along.y * shift)};
+	const std::vector<double> levels =
+		GreyLine(grey, from, {along.x * pattern.spacing, along.y * pattern.spacing}, int(pattern.levels.size()));
+	Row row{offset, shift, {}};
+	for (std::size_t p = 0; p < kParts; ++p)
+		row.contrast[p] = Compare(levels, pattern, parts[p]).contrast;
+	for (const auto& [part, least] : checks)
+		if (Compare(levels, pattern, parts[part]).agreement < least)
+			return std::nullopt;
+	return row;
+}
+
+/// The rows on from `from` toward `side` (+1 or -1 across), as long as each shows the read row's bars as `checks`
+/// say; the line moves half a pixel along when the bars have moved away from it, which follows bars that lean by up
+/// to about 26°.
+std::vector<Row> Walk(GrayImage grey, MarkedPoint start, Step along, Step across, const Pattern& pattern,
+					  const std::array<Part, kParts>& parts, Row from, double side,
+					  std::initializer_list<std::pair<PartIndex, double>> checks)
+{
+	std::vector<Row> rows;
+	const double most = double(grey.width) + double(grey.height);
+	while (std::abs(from.offset) + 1 <= most) {
+		const double offset = from.offset + side;
+		std::optional<Row> row = Showing(grey, start, along, across, pattern, parts, offset, from.shift, checks);
+		for (double moved : {-0.5, 0.5})
+			if (!row)
+				row = Showing(grey, start, along, across, pattern, parts, offset, from.shift + moved, checks);
+		if (!row)
+			break;
+		rows.push_back(*row);
+		from = *row;
+	}
+	// A line read between two rows of pixels reaches the last row of the bars half a step on.
+	if (std::optional<Row> half =
+			Showing(grey, start, along, across, pattern, parts, from.offset + side * 0.5, from.shift, checks))
+		rows.push_back(*half);
+	return rows;
+}
+
+/// Where the bars end at the start and at the end of the line, on the first side and on the last.
+struct Ends
+{
+	Row firstStart, firstEnd, lastStart, lastEnd;
+};
+
+/// The outermost rows of one end's part that show the bars with at least half their most contrast.
+std::pair<Row, Row> Outermost(const Row& read, const std::vector<Row>& first, const std::vector<Row>& last,
+							  PartIndex part)
+{
+	double most = read.contrast[part];
+	for (const std::vector<Row>* side : {&first, &last})
+		for (const Row& row : *side)
+			most = std::max(most, row.contrast[part]);
+	// From the first side's outermost row to the last side's, the read row between.
+	std::vector<const Row*> across;
+	for (auto row = first.rbegin(); row != first.rend(); ++row)
+		across.push_back(&*row);
+	across.push_back(&read);
+	for (const Row& row : last)
+		across.push_back(&row);
+	auto strong = [&](const Row* row) { return row->contrast[part] >= kFading * most; };
+	const auto top = std::find_if(across.begin(), across.end(), strong);
+	const auto bottom = std::find_if(across.rbegin(), across.rend(), strong);
+	return {**top, **bottom};
+}
+
+Ends Walked(GrayImage grey, MarkedPoint start, Step along, Step across, const Pattern& pattern)
+{
+	const std::size_t count = pattern.levels.size();
 	const std::size_t end = std::min(std::max<std::size_t>(std::size_t(double(count) / kEndShare), 8), count);
-	const Part whole{0, count}, first{0, end}, last{count - end, count};
-	const Reach both = Reaching(grey, start, along, side, pattern, {}, whole,
-								{{whole, kAgreeing}, {first, kEndAgreeing}, {last, kEndAgreeing}});
-	return {Reaching(grey, start, along, side, pattern, both, first, {{first, kEndAgreeing}}),
-			Reaching(grey, start, along, side, pattern, both, last, {{last, kEndAgreeing}})};
+	const std::array<Part, kParts> parts{Part{0, count}, Part{0, end}, Part{count - end, count}};
+	const Row read = *Showing(grey, start, along, across, pattern, parts, 0, 0, {});
+	Ends ends;
+	std::array<std::vector<Row>, 2> firstEnds, lastEnds; // per side: the rows each end's part shows the bars on
+	for (const double side : {-1.0, 1.0}) {
+		const std::vector<Row> both = Walk(grey, start, along, across, pattern, parts, read, side,
+										   {{kWhole, kAgreeing}, {kFirst, kEndAgreeing}, {kLast, kEndAgreeing}});
+		const Row& from = both.empty() ? read : both.back();
+		std::vector<Row>& firstEnd = firstEnds[side > 0];
+		std::vector<Row>& lastEnd = lastEnds[side > 0];
+		firstEnd = lastEnd = both;
+		for (const Row& row : Walk(grey, start, along, across, pattern, parts, from, side, {{kFirst, kEndAgreeing}}))
+			firstEnd.push_back(row);
+		for (const Row& row : Walk(grey, start, along, across, pattern, parts, from, side, {{kLast, kEndAgreeing}}))
+			lastEnd.push_back(row);
+	}
+	std::tie(ends.firstStart, ends.lastStart) = Outermost(read, firstEnds[0], firstEnds[1], kFirst);
+	std::tie(ends.firstEnd, ends.lastEnd) = Outermost(read, lastEnds[0], lastEnds[1], kLast);
+	return ends;
 }
 
 } // namespace
@@ -122,28 +203,25 @@ std::optional<std::array<Step, 4>> BarsHeight(const std::vector<MarkedPoint>& li
 	const auto [darkest, lightest] = std::minmax_element(read.begin(), read.end());
 	if (*darkest < 0 || *lightest - *darkest < kContrast)
 		return std::nullopt;
-	Pattern pattern;
-	pattern.threshold = (*darkest + *lightest) / 2;
+	const double threshold = (*darkest + *lightest) / 2;
 	// Two samples in the narrowest bar or space see every one of them: the cost follows the modules, not the pixels.
 	std::size_t narrowest = read.size(), run = 1;
 	for (std::size_t i = 1; i < read.size(); ++i, ++run)
-		if ((read[i] < pattern.threshold) != (read[i - 1] < pattern.threshold))
+		if ((read[i] < threshold) != (read[i - 1] < threshold))
 			narrowest = std::min(narrowest, run), run = 0;
 	const std::size_t spacing = std::max<std::size_t>(narrowest / 2, 1);
+	Pattern pattern;
 	pattern.spacing = double(spacing);
 	for (std::size_t i = 0; i < read.size(); i += spacing)
-		pattern.dark.push_back(read[i] < pattern.threshold);
+		pattern.levels.push_back(read[i]);
 
-	const auto [firstStart, firstEnd] = Reaches(grey, start, along, {-across.x, -across.y}, pattern);
-	const auto [lastStart, lastEnd] = Reaches(grey, start, along, across, pattern);
-	if (firstStart.rows + firstEnd.rows + lastStart.rows + lastEnd.rows <= 0)
-		return std::nullopt;
-	auto corner = [&](MarkedPoint p, const Reach& reach, double side) {
-		return Step{p.x + across.x * side * reach.rows + along.x * reach.shift,
-					p.y + across.y * side * reach.rows + along.y * reach.shift};
+	const Ends ends = Walked(grey, start, along, across, pattern);
+	auto corner = [&](MarkedPoint p, const Row& row) {
+		return Step{p.x + across.x * row.offset + along.x * row.shift,
+					p.y + across.y * row.offset + along.y * row.shift};
 	};
-	return std::array{corner(start, firstStart, -1), corner(end, firstEnd, -1), corner(end, lastEnd, 1),
-					  corner(start, lastStart, 1)};
+	return std::array{corner(start, ends.firstStart), corner(end, ends.firstEnd), corner(end, ends.lastEnd),
+					  corner(start, ends.lastStart)};
 }
 
 } // namespace vestrel
