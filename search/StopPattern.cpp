@@ -14,8 +14,8 @@ constexpr double kWideBar = 7;
 constexpr double kRest = 11;
 
 /// How far past `edge` (the wide bar's last dark pixel, give or take one) the stop pattern ends along `along`, in
-/// pixels; none when the line does not show the pattern.
-std::optional<double> PatternEnd(GrayImage grey, MarkedPoint edge, Step along, double symbolWidth)
+/// pixels; none when the line does not show the pattern. `light` looks for light bars on a dark ground.
+std::optional<double> PatternEnd(GrayImage grey, MarkedPoint edge, Step along, double symbolWidth, bool light)
 {
 	const int back = int(symbolWidth / 2), ahead = int(symbolWidth / 4) + 2;
 	const MarkedPoint from{float(edge.x - along.x * back), float(edge.y - along.y * back)};
@@ -27,9 +27,10 @@ std::optional<double> PatternEnd(GrayImage grey, MarkedPoint edge, Step along, d
 	if (lightest - darkest < kContrast)
 		return std::nullopt;
 	const double threshold = (darkest + lightest) / 2;
-	// Beyond the picture is light: a symbol drawn without a quiet zone ends at the picture's edge.
+	// Beyond the picture is the ground: a symbol drawn without a quiet zone ends at the picture's edge.
 	auto dark = [&](int i) {
-		return i >= 0 && i < int(levels.size()) && levels[std::size_t(i)] >= 0 && levels[std::size_t(i)] < threshold;
+		return i >= 0 && i < int(levels.size()) && levels[std::size_t(i)] >= 0 &&
+			   (levels[std::size_t(i)] < threshold) != light;
 	};
 	int i = back;
 	if (!dark(i) && dark(i - 1))
@@ -72,13 +73,20 @@ std::optional<std::array<Step, 4>> ToStopPatternEnd(const std::vector<MarkedPoin
 		return std::nullopt;
 	const Step along{reading.x / length, reading.y / length};
 	const double width = length / 2;
-	std::vector<double> ends;
-	for (double t : {0.25, 0.5, 0.75}) {
-		const MarkedPoint edge{float(corners[1].x + (corners[2].x - corners[1].x) * t),
-							   float(corners[1].y + (corners[2].y - corners[1].y) * t)};
-		if (const std::optional<double> end = PatternEnd(grey, edge, along, width))
-			ends.push_back(*end);
-	}
+	auto endsSeen = [&](bool light) {
+		std::vector<double> ends;
+		for (double t : {0.25, 0.5, 0.75}) {
+			const MarkedPoint edge{float(corners[1].x + (corners[2].x - corners[1].x) * t),
+								   float(corners[1].y + (corners[2].y - corners[1].y) * t)};
+			if (const std::optional<double> end = PatternEnd(grey, edge, along, width, light))
+				ends.push_back(*end);
+		}
+		return ends;
+	};
+	// Dark bars; light ones where an attempt read the picture inverted.
+	std::vector<double> ends = endsSeen(false);
+	if (ends.size() < 2)
+		ends = endsSeen(true);
 	// Two lines of three agreeing, so that a smudge on one does not move the corners.
 	if (ends.size() < 2)
 		return std::nullopt;

@@ -62,6 +62,7 @@ std::vector<vestrel::MarkedPoint> PointsFound(const std::filesystem::path& png, 
 {
 	vestrel::SearchOptions options;
 	options.tryRotate = tryRotate;
+	options.decode.choices.thorough = true; // as vestrel-cli, the library and the window search
 	const vestrel::SearchResult found = vestrel::FindInFile(png.string(), options);
 	if (found.symbols.size() != 1)
 		return {};
@@ -80,8 +81,9 @@ struct Case
 	const char* name;
 	std::vector<std::string> zint;
 	Expected expected;
-	double tolerance; ///< pixels
-	int turn = 0;     ///< degrees clockwise, found with --try-rotate
+	double tolerance;      ///< pixels
+	int turn = 0;          ///< degrees clockwise, found with --try-rotate
+	bool inverted = false; ///< light on dark, read by a thorough attempt
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -97,7 +99,8 @@ TEST_P(SymbolPosition, PointsSurroundTheSymbolZintDrew)
 {
 	const Case& c = GetParam();
 	const std::filesystem::path png = Zint(c.zint, TempPath(".png"));
-	std::filesystem::path bare = png;
+	std::filesystem::path bare = TempPath(".png");
+	Convert({png.string(), bare.string()});
 	if (c.expected == Expected::Bars) {
 		// On a canvas as large as the drawing with its text, so that the bars lie where they lie there.
 		std::vector<std::string> args = c.zint;
@@ -110,6 +113,8 @@ TEST_P(SymbolPosition, PointsSurroundTheSymbolZintDrew)
 	if (c.turn != 0)
 		for (const std::filesystem::path& picture : {png, bare})
 			Convert({picture.string(), "-rotate", std::to_string(c.turn), picture.string()});
+	if (c.inverted)
+		Convert({png.string(), "-negate", png.string()});
 	Box box = DarkBox(DarkOf(bare));
 	if (c.expected == Expected::Edges)
 		box.right += 1, box.bottom += 1;
@@ -151,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
 			 {"--barcode=58", "--scale=3", "--quietzones", "--data=https://example.com/q"},
 			 Expected::Edges,
 			 0},
-		Case{"DataMatrix", {"--barcode=71", "--quietzones", "--data=DMTEST"}, Expected::Edges, 0}),
+		Case{"DataMatrix", {"--barcode=71", "--quietzones", "--data=DMTEST"}, Expected::Edges, 0},
+		Case{"Code128Inverted", {"--barcode=20", "--quietzones", "--data=DARK"}, Expected::Bars, 1, 0, true},
+		Case{"PDF417Inverted", {"--barcode=55", "--data=PDF417 dark"}, Expected::Whole, 1, 0, true}),
 	[](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 /// Twice the signed area of triangle a, b, c.
