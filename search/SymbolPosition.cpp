@@ -11,8 +11,8 @@ namespace vestrel {
 
 namespace {
 
-/// To the nearest whole pixel; half-way toward the symbol's middle, for a point half-way between two pixels is on
-/// the pixel the symbol darkens only on that side.
+/// To the nearest whole pixel; half-way, toward the symbol's middle: such a point comes from a resampled pixel that
+/// blends the symbol's last pixel with the one beyond it.
 float Whole(double value, double middle)
 {
 	const double below = std::floor(value);
@@ -21,6 +21,7 @@ float Whole(double value, double middle)
 	return float(middle < value ? below : below + 1);
 }
 
+/// The 1-D symbologies, whose points are the line that read them.
 bool IsLinear(std::string_view format)
 {
 	static constexpr std::array<std::string_view, 9> kLinear{"EAN-8",  "EAN-13",  "UPC-A", "UPC-E",  "Code39",
@@ -32,16 +33,17 @@ bool IsLinear(std::string_view format)
 }
 
 /// Each coordinate to a whole pixel.
-void ToWholePixels(std::vector<MarkedPoint>& points, const std::vector<std::array<double, 2>>& exact)
+std::vector<MarkedPoint> WholePixels(const std::vector<std::array<double, 2>>& exact)
 {
 	double middleX = 0, middleY = 0;
 	for (const auto& [x, y] : exact) {
 		middleX += x / double(exact.size());
 		middleY += y / double(exact.size());
 	}
-	points.clear();
+	std::vector<MarkedPoint> points;
 	for (const auto& [x, y] : exact)
 		points.push_back({Whole(x, middleX), Whole(y, middleY)});
+	return points;
 }
 
 } // namespace
@@ -60,9 +62,7 @@ std::vector<MarkedPoint> PointsInLoaded(const StillResult& result)
 	for (const MarkedPoint& p : result.imagePoints)
 		exact.push_back(edges ? std::array{s.x.EdgeAt(p.x), s.y.EdgeAt(p.y)}
 							  : std::array{s.x.IndexAt(p.x), s.y.IndexAt(p.y)});
-	std::vector<MarkedPoint> points;
-	ToWholePixels(points, exact);
-	return points;
+	return WholePixels(exact);
 }
 
 void GrowToWholeSymbol(std::vector<MarkedPoint>& points, std::string_view format, GrayImage grey)
@@ -79,7 +79,7 @@ void GrowToWholeSymbol(std::vector<MarkedPoint>& points, std::string_view format
 	std::vector<std::array<double, 2>> exact;
 	for (const Step& corner : *grown)
 		exact.push_back({corner.x, corner.y});
-	ToWholePixels(points, exact);
+	points = WholePixels(exact);
 }
 
 } // namespace vestrel
