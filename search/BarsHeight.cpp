@@ -21,6 +21,8 @@ constexpr double kEndShare = 8;
 constexpr double kContrast = 24;
 // Where blur fades the bars out, they end where their contrast falls under half of its most.
 constexpr double kFading = 0.5;
+// A sample within this share of the contrast from the middle grey is neither dark nor light.
+constexpr double kClear = 0.15;
 
 /// The read row's grey levels, sampled `spacing` pixels apart.
 struct Pattern
@@ -68,11 +70,22 @@ Seen Compare(const std::vector<double>& levels, const Pattern& pattern, Part par
 	const Range seen = RangeOf(levels, part);
 	if (seen.darkest < 0)
 		return {}; // off the picture
-	const double threshold = seen.Middle(), readThreshold = RangeOf(pattern.levels, part).Middle();
-	std::size_t same = 0;
+	const Range read = RangeOf(pattern.levels, part);
+	// Only clearly dark or light samples count, in the read row and in this line: a grey one straddles an edge that
+	// moves by a fraction of a pixel from row to row where the bars lean or blur.
+	auto clear = [](double level, const Range& range) {
+		const double share = (level - range.darkest) / std::max(range.lightest - range.darkest, 1.0);
+		return share < 0.5 - kClear || share > 0.5 + kClear;
+	};
+	std::size_t same = 0, counted = 0;
 	for (std::size_t i = part.from; i < part.to; ++i)
-		same += (levels[i] < threshold) == (pattern.levels[i] < readThreshold);
-	return {double(same) / double(part.to - part.from), seen.lightest - seen.darkest};
+		if (clear(pattern.levels[i], read) && clear(levels[i], seen)) {
+			++counted;
+			same += (levels[i] < seen.Middle()) == (pattern.levels[i] < read.Middle());
+		}
+	// A line that is nearly all grey shows no bars.
+	const double agreement = 2 * counted >= part.to - part.from ? double(same) / double(counted) : 0;
+	return {agreement, seen.lightest - seen.darkest};
 }
 
 /// One line of the walk across the bars: how far from the read row, how far moved along it, and the contrast of

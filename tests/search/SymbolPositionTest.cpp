@@ -81,9 +81,9 @@ struct Case
 	const char* name;
 	std::vector<std::string> zint;
 	Expected expected;
-	double tolerance;      ///< pixels
-	int turn = 0;          ///< degrees clockwise, found with --try-rotate
-	bool inverted = false; ///< light on dark, read by a thorough attempt
+	double tolerance;                 ///< pixels
+	int turn = 0;                     ///< degrees clockwise, found with --try-rotate
+	std::vector<std::string> spoil{}; ///< ImageMagick's changes to the drawing that leave its geometry
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -113,8 +113,12 @@ TEST_P(SymbolPosition, PointsSurroundTheSymbolZintDrew)
 	if (c.turn != 0)
 		for (const std::filesystem::path& picture : {png, bare})
 			Convert({picture.string(), "-rotate", std::to_string(c.turn), picture.string()});
-	if (c.inverted)
-		Convert({png.string(), "-negate", png.string()});
+	if (!c.spoil.empty()) {
+		std::vector<std::string> args{png.string()};
+		args.insert(args.end(), c.spoil.begin(), c.spoil.end());
+		args.push_back(png.string());
+		Convert(args);
+	}
 	Box box = DarkBox(DarkOf(bare));
 	if (c.expected == Expected::Edges)
 		box.right += 1, box.bottom += 1;
@@ -157,8 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
 			 Expected::Edges,
 			 0},
 		Case{"DataMatrix", {"--barcode=71", "--quietzones", "--data=DMTEST"}, Expected::Edges, 0},
-		Case{"Code128Inverted", {"--barcode=20", "--quietzones", "--data=DARK"}, Expected::Bars, 1, 0, true},
-		Case{"PDF417Inverted", {"--barcode=55", "--data=PDF417 dark"}, Expected::Whole, 1, 0, true}),
+		Case{"Code128Inverted", {"--barcode=20", "--quietzones", "--data=DARK"}, Expected::Bars, 1, 0, {"-negate"}},
+		Case{"PDF417Inverted", {"--barcode=55", "--data=PDF417 dark"}, Expected::Whole, 1, 0, {"-negate"}},
+		Case{"EAN13Blurred",
+			 {"--barcode=13", "--scale=2", "--data=590123412345"},
+			 Expected::Bars,
+			 1,
+			 0,
+			 {"-blur", "0x2"}},
+		Case{"ITFNoisy",
+			 {"--barcode=3", "--scale=2", "--quietzones", "--data=12345678"},
+			 Expected::Bars,
+			 1,
+			 0,
+			 {"-seed", "1", "-attenuate", "0.6", "+noise", "Gaussian"}}),
 	[](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 /// Twice the signed area of triangle a, b, c.
