@@ -38,8 +38,8 @@ struct Part
 	std::size_t to = 0;
 };
 
-/// The parts of the line that are compared: the whole, its first and its last eighth.
-enum PartIndex : std::size_t { kWhole, kFirst, kLast, kParts };
+/// The parts of the line that are compared: the whole, its first, its last and its middle eighth.
+enum PartIndex : std::size_t { kWhole, kFirst, kLast, kMiddle, kParts };
 
 /// How a part of a line compares with the read row, each line dark and light by its own middle grey.
 struct Seen
@@ -174,7 +174,9 @@ Ends Walked(GrayImage grey, MarkedPoint start, Step along, Step across, const Pa
 {
 	const std::size_t count = pattern.levels.size();
 	const std::size_t end = std::min(std::max<std::size_t>(std::size_t(double(count) / kEndShare), 8), count);
-	const std::array<Part, kParts> parts{Part{0, count}, Part{0, end}, Part{count - end, count}};
+	const std::size_t middle = (count - end) / 2;
+	const std::array<Part, kParts> parts{Part{0, count}, Part{0, end}, Part{count - end, count},
+										 Part{middle, middle + end}};
 	const Row read = *Showing(grey, start, along, across, pattern, parts, 0, 0, {});
 	Ends ends;
 	std::array<std::vector<Row>, 2> firstEnds, lastEnds; // per side: the rows each end's part shows the bars on
@@ -182,13 +184,23 @@ Ends Walked(GrayImage grey, MarkedPoint start, Step along, Step across, const Pa
 		const std::vector<Row> both = Walk(grey, start, along, across, pattern, parts, read, side,
 										   {{kWhole, kAgreeing}, {kFirst, kEndAgreeing}, {kLast, kEndAgreeing}});
 		const Row& from = both.empty() ? read : both.back();
-		std::vector<Row>& firstEnd = firstEnds[side > 0];
-		std::vector<Row>& lastEnd = lastEnds[side > 0];
-		firstEnd = lastEnd = both;
-		for (const Row& row : Walk(grey, start, along, across, pattern, parts, from, side, {{kFirst, kEndAgreeing}}))
-			firstEnd.push_back(row);
-		for (const Row& row : Walk(grey, start, along, across, pattern, parts, from, side, {{kLast, kEndAgreeing}}))
-			lastEnd.push_back(row);
+		auto reach = [&](PartIndex part) {
+			std::vector<Row> rows = both;
+			for (const Row& row : Walk(grey, start, along, across, pattern, parts, from, side, {{part, kEndAgreeing}}))
+				rows.push_back(row);
+			return rows;
+		};
+		std::vector<Row>& firstEnd = firstEnds[side > 0] = reach(kFirst);
+		std::vector<Row>& lastEnd = lastEnds[side > 0] = reach(kLast);
+		// The symbol's edge is straight: where the ends go on beyond the rest of the line, its middle lies half-way
+		// between them. An end is kept from going further than that allows, for longer bars at both ends (the guard
+		// bars of UPC-A) are no tilt.
+		auto far = [&](const std::vector<Row>& rows) { return rows.empty() ? 0 : std::abs(rows.back().offset); };
+		const double centre = far(reach(kMiddle)), first = far(firstEnd), last = far(lastEnd);
+		const double firstMost = centre + std::max(0.0, centre - last) + 0.5;
+		const double lastMost = centre + std::max(0.0, centre - first) + 0.5;
+		std::erase_if(firstEnd, [&](const Row& row) { return std::abs(row.offset) > firstMost; });
+		std::erase_if(lastEnd, [&](const Row& row) { return std::abs(row.offset) > lastMost; });
 	}
 	std::tie(ends.firstStart, ends.lastStart) = Outermost(read, firstEnds[0], firstEnds[1], kFirst);
 	std::tie(ends.firstEnd, ends.lastEnd) = Outermost(read, lastEnds[0], lastEnds[1], kLast);
