@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 		Case{"QRCodeUpright", {"--barcode=58", "--quietzones", "--data=QR upright"}, Expected::Edges, 0, 90},
 		Case{"EAN13", {"--barcode=13", "--data=590123412345"}, Expected::Bars, 1},
 		Case{"ITF", {"--barcode=3", "--data=12345678"}, Expected::Bars, 1},
+		Case{"UPCA", {"--barcode=34", "--data=01234567890"}, Expected::Bars, 1},
+		Case{"UPCE", {"--barcode=37", "--scale=2", "--data=0123456"}, Expected::Bars, 1},
 		Case{"PDF417", {"--barcode=55", "--data=PDF417 TEST DATA 12345"}, Expected::Whole, 1},
 		Case{"PDF417Scale3", {"--barcode=55", "--scale=3", "--data=PDF417 position data"}, Expected::Whole, 1},
 		Case{"QRCode", {"--barcode=58", "--quietzones", "--data=QRTEST"}, Expected::Edges, 0},
