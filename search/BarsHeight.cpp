@@ -56,8 +56,11 @@ struct Range
 	double Middle() const { return (darkest + lightest) / 2; }
 };
 
+/// Of an empty part, or one off the picture, the darkest level is negative.
 Range RangeOf(const std::vector<double>& levels, Part part)
 {
+	if (part.to <= part.from)
+		return {-1, -1};
 	const auto [darkest, lightest] =
 		std::minmax_element(levels.begin() + std::ptrdiff_t(part.from), levels.begin() + std::ptrdiff_t(part.to));
 	return {*darkest, *lightest};
@@ -107,12 +110,13 @@ std::optional<Row> Showing(GrayImage grey, MarkedPoint start, Step along, Step a
 						   float(start.y + across.y * offset + along.y * shift)};
 	const std::vector<double> levels =
 		GreyLine(grey, from, {along.x * pattern.spacing, along.y * pattern.spacing}, int(pattern.levels.size()));
-	Row row{offset, shift, {}};
-	for (std::size_t p = 0; p < kParts; ++p)
-		row.contrast[p] = Compare(levels, pattern, parts[p]).contrast;
 	for (const auto& [part, least] : checks)
 		if (Compare(levels, pattern, parts[part]).agreement < least)
 			return std::nullopt;
+	Row row{offset, shift, {}};
+	for (std::size_t p = 0; p < kParts; ++p)
+		if (const Range range = RangeOf(levels, parts[p]); range.darkest >= 0)
+			row.contrast[p] = range.lightest - range.darkest;
 	return row;
 }
 
