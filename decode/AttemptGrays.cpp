@@ -68,6 +68,20 @@ MarkedPoint AttemptGrays::ToLoaded(MarkedPoint point) const
 	return Rescaled(point, m_last.width, m_last.height, m_width, m_height);
 }
 
+ImageSampling AttemptGrays::Sampling(int attempt) const
+{
+	const AttemptTarget& target = Target(attempt);
+	if (!target.mode || (m_last.width == m_width && m_last.height == m_height))
+		return {};
+	// The resampling's own factors and taps (kit/resample), on rows stored bottom-up.
+	const double sx = double(float(m_width) / float(m_last.width));
+	const double sy = double(float(m_height) / float(m_last.height));
+	if (*target.mode == kit::ResampleMode::Bilinear)
+		return {{sx, 0}, {sy, double(m_height) - 1 - sy * (double(m_last.height) - 1)}};
+	// Each pixel shows the stored pixel below its tap, on average half a pixel before it.
+	return {{sx, -0.5}, {sy, double(m_height) - 0.5 - sy * (double(m_last.height) - 1)}};
+}
+
 GrayImage AttemptGrays::LoadedGray()
 {
 	if (!m_loadedReady && m_width != 0) {

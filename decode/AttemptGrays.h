@@ -3,6 +3,7 @@
 
 #include "DecodePicture.h"
 #include "GrayImage.h"
+#include "ImageSampling.h"
 #include "StillAttempts.h"
 
 #include "kit/Picture.h"
@@ -37,6 +38,8 @@ public:
 
 	/// A point of the grey image For last gave, in the loaded picture's own pixels (row 0 at the top).
 	MarkedPoint ToLoaded(MarkedPoint point) const;
+	/// Which of the loaded picture's pixels the image For last gave shows, pixel by pixel.
+	ImageSampling Sampling(int attempt) const;
 
 private:
 	GrayImage LoadedGray();

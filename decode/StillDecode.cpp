@@ -65,6 +65,8 @@ bool StillStages::RunStillAttempts()
 			result.scale = StillAttemptScale(attempt);
 			for (const MarkedPoint& point : outcome.points)
 				result.points.push_back(m_greys.ToLoaded(point));
+			result.imagePoints = outcome.points;
+			result.sampling = m_greys.Sampling(attempt);
 			return true;
 		}
 	}
@@ -89,7 +91,8 @@ bool StillStages::RunThoroughStage()
 		if (Expired())
 			return false;
 		GrayImage size;
-		result.outcome = RunThoroughAttempt(attempt, loaded, m_options, m_buffers, size);
+		std::vector<MarkedPoint> imagePoints;
+		result.outcome = RunThoroughAttempt(attempt, loaded, m_options, m_buffers, size, &imagePoints);
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({number, attempt.name, attempt.scale, size.width, size.height, outcome.failure});
 		m_failures.Consider(outcome.failure);
@@ -100,6 +103,8 @@ bool StillStages::RunThoroughStage()
 			result.name = attempt.name;
 			result.scale = attempt.scale;
 			result.points = outcome.points;
+			result.imagePoints = std::move(imagePoints);
+			result.sampling = ThoroughSampling(attempt.scale);
 			return true;
 		}
 		++number;

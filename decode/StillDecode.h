@@ -5,6 +5,7 @@
 #include "AttemptGrays.h"
 #include "DecodeBuffers.h"
 #include "DecodePicture.h"
+#include "ImageSampling.h"
 #include "ReaderChoices.h"
 #include "StillAttempts.h"
 
@@ -43,6 +44,10 @@ struct StillResult
 	/// The successful outcome's points in the loaded picture's own pixels (row 0 at the top); the outcome
 	/// keeps them in the attempt's picture, where the observer sees them.
 	std::vector<MarkedPoint> points;
+	/// The same points in the successful attempt's own image, and which of the loaded picture's pixels that image
+	/// shows: what puts them back exactly where the reader library would have found them in the loaded picture.
+	std::vector<MarkedPoint> imagePoints;
+	ImageSampling sampling;
 	std::vector<AttemptReport> attempts; ///< every attempt run, in order
 	/// Why no text came: the most telling of the attempts' failures; none on success.
 	Failure failure;
@@ -71,6 +76,9 @@ public:
 
 	/// What the stages run gave; no attempt begins once `options.deadline` has passed: the failure is then Timeout.
 	StillResult Result() &&;
+	/// The loaded picture's grey image (row 0 at the top), valid while this object lives and no attempt runs: where
+	/// a found symbol is measured. Empty for an empty picture.
+	GrayImage LoadedGray() { return m_greys.For(1); }
 
 private:
 	/// Whether the deadline has passed, which then counts as the failure of the whole.

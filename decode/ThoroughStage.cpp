@@ -151,8 +151,19 @@ std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 	return attempts;
 }
 
+ImageSampling ThoroughSampling(double scale)
+{
+	// As AttemptPicture makes the image: DoubledGray puts source pixel i at 2i, HalvedGray averages 2i and 2i + 1.
+	ImageSampling sampling;
+	for (; scale > 1; scale /= 2)
+		sampling = Composed(sampling, {{0.5, 0}, {0.5, 0}});
+	for (; scale < 1; scale *= 2)
+		sampling = Composed(sampling, {{2, 0.5}, {2, 0.5}});
+	return sampling;
+}
+
 DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOptions& options,
-								 DecodeBuffers& buffers, GrayImage& size)
+								 DecodeBuffers& buffers, GrayImage& size, std::vector<MarkedPoint>* imagePoints)
 {
 	DecodeOutcome outcome;
 	try {
@@ -170,6 +181,8 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 			else if (!ReadAtTwiceTheScale(attempt, loaded, outcome, options, buffers))
 				Refuse(outcome, " read at one scale only");
 		}
+		if (imagePoints)
+			*imagePoints = outcome.points;
 		// Back to the loaded picture's pixels, as the five attempts map theirs.
 		for (MarkedPoint& point : outcome.points)
 			point = Rescaled(point, grey.width, grey.height, loaded.width, loaded.height);

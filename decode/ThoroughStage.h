@@ -5,6 +5,7 @@
 #include "DecodeBuffers.h"
 #include "DecodePicture.h"
 #include "GrayImage.h"
+#include "ImageSampling.h"
 #include "ReaderChoices.h"
 
 #include <cstdint>
@@ -41,8 +42,13 @@ struct ThoroughAttempt
 std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height);
 
 /// Runs one thorough attempt on the loaded grey image; its points come back in the loaded picture's pixels
-/// (row 0 at the top). `size` receives the size of the grey image it read. Never throws.
+/// (row 0 at the top). `size` receives the size of the grey image it read, `imagePoints` (when given) the points
+/// in that image. Never throws.
 DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loaded, const DecodeOptions& options,
-								 DecodeBuffers& buffers, GrayImage& size);
+								 DecodeBuffers& buffers, GrayImage& size,
+								 std::vector<MarkedPoint>* imagePoints = nullptr);
+
+/// Which of the loaded picture's pixels the grey image of a thorough attempt at `scale` shows.
+ImageSampling ThoroughSampling(double scale);
 
 } // namespace vestrel

@@ -3,11 +3,13 @@
 #include "PaintOver.h"
 #include "QuarterTurn.h"
 #include "Sequences.h"
+#include "SymbolPosition.h"
 
 #include "decode/StillAttempts.h"
 #include "decode/StillDecode.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 namespace vestrel {
@@ -37,6 +39,12 @@ std::optional<FoundSymbol> Found(StillStages&& stages, Trace& trace)
 	trace.Add(result);
 	if (!result.outcome.success())
 		return std::nullopt;
+	std::vector<MarkedPoint> points = PointsInLoaded(result);
+	try {
+		GrowToWholeSymbol(points, result.outcome.format, stages.LoadedGray());
+	} catch (const std::bad_alloc&) {
+		// Without room for the grey image the points stay where the reader put them.
+	}
 	FoundSymbol symbol;
 	symbol.format = result.outcome.format;
 	symbol.text = result.outcome.text;
@@ -46,7 +54,7 @@ std::optional<FoundSymbol> Found(StillStages&& stages, Trace& trace)
 	symbol.scale = result.scale;
 	symbol.addOn = result.outcome.addOn;
 	symbol.part = result.outcome.part;
-	symbol.points = std::move(result.points);
+	symbol.points = std::move(points);
 	return symbol;
 }
 
@@ -81,7 +89,7 @@ std::optional<FoundSymbol> FindFirst(kit::Picture picture, const SearchOptions& 
 	if (symbol) {
 		symbol->rotation = 90;
 		for (MarkedPoint& p : symbol->points)
-			p = UnturnedPoint(p, height);
+			p = UnturnedPoint(p, height, PointsOnPixelEdges(symbol->format));
 		return symbol;
 	}
 	if (!thorough)

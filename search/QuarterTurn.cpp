@@ -33,9 +33,10 @@ kit::Picture TurnedClockwise(const kit::Picture& picture)
 	return turned;
 }
 
-MarkedPoint UnturnedPoint(MarkedPoint turned, uint32_t originalHeight)
+MarkedPoint UnturnedPoint(MarkedPoint turned, uint32_t originalHeight, bool onEdges)
 {
-	return {turned.y, float(originalHeight) - turned.x};
+	// The turned picture's column x shows the original's row H − 1 − x, which spans H − 1 − x .. H − x.
+	return {turned.y, float(originalHeight) - (onEdges ? 0 : 1) - turned.x};
 }
 
 } // namespace vestrel

@@ -276,7 +276,8 @@ class Rect(typing.NamedTuple):
 
 class Symbol:
     """One symbol found: ``format`` ("QRCode", "PDF417", ...), ``text``, the content ``bytes``, the
-    ``points`` marked as (x, y) pairs in the input's pixels, the ``attempt`` that found it by name ("five:0" to
+    ``points`` marked as (x, y) pairs in the input's pixels (the corners round the whole symbol, as zxing-cpp
+    reports them), the ``attempt`` that found it by name ("five:0" to
     "five:4" for the design's five, a thorough attempt's name such as "thorough:inverted") with its
     ``attempt_index`` (0-4, from 5 on a thorough one) and its ``scale``, the ``rotation`` (0, or 90 when found
     on the turned picture), and the ``sequence``, a Sequence when the symbol is one part of a structured-append

@@ -449,11 +449,30 @@ def test_orientation_and_bounds_follow_the_symbol(tmp_path, symbology, turn, ori
     assert (width, height) == (sides if turn % 180 == 0 else sides[::-1])
 
 
+@pytest.mark.parametrize("symbology, bars_only", [("20", ["--notext"]), ("55", [])])
+def test_points_take_in_the_whole_symbol_zint_drew(tmp_path, symbology, bars_only):
+    """A 1-D symbol's bars to their full height, never the text under them; a PDF417 to its picture's edges."""
+    args = ["-b", symbology, "--scale=2", "-d", "Whole 123"]
+    drawn = zint(tmp_path, "drawn.png", *args)
+    size = Image.open(drawn).size
+    # The symbol without its text, on a canvas as large: its dark pixels are the bars.
+    bare = Image.new("L", size, 255)
+    bare.paste(Image.open(zint(tmp_path, "bare.png", *args, *bars_only)).convert("L"), (0, 0))
+    ys, xs = numpy.nonzero(numpy.asarray(bare) < 128)
+    left, top, right, bottom = xs.min(), ys.min(), xs.max(), ys.max()
+    [symbol] = vestrel.read(drawn)
+    corners = [(left, top), (right, top), (right, bottom), (left, bottom)]
+    assert all(abs(x - cx) <= 1 and abs(y - cy) <= 1 for (x, y), (cx, cy) in zip(symbol.points, corners)), \
+        (symbol.points, corners)
+    x, y, width, height = symbol.bounds
+    assert abs(width - (right - left)) <= 2 and abs(height - (bottom - top)) <= 2
+
+
 def test_symbols_show_their_points_and_name_their_attempt():
     [symbol] = vestrel.read(QR)
     assert (symbol.attempt, symbol.attempt_index) == ("five:0", 0)
     assert repr(symbol) == (f"Symbol(format='QRCode', text={QR_TEXT!r}, "
-                            f"points=[(0, 0.5), (232, 0.5), (232, 232.5), (0, 232.5)], attempt='five:0')")
+                            f"points=[(0, 0), (232, 0), (232, 232), (0, 232)], attempt='five:0')")
     assert repr(vestrel.read(QR)).startswith("Result(symbols=[Symbol(format='QRCode'")
 
 

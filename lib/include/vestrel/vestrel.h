@@ -135,8 +135,9 @@ VESTREL_API const char* vestrel_result_format(const vestrel_result* result, size
 VESTREL_API const char* vestrel_result_text(const vestrel_result* result, size_t index, size_t* size);
 /** The symbol's content bytes; their number goes to `size` when not NULL. */
 VESTREL_API const uint8_t* vestrel_result_bytes(const vestrel_result* result, size_t index, size_t* size);
-/** The points marked, as x0, y0, x1, y1, ... in the input's pixels (row 0 at the top); `count` gets the number
- *  of points. */
+/** The points marked, as x0, y0, x1, y1, ... in the input's pixels (row 0 at the top): the corners round the
+ *  whole symbol (a 1-D symbol's bars to their full height), in whole pixels as zxing-cpp reports them; `count`
+ *  gets the number of points. */
 VESTREL_API const float* vestrel_result_points(const vestrel_result* result, size_t index, size_t* count);
 /** The EAN/UPC add-on's digits, which end the text too, when the options read add-ons; "" when there is none,
  *  NULL past the end. */
