@@ -1,6 +1,7 @@
 #include "EdgeEvidence.h"
 
 #include "GrayScale.h"
+#include "ThoroughStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace vestrel {
 namespace {
 
 constexpr uint32_t kBlock = 16;
-constexpr uint64_t kLargePixels = 2'000'000;
 
 // Measured on the 1,145 pictures that the thorough stage reads in bench/accuracy.sh and bench/wrong_text.sh (every
 // symbology, inverted, shaded, blurred, noisy, small in 12 MP, on fabric and wood), against the energy of the
@@ -38,7 +38,7 @@ struct Tensor
 bool ShowsEdges(GrayImage grey)
 {
 	std::vector<uint8_t> halved;
-	if (uint64_t{grey.width} * grey.height > kLargePixels) {
+	if (uint64_t{grey.width} * grey.height > kThoroughHalvingPixels) {
 		halved = HalvedGray(grey);
 		grey = {halved.data(), grey.width / 2, grey.height / 2};
 	}

@@ -16,12 +16,11 @@ namespace vestrel {
 namespace {
 
 // Below this many pixels a symbol's modules are often only a pixel or two wide: doubling gives the local average
-// room. Above the large limit the local-average reading at the loaded size costs too much (bench/decode's
+// room. Above kThoroughHalvingPixels the local-average reading at the loaded size costs too much (bench/decode's
 // thorough_bench, 12 MP photograph without a code: 346 ms each for the upright and the inverted reading, 18 ms
 // at half the size), and the design's x1 and x2 attempts have already looked for small symbols there; halving
 // also averages a photograph's noise away.
 constexpr uint64_t kSmallPixels = 640ull * 480;
-constexpr uint64_t kLargePixels = 2'000'000;
 
 ZXing::DecodeHints LocalHints(const ReaderChoices& choices)
 {
@@ -128,7 +127,7 @@ std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
 {
 	using enum ThoroughFilter;
 	const uint64_t pixels = uint64_t{width} * height;
-	if (pixels > kLargePixels)
+	if (pixels > kThoroughHalvingPixels)
 		return {
 			{"thorough:pdf417-local", 1, None, ThoroughReading::Pdf417Local},
 			{"thorough:inverted", 1, Inverted, ThoroughReading::Chain},

@@ -14,6 +14,9 @@
 
 namespace vestrel {
 
+/// Above this many pixels the thorough stage reads the picture at half the size (see ThoroughStage.cpp).
+inline constexpr uint64_t kThoroughHalvingPixels = 2'000'000;
+
 /// How a thorough attempt reads its grey image.
 enum class ThoroughReading {
 	Local,       ///< the reader library: local-average binariser, rotation, harder search

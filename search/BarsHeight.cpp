@@ -18,7 +18,6 @@ constexpr double kAgreeing = 0.85;
 // still agrees.
 constexpr double kEndAgreeing = 0.9;
 constexpr double kEndShare = 8;
-constexpr double kContrast = 24;
 // Where blur fades the bars out, they end where their contrast falls under half of its most.
 constexpr double kFading = 0.5;
 // A sample within this share of the contrast from the middle grey is neither dark nor light.
@@ -230,7 +229,7 @@ std::optional<std::array<Step, 4>> BarsHeight(const std::vector<MarkedPoint>& li
 
 	const std::vector<double> read = GreyLine(grey, start, along, int(length) + 1);
 	const auto [darkest, lightest] = std::minmax_element(read.begin(), read.end());
-	if (*darkest < 0 || *lightest - *darkest < kContrast)
+	if (*darkest < 0 || *lightest - *darkest < kLeastBarContrast)
 		return std::nullopt;
 	const double threshold = (*darkest + *lightest) / 2;
 	// Two samples in the narrowest bar or space see every one of them: the cost follows the modules, not the pixels.

@@ -10,6 +10,9 @@
 
 namespace vestrel {
 
+/// The least span of grey levels along a line that can be bars and spaces rather than paper and noise.
+inline constexpr double kLeastBarContrast = 24;
+
 /// A direction or offset in the picture's pixels (row 0 at the top).
 struct Step
 {

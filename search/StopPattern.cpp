@@ -7,7 +7,6 @@ namespace vestrel {
 
 namespace {
 
-constexpr double kContrast = 24;
 // The stop pattern after its wide bar of 7 modules: space 1, bar 1, space 3, bar 1, space 1, bar 1, space 2, bar 1.
 constexpr int kRuns = 8;
 constexpr double kWideBar = 7;
@@ -24,7 +23,7 @@ std::optional<double> PatternEnd(GrayImage grey, MarkedPoint edge, Step along, d
 	for (double level : levels)
 		if (level >= 0)
 			darkest = std::min(darkest, level), lightest = std::max(lightest, level);
-	if (lightest - darkest < kContrast)
+	if (lightest - darkest < kLeastBarContrast)
 		return std::nullopt;
 	const double threshold = (darkest + lightest) / 2;
 	// Beyond the picture is the ground: a symbol drawn without a quiet zone ends at the picture's edge.
