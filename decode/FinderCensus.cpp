@@ -1,8 +1,5 @@
 #include "FinderCensus.h"
 
-#include "GlobalHistogramBinarizer.h"
-#include "LocalAverageBinarizer.h"
-#include "RGBLuminanceSource.h"
 
 #include <algorithm>
 #include <array>
@@ -18,24 +15,16 @@ namespace {
 constexpr uint32_t kRowStep = 3;
 constexpr std::array<int, 5> kFinder{1, 1, 3, 1, 1};
 
-/// Black below a picture's global black point.
-struct GlobalBlack
+/// Black as the readers will see it: a byte per pixel, set where black.
+struct MatrixBlack
 {
-	GrayImage grey;
-	int blackPoint;
-	bool operator()(uint32_t x, uint32_t y) const { return grey.data[std::size_t(y) * grey.width + x] < blackPoint; }
-};
-
-/// Black at most its block's local average.
-struct LocalBlack
-{
-	GrayImage grey;
-	const LocalAverageThresholds& thresholds;
-	bool operator()(uint32_t x, uint32_t y) const
-	{
-		return grey.data[std::size_t(y) * grey.width + x] <=
-			   thresholds.Block(thresholds.BlockOfColumn(x), thresholds.BlockOfRow(y));
-	}
+	const ZXing::BitMatrix& matrix;
+#ifdef ZX_FAST_BIT_STORAGE
+	const uint8_t* bits = matrix.row(0).begin();
+	bool operator()(uint32_t x, uint32_t y) const { return bits[std::size_t(y) * std::size_t(matrix.width()) + x] != 0; }
+#else
+	bool operator()(uint32_t x, uint32_t y) const { return matrix.get(int(x), int(y)); }
+#endif
 };
 
 /// The module size when the five runs are a finder pattern's, as the detector judges them; 0 when not.
@@ -204,25 +193,30 @@ FinderCensus Take(GrayImage grey, Black black, std::size_t limit)
 
 FinderCensus CountFinderCandidates(GrayImage grey, CensusBinarisation binarisation, std::size_t limit)
 {
-	if (!grey.data || grey.width == 0 || grey.height == 0)
-		return {};
-	if (binarisation == CensusBinarisation::LocalAverage) {
-		const LocalAverageThresholds thresholds(grey);
-		// The library reads a picture too small for blocks by its global black point.
-		if (!thresholds.empty())
-			return Take(grey, LocalBlack{grey, thresholds}, limit);
-	}
-	const std::optional<int> blackPoint = FindBlackPoint(SampleHistogram(RGBLuminanceSource(grey)));
+	const std::shared_ptr<const ZXing::BitMatrix> matrix = MakeBlackMatrix(grey, binarisation);
 	// Without contrast the library binarises nothing and finds nothing: no work.
-	if (!blackPoint)
+	return matrix ? CountFinderCandidates(*matrix, limit) : FinderCensus{};
+}
+
+FinderCensus CountFinderCandidates(const ZXing::BitMatrix& matrix, std::size_t limit)
+{
+	if (matrix.width() <= 0 || matrix.height() <= 0)
 		return {};
-	return Take(grey, GlobalBlack{grey, *blackPoint}, limit);
+	const GrayImage size{nullptr, uint32_t(matrix.width()), uint32_t(matrix.height())};
+	return Take(size, MatrixBlack{matrix}, limit);
+}
+
+bool QrSearchAffordable(const ZXing::BitMatrix* matrix)
+{
+	if (!matrix)
+		return true;
+	const FinderCensus census = CountFinderCandidates(*matrix, kMostFinderCandidates);
+	return !census.overLimit && census.Work() <= kMostFinderTriples;
 }
 
 bool QrSearchAffordable(GrayImage grey, CensusBinarisation binarisation)
 {
-	const FinderCensus census = CountFinderCandidates(grey, binarisation, kMostFinderCandidates);
-	return !census.overLimit && census.Work() <= kMostFinderTriples;
+	return QrSearchAffordable(MakeBlackMatrix(grey, binarisation).get());
 }
 
 } // namespace vestrel

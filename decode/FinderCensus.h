@@ -4,7 +4,10 @@
 // tiled with finder-like squares costs it the cube of their number (a 1.5 KB picture of 500 × 500 pixels, half
 // a minute). A cheap count of the candidates beforehand decides whether the detector may look.
 
+#include "BlackMatrix.h"
 #include "GrayImage.h"
+
+#include <ZXing/BitMatrix.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +15,7 @@
 namespace vestrel {
 
 /// How the picture is made black and white for the count: as the reader library's binariser will make it.
-enum class CensusBinarisation { GlobalHistogram, LocalAverage };
+using CensusBinarisation = Binarisation;
 
 /// The finder-pattern candidates of a picture, and the work they make for the detector.
 struct FinderCensus
@@ -36,6 +39,9 @@ struct FinderCensus
 /// the count costs one pass over a third of the rows whatever the picture holds.
 FinderCensus CountFinderCandidates(GrayImage grey, CensusBinarisation binarisation, std::size_t limit);
 
+/// The same on the black matrix the readers will be given (MakeBlackMatrix).
+FinderCensus CountFinderCandidates(const ZXing::BitMatrix& matrix, std::size_t limit);
+
 /// Most candidates the detector is given, and most triples it may weigh: measured on fields of finder patterns
 /// (tools/finder_tiles.py), a triple costs it about 90 ns of processor time, so this is a tenth of a second for
 /// one reading, of which a picture takes a dozen. A picture of 20 QR Codes has 60 candidates, 36,000 triples.
@@ -45,5 +51,8 @@ inline constexpr uint64_t kMostFinderTriples = 1'000'000;
 /// Whether the reader library's QR Code detector may search this picture in bounded time: not over the limit of
 /// candidates, and its Work() within kMostFinderTriples.
 bool QrSearchAffordable(GrayImage grey, CensusBinarisation binarisation);
+
+/// The same on the black matrix the readers will be given; a picture without one (no contrast) costs nothing.
+bool QrSearchAffordable(const ZXing::BitMatrix* matrix);
 
 } // namespace vestrel

@@ -90,7 +90,11 @@ int EstimateBlackPoint(const LuminanceHistogram& buckets)
 
 ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source)
 {
-	const int blackPoint = EstimateBlackPoint(SampleHistogram(source));
+	return GlobalHistogramBlackMatrix(source, EstimateBlackPoint(SampleHistogram(source)));
+}
+
+ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source, int blackPoint)
+{
 	const int width = source.width();
 	const int height = source.height();
 	ZXing::BitMatrix matrix(width, height);

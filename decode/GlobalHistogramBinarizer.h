@@ -30,6 +30,9 @@ int EstimateBlackPoint(const LuminanceHistogram& buckets);
 /// Throws as EstimateBlackPoint does on a picture without contrast, including an empty one.
 ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source);
 
+/// The same by a black point found already.
+ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source, int blackPoint);
+
 /// The same binarisation as one byte per pixel (`black` or 0, rows packed) into `out` of width × height bytes,
 /// for a decoder that reads bytes; false, with `out` untouched, on a picture without contrast.
 [[nodiscard]] bool GlobalHistogramBlackBytes(const RGBLuminanceSource& source, uint8_t* out, uint8_t black);

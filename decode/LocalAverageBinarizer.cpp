@@ -85,6 +85,12 @@ bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
 	const LocalAverageThresholds thresholds(grey);
 	if (thresholds.empty())
 		return false;
+	LocalAverageBlackBytes(grey, thresholds, out, black);
+	return true;
+}
+
+void LocalAverageBlackBytes(GrayImage grey, const LocalAverageThresholds& thresholds, uint8_t* out, uint8_t black)
+{
 	const int width = int(grey.width);
 	const int height = int(grey.height);
 	for (int by = 0; by < thresholds.blocksY(); ++by) {
@@ -99,7 +105,6 @@ bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
 			}
 		}
 	}
-	return true;
 }
 
 } // namespace vestrel

@@ -40,4 +40,14 @@ private:
 /// width × height bytes. False, with `out` untouched, for a picture under 40 pixels wide or high.
 [[nodiscard]] bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black);
 
+/// The same with thresholds made of `grey` already, which must not be empty.
+void LocalAverageBlackBytes(GrayImage grey, const LocalAverageThresholds& thresholds, uint8_t* out, uint8_t black);
+
+/// Whether pixel (x, y) is black by thresholds made of `grey`.
+inline bool LocalAverageBlack(GrayImage grey, const LocalAverageThresholds& thresholds, uint32_t x, uint32_t y)
+{
+	return grey.data[std::size_t(y) * grey.width + x] <=
+		   thresholds.Block(thresholds.BlockOfColumn(x), thresholds.BlockOfRow(y));
+}
+
 } // namespace vestrel

@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 
 #include "FinderCensus.h"
+#include "ReaderBitmap.h"
 #include "TextConversion.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -122,10 +123,14 @@ std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZX
 	if (view.width() <= 0 || view.height() <= 0 || !view.data(0, 0))
 		return std::nullopt;
 	// A picture full of finder-like squares would keep the QR Code detector busy for minutes: the other
-	// symbologies are still read there.
+	// symbologies are still read there. The count runs on the black matrix the readers are then given.
+	const std::optional<Binarisation> own = OwnBinarisation(view, hints);
+	const bool qr = hints.formats().testFlag(ZXing::BarcodeFormat::QRCode);
+	std::shared_ptr<const ZXing::BitMatrix> matrix;
+	if (qr && own)
+		matrix = MakeBlackMatrix(ViewedGray(view), *own);
 	ZXing::DecodeHints bounded = hints;
-	if (hints.formats().testFlag(ZXing::BarcodeFormat::QRCode) &&
-		!QrSearchAffordable(ViewedGray(view), Census(hints))) {
+	if (qr && !(own ? QrSearchAffordable(matrix.get()) : QrSearchAffordable(ViewedGray(view), Census(hints)))) {
 		bounded.setFormats(ZXing::BarcodeFormats(hints.formats()).setFlag(ZXing::BarcodeFormat::QRCode, false));
 		// No formats would mean every format to the library.
 		if (bounded.formats().empty())
@@ -133,7 +138,8 @@ std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZX
 	}
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	// Its errors stay hidden: asking for them changes which symbol the installed version returns first.
-	const ZXing::Result result = ZXing::ReadBarcode(view, bounded);
+	const ZXing::Result result =
+		own ? ReadWithOwnMatrix(view, bounded, *own, std::move(matrix)) : ZXing::ReadBarcode(view, bounded);
 	if (!result.isValid())
 		return std::nullopt;
 	for (const auto& corner : result.position())
