@@ -1,5 +1,7 @@
 #include "LocalAverageBinarizer.h"
 
+#include "PixelLoop.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -12,27 +14,47 @@ constexpr int kBlock = 1 << kBlockShift;
 constexpr int kMinSize = kBlock * 5;
 constexpr int kMinDynamicRange = 24;
 
+/// Per pixel column of the band of kBlock rows from `band` on: the sum, the least and the most grey.
+VESTREL_PIXEL_LOOP void BandColumns(const uint8_t* band, std::size_t stride, int width, uint16_t* __restrict sums,
+									uint8_t* __restrict lows, uint8_t* __restrict highs)
+{
+	for (int x = 0; x < width; ++x) {
+		sums[x] = band[x];
+		lows[x] = band[x];
+		highs[x] = band[x];
+	}
+	for (int y = 1; y < kBlock; ++y) {
+		const uint8_t* __restrict row = band + std::size_t(y) * stride;
+		for (int x = 0; x < width; ++x) {
+			sums[x] = uint16_t(sums[x] + row[x]);
+			lows[x] = std::min(lows[x], row[x]);
+			highs[x] = std::max(highs[x], row[x]);
+		}
+	}
+}
+
 /// One black point per block: its mean, or for a flat block a guess leaning on its neighbours, so that the
-/// inside of a large dark module stays dark.
+/// inside of a large dark module stays dark. A block's sum, least and most grey come from its band's columns.
 std::vector<int> BlockBlackPoints(GrayImage grey, int blocksX, int blocksY)
 {
 	const int width = int(grey.width);
 	const int height = int(grey.height);
 	std::vector<int> points(std::size_t(blocksX) * std::size_t(blocksY));
+	std::vector<uint16_t> sums(grey.width);
+	std::vector<uint8_t> lows(grey.width), highs(grey.width);
 	for (int by = 0; by < blocksY; ++by) {
 		const int top = std::min(by << kBlockShift, height - kBlock);
+		BandColumns(grey.data + std::size_t(top) * grey.width, grey.width, width, sums.data(), lows.data(),
+					highs.data());
 		for (int bx = 0; bx < blocksX; ++bx) {
-			const int left = std::min(bx << kBlockShift, width - kBlock);
+			const std::size_t left = std::size_t(std::min(bx << kBlockShift, width - kBlock));
 			int sum = 0;
 			int low = 255;
 			int high = 0;
-			for (int y = 0; y < kBlock; ++y) {
-				const uint8_t* row = grey.data + std::size_t(top + y) * grey.width + std::size_t(left);
-				for (int x = 0; x < kBlock; ++x) {
-					sum += row[x];
-					low = std::min<int>(low, row[x]);
-					high = std::max<int>(high, row[x]);
-				}
+			for (std::size_t x = left; x < left + kBlock; ++x) {
+				sum += sums[x];
+				low = std::min<int>(low, lows[x]);
+				high = std::max<int>(high, highs[x]);
 			}
 			int average = sum >> (2 * kBlockShift);
 			if (high - low <= kMinDynamicRange) {
@@ -50,6 +72,14 @@ std::vector<int> BlockBlackPoints(GrayImage grey, int blocksX, int blocksY)
 		}
 	}
 	return points;
+}
+
+/// A row binarised against its thresholds, one per pixel.
+VESTREL_PIXEL_LOOP void ThresholdRow(const uint8_t* __restrict grey, const uint8_t* __restrict thresholds,
+									 uint8_t* __restrict out, std::size_t width, uint8_t black)
+{
+	for (std::size_t x = 0; x < width; ++x)
+		out[x] = grey[x] <= thresholds[x] ? black : 0;
 }
 
 } // namespace
@@ -91,19 +121,18 @@ bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
 
 void LocalAverageBlackBytes(GrayImage grey, const LocalAverageThresholds& thresholds, uint8_t* out, uint8_t black)
 {
-	const int width = int(grey.width);
-	const int height = int(grey.height);
-	for (int by = 0; by < thresholds.blocksY(); ++by) {
-		const int top = std::min(by << kBlockShift, height - kBlock);
-		for (int bx = 0; bx < thresholds.blocksX(); ++bx) {
-			const int left = std::min(bx << kBlockShift, width - kBlock);
-			const int threshold = thresholds.Block(bx, by);
-			for (int y = 0; y < kBlock; ++y) {
-				const std::size_t offset = std::size_t(top + y) * grey.width + std::size_t(left);
-				for (int x = 0; x < kBlock; ++x)
-					out[offset + std::size_t(x)] = grey.data[offset + std::size_t(x)] <= threshold ? black : 0;
-			}
+	// Each pixel's threshold, spread along the row once per band of blocks; the last block takes the pixels it
+	// shares with its neighbour, as BlockOfColumn says.
+	std::vector<uint8_t> line(grey.width);
+	int band = -1;
+	for (uint32_t y = 0; y < grey.height; ++y) {
+		if (const int by = thresholds.BlockOfRow(y); by != band) {
+			band = by;
+			for (uint32_t x = 0; x < grey.width; ++x)
+				line[x] = uint8_t(thresholds.Block(thresholds.BlockOfColumn(x), by));
 		}
+		const std::size_t offset = std::size_t(y) * grey.width;
+		ThresholdRow(grey.data + offset, line.data(), out + offset, grey.width, black);
 	}
 }
 

@@ -3,6 +3,7 @@
 #include "GlobalHistogramBinarizer.h"
 #include "PixelLoop.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -16,6 +17,27 @@ VESTREL_PIXEL_LOOP void SharpenedBlack(const uint8_t* __restrict line, uint8_t* 
 {
 	for (int x = 1; x < length - 1; ++x)
 		black[x] = uint8_t((-int(line[x - 1]) + int(line[x]) * 4 - int(line[x + 1])) / 2 < blackPoint);
+}
+
+/// The line's buckets. Neighbouring pixels mostly share a bucket: four counts side by side keep each increment
+/// from waiting on the one before.
+LuminanceHistogram LineHistogram(const uint8_t* line, int length)
+{
+	std::array<std::array<uint32_t, kLuminanceBuckets>, 4> counts{};
+	int x = 0;
+	for (; x + 4 <= length; x += 4) {
+		++counts[0][line[x] >> kLuminanceShift];
+		++counts[1][line[x + 1] >> kLuminanceShift];
+		++counts[2][line[x + 2] >> kLuminanceShift];
+		++counts[3][line[x + 3] >> kLuminanceShift];
+	}
+	for (; x < length; ++x)
+		++counts[0][line[x] >> kLuminanceShift];
+	LuminanceHistogram buckets{};
+	for (int b = 0; b < kLuminanceBuckets; ++b)
+		buckets[std::size_t(b)] = int64_t{counts[0][std::size_t(b)]} + counts[1][std::size_t(b)] +
+								  counts[2][std::size_t(b)] + counts[3][std::size_t(b)];
+	return buckets;
 }
 
 /// The first position from `x` on whose value differs from `value`, or `end`.
@@ -40,10 +62,7 @@ bool LinePatternRow(const uint8_t* line, int length, std::vector<uint16_t>& runs
 	if (length < 3)
 		return false;
 	runs.clear();
-	LuminanceHistogram buckets{};
-	for (int x = 0; x < length; ++x)
-		++buckets[line[x] >> kLuminanceShift];
-	const std::optional<int> found = FindBlackPoint(buckets);
+	const std::optional<int> found = FindBlackPoint(LineHistogram(line, length));
 	if (!found || *found <= 0)
 		return false;
 	const int blackPoint = *found;
