@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -15,15 +16,41 @@ namespace {
 constexpr uint32_t kRowStep = 3;
 constexpr std::array<int, 5> kFinder{1, 1, 3, 1, 1};
 
-/// Black as the readers will see it: a byte per pixel, set where black.
+/// Black as the readers will see it: any byte but 0 of the matrix.
 struct MatrixBlack
 {
 	const ZXing::BitMatrix& matrix;
 #ifdef ZX_FAST_BIT_STORAGE
 	const uint8_t* bits = matrix.row(0).begin();
 	bool operator()(uint32_t x, uint32_t y) const { return bits[std::size_t(y) * std::size_t(matrix.width()) + x] != 0; }
+
+	/// The first column from x on, in row y, that is not `dark`; the row's width when none. Eight at a time
+	/// across the long runs.
+	uint32_t NextChange(uint32_t x, uint32_t y, bool dark) const
+	{
+		const uint32_t width = uint32_t(matrix.width());
+		const uint8_t* row = bits + std::size_t(y) * width;
+		for (; x + 8 <= width; x += 8) {
+			uint64_t word;
+			std::memcpy(&word, row + x, 8);
+			const bool allLight = word == 0;
+			const bool allDark = ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) == 0;
+			if (dark ? !allDark : !allLight)
+				break;
+		}
+		while (x < width && (row[x] != 0) == dark)
+			++x;
+		return x;
+	}
 #else
 	bool operator()(uint32_t x, uint32_t y) const { return matrix.get(int(x), int(y)); }
+
+	uint32_t NextChange(uint32_t x, uint32_t y, bool dark) const
+	{
+		while (x < uint32_t(matrix.width()) && (*this)(x, y) == dark)
+			++x;
+		return x;
+	}
 #endif
 };
 
@@ -90,13 +117,15 @@ private:
 		runs.assign(1, 0);
 		m_starts.assign(1, 0);
 		bool dark = false;
-		for (uint32_t x = 0; x < m_grey.width; ++x) {
-			if (m_black(x, y) != dark) {
-				dark = !dark;
-				runs.push_back(0);
-				m_starts.push_back(x);
-			}
-			++runs.back();
+		for (uint32_t x = 0;;) {
+			const uint32_t change = m_black.NextChange(x, y, dark);
+			runs.back() += change - x;
+			if (change >= m_grey.width)
+				break;
+			dark = !dark;
+			runs.push_back(0);
+			m_starts.push_back(change);
+			x = change;
 		}
 		if (dark) {
 			runs.push_back(0);
