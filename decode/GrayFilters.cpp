@@ -1,6 +1,9 @@
 #include "GrayFilters.h"
 
+#include "PixelLoop.h"
+
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace vestrel {
@@ -12,7 +15,39 @@ constexpr int kSharpenAmount = 3;
 constexpr std::size_t kFlattenLeast = 8;
 constexpr std::size_t kFlattenMost = 64;
 
-/// The mean of the (2r + 1)² box around each pixel, the box cut off at the picture's edges.
+/// Row y's sums over the box's width, into `across`; `prefix` is scratch of width + 1.
+void AcrossRow(GrayImage grey, std::size_t y, std::size_t r, std::vector<uint32_t>& prefix,
+			   std::vector<int32_t>& across)
+{
+	const std::size_t w = grey.width;
+	const uint8_t* row = grey.data + y * w;
+	for (std::size_t x = 0; x < w; ++x)
+		prefix[x + 1] = prefix[x] + row[x];
+	for (std::size_t x = 0; x < w; ++x)
+		across[x] = int32_t(prefix[std::min(w, x + r + 1)] - prefix[x > r ? x - r : 0]);
+}
+
+VESTREL_PIXEL_LOOP void AddRow(int32_t* __restrict down, const int32_t* __restrict across, std::size_t w, int32_t sign)
+{
+	for (std::size_t x = 0; x < w; ++x)
+		down[x] += sign * across[x];
+}
+
+/// Each sum divided by its box's pixel count, rounded to nearest. A quotient by the product of two reciprocals
+/// is off by far less than the 1 / count that separates a whole quotient from the next, so the small nudge up
+/// makes the truncation exact where an integer division per pixel would cost many times more.
+VESTREL_PIXEL_LOOP void MeanRow(const int32_t* __restrict down, const int32_t* __restrict columns,
+								const double* __restrict perColumn, int32_t rows, double perRow, uint8_t* __restrict out,
+								std::size_t w)
+{
+	for (std::size_t x = 0; x < w; ++x) {
+		const int32_t count = rows * columns[x];
+		out[x] = uint8_t(double(down[x] + count / 2) * perRow * perColumn[x] + 1e-6);
+	}
+}
+
+/// The mean of the (2r + 1)² box around each pixel, the box cut off at the picture's edges. Row sums are made
+/// again for the row that leaves the box rather than kept for the whole picture: four bytes a pixel less.
 std::vector<uint8_t> BoxMean(GrayImage grey, std::size_t r)
 {
 	const std::size_t w = grey.width;
@@ -20,37 +55,41 @@ std::vector<uint8_t> BoxMean(GrayImage grey, std::size_t r)
 	std::vector<uint8_t> mean(w * h);
 	if (mean.empty())
 		return mean;
-	// Row sums over the box's width, then running sums of those down each column.
-	std::vector<uint32_t> across(w * h);
 	std::vector<uint32_t> prefix(w + 1);
-	for (std::size_t y = 0; y < h; ++y) {
-		const uint8_t* row = grey.data + y * w;
-		for (std::size_t x = 0; x < w; ++x)
-			prefix[x + 1] = prefix[x] + row[x];
-		uint32_t* sums = across.data() + y * w;
-		for (std::size_t x = 0; x < w; ++x)
-			sums[x] = prefix[std::min(w, x + r + 1)] - prefix[x > r ? x - r : 0];
+	std::vector<int32_t> across(w), down(w), columns(w);
+	std::vector<double> perColumn(w);
+	for (std::size_t x = 0; x < w; ++x) {
+		columns[x] = int32_t(std::min(w, x + r + 1) - (x > r ? x - r : 0));
+		perColumn[x] = 1.0 / columns[x];
 	}
-	std::vector<uint32_t> down(w);
-	for (std::size_t y = 0; y < std::min(h, r + 1); ++y)
-		for (std::size_t x = 0; x < w; ++x)
-			down[x] += across[y * w + x];
+	for (std::size_t y = 0; y < std::min(h, r + 1); ++y) {
+		AcrossRow(grey, y, r, prefix, across);
+		AddRow(down.data(), across.data(), w, 1);
+	}
 	for (std::size_t y = 0; y < h; ++y) {
-		if (y > r)
-			for (std::size_t x = 0; x < w; ++x)
-				down[x] -= across[(y - r - 1) * w + x];
-		if (y > 0 && y + r < h)
-			for (std::size_t x = 0; x < w; ++x)
-				down[x] += across[(y + r) * w + x];
-		const uint32_t rows = uint32_t(std::min(h, y + r + 1) - (y > r ? y - r : 0));
-		uint8_t* out = mean.data() + y * w;
-		for (std::size_t x = 0; x < w; ++x) {
-			const uint32_t columns = uint32_t(std::min(w, x + r + 1) - (x > r ? x - r : 0));
-			const uint32_t count = rows * columns;
-			out[x] = uint8_t((down[x] + count / 2) / count);
+		if (y > r) {
+			AcrossRow(grey, y - r - 1, r, prefix, across);
+			AddRow(down.data(), across.data(), w, -1);
 		}
+		if (y > 0 && y + r < h) {
+			AcrossRow(grey, y + r, r, prefix, across);
+			AddRow(down.data(), across.data(), w, 1);
+		}
+		const int32_t rows = int32_t(std::min(h, y + r + 1) - (y > r ? y - r : 0));
+		MeanRow(down.data(), columns.data(), perColumn.data(), rows, 1.0 / rows, mean.data() + y * w, w);
 	}
 	return mean;
+}
+
+/// Each pixel over its surroundings' mean, scaled to 255 and capped there; the quotient by a reciprocal, as in
+/// MeanRow (a whole quotient is 1 / 255 from the next).
+VESTREL_PIXEL_LOOP void FlattenRow(const uint8_t* __restrict grey, uint8_t* __restrict mean, std::size_t n,
+								   const double* __restrict reciprocal)
+{
+	for (std::size_t i = 0; i < n; ++i) {
+		const double q = double(int32_t(grey[i]) * 255) * reciprocal[mean[i]] + 1e-6;
+		mean[i] = uint8_t(std::min(q, 255.0));
+	}
 }
 
 } // namespace
@@ -60,8 +99,11 @@ std::vector<uint8_t> FlattenedGray(GrayImage grey)
 	const std::size_t radius =
 		std::clamp(std::size_t(std::min(grey.width, grey.height)) / 16, kFlattenLeast, kFlattenMost);
 	std::vector<uint8_t> out = BoxMean(grey, radius);
-	for (std::size_t i = 0; i < out.size(); ++i)
-		out[i] = uint8_t(std::min<uint32_t>(255, uint32_t(grey.data[i]) * 255 / std::max<uint32_t>(out[i], 1)));
+	std::array<double, 256> reciprocal;
+	reciprocal[0] = 1.0; // a black surrounding divides by 1
+	for (std::size_t m = 1; m < reciprocal.size(); ++m)
+		reciprocal[m] = 1.0 / double(m);
+	FlattenRow(grey.data, out.data(), out.size(), reciprocal.data());
 	return out;
 }
 

@@ -43,6 +43,46 @@ TEST(GrayFilters, SharpeningLeavesFlatPaperAndSteepensAnEdge)
 	EXPECT_GT(sharp[10 * w + w / 2], 180);
 }
 
+// The filters as first written: a division per pixel, over boxes summed pixel by pixel.
+std::vector<uint8_t> ReferenceBoxMean(const std::vector<uint8_t>& grey, std::size_t w, std::size_t h, std::size_t r)
+{
+	std::vector<uint8_t> mean(w * h);
+	for (std::size_t y = 0; y < h; ++y)
+		for (std::size_t x = 0; x < w; ++x) {
+			uint32_t sum = 0, count = 0;
+			for (std::size_t v = (y > r ? y - r : 0); v < std::min(h, y + r + 1); ++v)
+				for (std::size_t u = (x > r ? x - r : 0); u < std::min(w, x + r + 1); ++u, ++count)
+					sum += grey[v * w + u];
+			mean[y * w + x] = uint8_t((sum + count / 2) / count);
+		}
+	return mean;
+}
+
+TEST(GrayFilters, AsOnePixelAtATimeWithIntegerDivisions)
+{
+	// Sizes about the boxes (11 pixels for sharpening, 17 for the smallest flattening box), and a picture whose
+	// flattening box is wider than 17.
+	uint32_t state = 11;
+	for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{5, 7}, {12, 11}, {40, 23}, {333, 290}}) {
+		std::vector<uint8_t> grey(std::size_t{w} * h);
+		for (std::size_t i = 0; i < grey.size(); ++i) {
+			state = state * 1664525u + 1013904223u;
+			// Noise over a ramp, with black and white pixels.
+			grey[i] = uint8_t(std::clamp(int(i % w) * 255 / int(w) + int(state >> 26) - 32, 0, 255));
+		}
+		const std::vector<uint8_t> sharpMean = ReferenceBoxMean(grey, w, h, 5);
+		std::vector<uint8_t> sharp(grey.size()), flat(grey.size());
+		const std::vector<uint8_t> flatMean =
+			ReferenceBoxMean(grey, w, h, std::clamp<std::size_t>(std::min(w, h) / 16, 8, 64));
+		for (std::size_t i = 0; i < grey.size(); ++i) {
+			sharp[i] = uint8_t(std::clamp(grey[i] + 3 * (grey[i] - sharpMean[i]), 0, 255));
+			flat[i] = uint8_t(std::min<uint32_t>(255, uint32_t(grey[i]) * 255 / std::max<uint32_t>(flatMean[i], 1)));
+		}
+		EXPECT_EQ(vestrel::SharpenedGray({grey.data(), w, h}), sharp) << w << "x" << h;
+		EXPECT_EQ(vestrel::FlattenedGray({grey.data(), w, h}), flat) << w << "x" << h;
+	}
+}
+
 TEST(GrayFilters, PicturesSmallerThanTheBoxes)
 {
 	for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {1, 30}, {30, 1}, {3, 2}, {0, 0}}) {
