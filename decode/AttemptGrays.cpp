@@ -63,6 +63,14 @@ GrayImage AttemptGrays::LoadedGrayAlone()
 	return m_last;
 }
 
+void AttemptGrays::ReleaseDoubled()
+{
+	if (!m_doubled)
+		return;
+	LoadedGray();
+	m_loadedGray.shrink_to_fit();
+}
+
 MarkedPoint AttemptGrays::ToLoaded(MarkedPoint point) const
 {
 	return Rescaled(point, m_last.width, m_last.height, m_width, m_height);

@@ -36,6 +36,13 @@ public:
 	/// make pictures of their own, do not hold these as well. A later For makes them again.
 	GrayImage LoadedGrayAlone();
 
+	/// Whether the image For last gave is the doubled one, from which the loaded picture's grey image is taken.
+	bool Doubled() const { return m_doubled; }
+	/// Lets the doubled image go while its attempt still reads its black matrix: the loaded grey image is taken
+	/// from it in place and the rest of its storage given back. The image For gave is no longer valid; ToLoaded
+	/// and Sampling still map its points.
+	void ReleaseDoubled();
+
 	/// A point of the grey image For last gave, in the loaded picture's own pixels (row 0 at the top).
 	MarkedPoint ToLoaded(MarkedPoint point) const;
 	/// Which of the loaded picture's pixels the image For last gave shows, pixel by pixel.

@@ -2,7 +2,9 @@
 // Working memory that one thread's decode attempts hand on to each other instead of allocating it afresh.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace vestrel {
 
@@ -29,10 +31,18 @@ public:
 	/// Frees the kept buffer whatever its size: the attempts that follow read pictures of other sizes.
 	void ReleaseImage();
 
+	/// How the owner of the attempt's grey image lets it go once the readers need only its black matrix (the
+	/// still procedure's doubled image: 48 MB of a 12 MP photograph, beside the matrix and the copy of it the
+	/// reader library's PDF417 detector makes). Empty when the image must stay.
+	void SetPictureRelease(std::function<void()> release) { m_releasePicture = std::move(release); }
+	/// Takes the release set, leaving none.
+	std::function<void()> TakePictureRelease() { return std::exchange(m_releasePicture, {}); }
+
 private:
 	std::unique_ptr<unsigned char[]> m_image;
 	std::size_t m_capacity = 0;
 	std::size_t m_lent = 0; ///< capacity of the buffer out on loan
+	std::function<void()> m_releasePicture;
 };
 
 } // namespace vestrel

@@ -58,7 +58,8 @@ void DecodeBuiltIn(GrayImage grey, TextMode mode, DecodeSettings settings, const
 		return;
 	const Failure refused = outcome.failure;
 	buffers.ReleaseLargeImage();
-	const std::optional<ReaderSymbol> symbol = RunReaderStage(source, settings, outcome.points, choices);
+	const std::optional<ReaderSymbol> symbol =
+		RunReaderStage(source, settings, outcome.points, choices, buffers.TakePictureRelease());
 	if (!symbol)
 		return Fail(outcome, refused ? refused.reason : FailureReason::NoSymbol, refused.detail);
 	TakeReaderSymbol(*symbol, mode, outcome);

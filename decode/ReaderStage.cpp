@@ -9,6 +9,8 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <charconv>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace vestrel {
@@ -90,6 +92,34 @@ GrayImage ViewedGray(const ZXing::ImageView& view)
 	return {view.data(0, 0), uint32_t(view.width()), uint32_t(view.height())};
 }
 
+/// The library's reading with its 1-D readers first, so that the grey image can be let go before the 2-D readers
+/// run on the black matrix alone: the readers are independent of each other, so the first valid result in the
+/// library's order is the same (2-D first when trying harder, 1-D first otherwise).
+ZXing::Result ReadLinearFirst(const ZXing::ImageView& view, const ZXing::DecodeHints& hints, Binarisation binarisation,
+							  std::shared_ptr<const ZXing::BitMatrix> matrix, const std::function<void()>& releasePicture)
+{
+	const ZXing::BarcodeFormats formats =
+		hints.formats().empty() ? ZXing::BarcodeFormats(ZXing::BarcodeFormat::Any) : hints.formats();
+	const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
+	const ZXing::BarcodeFormats matrixCodes = formats & ZXing::BarcodeFormat::MatrixCodes;
+	ZXing::Result linearResult;
+	if (!linear.empty()) {
+		const ZXing::DecodeHints linearHints = ZXing::DecodeHints(hints).setFormats(linear);
+		linearResult = ReadWithOwnMatrix(view, linearHints, binarisation, nullptr);
+		if (linearResult.isValid() && !hints.tryHarder())
+			return linearResult;
+	}
+	if (matrixCodes.empty())
+		return linearResult;
+	if (!matrix)
+		matrix = MakeBlackMatrix(ViewedGray(view), binarisation);
+	releasePicture();
+	// From here on only the view's size is read: the 2-D readers take the matrix.
+	const ZXing::DecodeHints matrixHints = ZXing::DecodeHints(hints).setFormats(matrixCodes);
+	ZXing::Result matrixResult = ReadWithOwnMatrix(view, matrixHints, binarisation, std::move(matrix));
+	return matrixResult.isValid() ? matrixResult : linearResult;
+}
+
 CensusBinarisation Census(const ZXing::DecodeHints& hints)
 {
 	return hints.binarizer() == ZXing::Binarizer::LocalAverage ? CensusBinarisation::LocalAverage
@@ -111,13 +141,14 @@ ZXing::DecodeHints ReaderHints(DecodeSettings settings, const ReaderChoices& cho
 }
 
 std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
-										   std::vector<MarkedPoint>& points, const ReaderChoices& choices)
+										   std::vector<MarkedPoint>& points, const ReaderChoices& choices,
+										   std::function<void()> releasePicture)
 {
-	return ReadOneSymbol(source.view(), ReaderHints(settings, choices), points);
+	return ReadOneSymbol(source.view(), ReaderHints(settings, choices), points, std::move(releasePicture));
 }
 
 std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZXing::DecodeHints& hints,
-										  std::vector<MarkedPoint>& points)
+										  std::vector<MarkedPoint>& points, std::function<void()> releasePicture)
 {
 	// An image of no pixels has nothing to find; the library would read through its null pointer.
 	if (view.width() <= 0 || view.height() <= 0 || !view.data(0, 0))
@@ -138,8 +169,9 @@ std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZX
 	}
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	// Its errors stay hidden: asking for them changes which symbol the installed version returns first.
-	const ZXing::Result result =
-		own ? ReadWithOwnMatrix(view, bounded, *own, std::move(matrix)) : ZXing::ReadBarcode(view, bounded);
+	const ZXing::Result result = !own				 ? ZXing::ReadBarcode(view, bounded)
+								 : releasePicture ? ReadLinearFirst(view, bounded, *own, std::move(matrix), releasePicture)
+												  : ReadWithOwnMatrix(view, bounded, *own, std::move(matrix));
 	if (!result.isValid())
 		return std::nullopt;
 	for (const auto& corner : result.position())

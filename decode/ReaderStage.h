@@ -11,6 +11,7 @@
 
 #include <ZXing/DecodeHints.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,12 +40,15 @@ struct ReaderSymbol
 
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
 /// for the caller to mark. Nothing when no reader succeeds.
+/// With `releasePicture`, the 1-D readers read first and the grey image is then let go, the 2-D readers reading
+/// the black matrix made of it; the symbol returned is the one the library's order of readers gives.
 std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
-										   std::vector<MarkedPoint>& points, const ReaderChoices& choices = {});
+										   std::vector<MarkedPoint>& points, const ReaderChoices& choices = {},
+										   std::function<void()> releasePicture = {});
 
 /// The same with hints of the caller's own (the thorough stage's local-average reading).
 std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZXing::DecodeHints& hints,
-										  std::vector<MarkedPoint>& points);
+										  std::vector<MarkedPoint>& points, std::function<void()> releasePicture = {});
 
 /// Makes the outcome a success with the symbol's display text, format, add-on and sequence place.
 void TakeReaderSymbol(const ReaderSymbol& symbol, TextMode mode, DecodeOutcome& outcome);

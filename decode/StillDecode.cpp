@@ -54,7 +54,12 @@ bool StillStages::RunStillAttempts()
 		if (Expired())
 			return false;
 		const GrayImage grey = m_greys.For(attempt);
+		// The doubled image is the largest the procedure makes; the later attempts need only what it holds of
+		// the loaded picture.
+		if (m_greys.Doubled())
+			m_buffers.SetPictureRelease([this] { m_greys.ReleaseDoubled(); });
 		result.outcome = DecodeGray(grey, m_options, &m_buffers);
+		m_buffers.SetPictureRelease({});
 		const DecodeOutcome& outcome = result.outcome;
 		result.attempts.push_back({attempt, {}, StillAttemptScale(attempt), grey.width, grey.height, outcome.failure});
 		m_failures.Consider(outcome.failure);

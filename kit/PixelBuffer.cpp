@@ -166,6 +166,14 @@ void PixelBuffer::shrink_to_fit()
 {
 	if (m_capacity / 2 <= m_size)
 		return;
+	// A mapped block gives its tail pages back where it lies, without a copy beside it.
+	if (const std::size_t pages = (m_size + kSmallPage - 1) / kSmallPage * kSmallPage;
+		m_capacity >= kHugePage && pages >= kHugePage) {
+		munmap(data() + pages, m_capacity - pages);
+		m_data.get_deleter().capacity = pages;
+		m_capacity = pages;
+		return;
+	}
 	PixelBuffer fitted(m_size);
 	std::copy_n(data(), m_size, fitted.data());
 	*this = std::move(fitted);

@@ -5,6 +5,7 @@
 #include "decode/PatternRow.h"
 #include "decode/ReaderBitmap.h"
 #include "decode/RGBLuminanceSource.h"
+#include "decode/ReaderStage.h"
 
 #ifdef VESTREL_READER_INTERNALS
 #include "decode/ReaderLibraryInternals.h"
@@ -190,6 +191,56 @@ TEST(ReadWithOwnMatrix, ReadsWhatTheLibraryReads)
 	}
 	// The pictures must hold readable symbols for the comparison to show anything.
 	EXPECT_GE(read, 6);
+}
+
+// The grey image let go between the 1-D and the 2-D readers: spoilt by the release, it must not be read after it,
+// and the symbol is the one the library's order of readers gives, on a picture with a QR Code and an EAN-13.
+TEST(ReadOneSymbol, LinearFirstThenTheGreyImageLetGo)
+{
+	const auto qr = Zint({"-b", "58", "--quietzones", "--scale=4", "-d", "vestrel both"}, TempPath(".png"));
+	const auto ean = Zint({"-b", "EANX", "--notext", "--scale=2", "-d", "590123412345"}, TempPath(".png"));
+	const auto both = TempPath(".bmp");
+	Convert({qr.string(), ean.string(), "-background", "white", "-gravity", "center", "+append", "-type", "TrueColor",
+			 "BMP3:" + both.string()});
+	std::vector<Picture> pictures = Pictures();
+	pictures.push_back(Load("a QR Code beside an EAN-13", both));
+	int released = 0;
+	for (const Picture& picture : pictures)
+		for (const bool harder : {true, false}) {
+			const std::string why = picture.name + (harder ? ", trying harder" : ", not trying harder");
+			const auto hints = ZXing::DecodeHints()
+								   .setTryHarder(harder)
+								   .setTryRotate(false)
+								   .setTryDownscale(false)
+								   .setBinarizer(ZXing::Binarizer::GlobalHistogram);
+			std::vector<vestrel::MarkedPoint> expectedPoints, points;
+			const auto expected = vestrel::ReadOneSymbol(picture.View(), hints, expectedPoints);
+			Picture spoilt = picture;
+			bool let = false;
+			const auto symbol = vestrel::ReadOneSymbol(spoilt.View(), hints, points, [&] {
+				std::fill(spoilt.grey.begin(), spoilt.grey.end(), uint8_t(0x5a));
+				let = true;
+			});
+			released += let;
+			ASSERT_EQ(symbol.has_value(), expected.has_value()) << why;
+			if (symbol) {
+				EXPECT_EQ(symbol->format, expected->format) << why;
+				EXPECT_EQ(symbol->bytes, expected->bytes) << why;
+			}
+			ASSERT_EQ(points.size(), expectedPoints.size()) << why;
+			for (std::size_t i = 0; i < points.size(); ++i) {
+				EXPECT_EQ(points[i].x, expectedPoints[i].x) << why;
+				EXPECT_EQ(points[i].y, expectedPoints[i].y) << why;
+			}
+			if (picture.name == "a QR Code beside an EAN-13") {
+				ASSERT_TRUE(symbol) << why;
+				EXPECT_EQ(symbol->format, harder ? "QRCode" : "EAN-13") << why;
+			}
+		}
+#ifdef VESTREL_READER_INTERNALS
+	// Every reading but a 1-D symbol read without trying harder reaches the 2-D readers.
+	EXPECT_GE(released, int(Pictures().size()));
+#endif
 }
 
 TEST(ReadWithOwnMatrix, NotForViewsTheMatrixCannotBeMadeOf)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cerrno>
+
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -41,7 +45,8 @@ TEST_P(PixelBufferSizes, EveryByteIsUsable)
 	EXPECT_TRUE(HoldsFill(buffer));
 }
 
-// A plane made inside larger storage (the doubled grey shrunk in place) keeps its bytes in storage of its own.
+// A plane made inside larger storage (the doubled grey shrunk in place) keeps its bytes in storage of its own
+// size: a mapped one of a huge page and more where it lies, its tail pages unmapped; a smaller one in a new block.
 TEST_P(PixelBufferSizes, ShrinkToFitKeepsTheBytes)
 {
 	PixelBuffer buffer(GetParam() * 4 + 1);
@@ -50,7 +55,16 @@ TEST_P(PixelBufferSizes, ShrinkToFitKeepsTheBytes)
 	const uint8_t* before = buffer.data();
 	buffer.shrink_to_fit();
 	ASSERT_EQ(buffer.size(), GetParam());
-	EXPECT_NE(buffer.data(), before);
+	const std::size_t pages = (GetParam() + 4095) / 4096 * 4096;
+	if (pages >= kHuge) {
+		EXPECT_EQ(buffer.data(), before);
+		unsigned char resident = 0;
+		errno = 0;
+		EXPECT_EQ(mincore(const_cast<uint8_t*>(before) + pages, 4096, &resident), -1);
+		EXPECT_EQ(errno, ENOMEM) << "the page after the fitted block is still mapped";
+	} else {
+		EXPECT_NE(buffer.data(), before);
+	}
 	EXPECT_TRUE(HoldsFill(buffer));
 	// Fitting again is a no-op.
 	const uint8_t* fitted = buffer.data();
