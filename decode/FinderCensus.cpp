@@ -1,6 +1,5 @@
 #include "FinderCensus.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,7 +21,10 @@ struct MatrixBlack
 	const ZXing::BitMatrix& matrix;
 #ifdef ZX_FAST_BIT_STORAGE
 	const uint8_t* bits = matrix.row(0).begin();
-	bool operator()(uint32_t x, uint32_t y) const { return bits[std::size_t(y) * std::size_t(matrix.width()) + x] != 0; }
+	bool operator()(uint32_t x, uint32_t y) const
+	{
+		return bits[std::size_t(y) * std::size_t(matrix.width()) + x] != 0;
+	}
 
 	/// The first column from x on, in row y, that is not `dark`; the row's width when none. Eight at a time
 	/// across the long runs.
@@ -43,7 +45,10 @@ struct MatrixBlack
 		return x;
 	}
 #else
-	bool operator()(uint32_t x, uint32_t y) const { return matrix.get(int(x), int(y)); }
+	bool operator()(uint32_t x, uint32_t y) const
+	{
+		return matrix.get(int(x), int(y));
+	}
 
 	uint32_t NextChange(uint32_t x, uint32_t y, bool dark) const
 	{

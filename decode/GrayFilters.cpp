@@ -37,8 +37,8 @@ VESTREL_PIXEL_LOOP void AddRow(int32_t* __restrict down, const int32_t* __restri
 /// is off by far less than the 1 / count that separates a whole quotient from the next, so the small nudge up
 /// makes the truncation exact where an integer division per pixel would cost many times more.
 VESTREL_PIXEL_LOOP void MeanRow(const int32_t* __restrict down, const int32_t* __restrict columns,
-								const double* __restrict perColumn, int32_t rows, double perRow, uint8_t* __restrict out,
-								std::size_t w)
+								const double* __restrict perColumn, int32_t rows, double perRow,
+								uint8_t* __restrict out, std::size_t w)
 {
 	for (std::size_t x = 0; x < w; ++x) {
 		const int32_t count = rows * columns[x];

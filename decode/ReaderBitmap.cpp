@@ -28,7 +28,8 @@ public:
 	OwnMatrixBitmap(const ZXing::ImageView& view, Binarisation binarisation,
 					std::shared_ptr<const ZXing::BitMatrix> matrix)
 		: GlobalHistogramBinarizer(view), m_binarisation(binarisation), m_matrix(std::move(matrix))
-	{}
+	{
+	}
 
 	std::shared_ptr<const ZXing::BitMatrix> getBlackMatrix() const override
 	{

@@ -96,7 +96,8 @@ GrayImage ViewedGray(const ZXing::ImageView& view)
 /// run on the black matrix alone: the readers are independent of each other, so the first valid result in the
 /// library's order is the same (2-D first when trying harder, 1-D first otherwise).
 ZXing::Result ReadLinearFirst(const ZXing::ImageView& view, const ZXing::DecodeHints& hints, Binarisation binarisation,
-							  std::shared_ptr<const ZXing::BitMatrix> matrix, const std::function<void()>& releasePicture)
+							  std::shared_ptr<const ZXing::BitMatrix> matrix,
+							  const std::function<void()>& releasePicture)
 {
 	const ZXing::BarcodeFormats formats =
 		hints.formats().empty() ? ZXing::BarcodeFormats(ZXing::BarcodeFormat::Any) : hints.formats();
@@ -169,9 +170,10 @@ std::optional<ReaderSymbol> ReadOneSymbol(const ZXing::ImageView& view, const ZX
 	}
 	// One symbol only: the multi-symbol path of the installed library can trip its internal assertions.
 	// Its errors stay hidden: asking for them changes which symbol the installed version returns first.
-	const ZXing::Result result = !own				 ? ZXing::ReadBarcode(view, bounded)
-								 : releasePicture ? ReadLinearFirst(view, bounded, *own, std::move(matrix), releasePicture)
-												  : ReadWithOwnMatrix(view, bounded, *own, std::move(matrix));
+	const ZXing::Result result = !own ? ZXing::ReadBarcode(view, bounded)
+								 : releasePicture
+									 ? ReadLinearFirst(view, bounded, *own, std::move(matrix), releasePicture)
+									 : ReadWithOwnMatrix(view, bounded, *own, std::move(matrix));
 	if (!result.isValid())
 		return std::nullopt;
 	for (const auto& corner : result.position())

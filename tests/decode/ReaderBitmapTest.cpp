@@ -1,9 +1,9 @@
 // The black matrices made here against the reader library's own binarisers, and readings through them against
 // the library's own reading, on symbols drawn by zint and spoilt by ImageMagick and on pictures without one.
 
+#include "decode/ReaderBitmap.h"
 #include "decode/BlackMatrix.h"
 #include "decode/PatternRow.h"
-#include "decode/ReaderBitmap.h"
 #include "decode/RGBLuminanceSource.h"
 #include "decode/ReaderStage.h"
 
@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-using vestrel::Binarisation;
 using testing_support::Convert;
 using testing_support::TempPath;
 using testing_support::Zint;
+using vestrel::Binarisation;
 
 namespace {
 
@@ -71,9 +71,10 @@ Picture Drawn(const std::string& name, const std::vector<std::string>& draw)
 const std::vector<Picture>& Pictures()
 {
 	static const std::vector<Picture> pictures = [] {
-		const std::vector<std::string> shade{"-resize", "333x257!", "(", "-size", "333x257", "gradient:#606060-#f0f0f0",
-											 ")", "-compose", "multiply", "-composite", "-seed", "3", "-attenuate",
-											 "0.5", "+noise", "Gaussian"};
+		const std::vector<std::string> shade{
+			"-resize",    "333x257!", "(",        "-size",      "333x257", "gradient:#606060-#f0f0f0",
+			")",          "-compose", "multiply", "-composite", "-seed",   "3",
+			"-attenuate", "0.5",      "+noise",   "Gaussian"};
 		return std::vector<Picture>{
 			Spoilt("QR Code in shade and noise", {"-b", "58", "--quietzones", "-d", "vestrel matrix"}, shade),
 			Spoilt("Data Matrix, blurred", {"-b", "71", "--scale=4", "-d", "vestrel matrix"},
@@ -146,7 +147,8 @@ TEST(LinePatternRow, AsTheLibrarysRowsEveryLineBothWays)
 				ours.assign(3, 7);
 				theirs.assign(3, 7);
 				const bool read = vestrel::LinePatternRow(line, length, ours, scratch);
-				ASSERT_EQ(read, library.getPatternRow(r, turn, theirs)) << picture.name << " turn " << turn << " line " << r;
+				ASSERT_EQ(read, library.getPatternRow(r, turn, theirs))
+					<< picture.name << " turn " << turn << " line " << r;
 				ASSERT_EQ(ours, theirs) << picture.name << " turn " << turn << " line " << r;
 			}
 		}
@@ -168,11 +170,9 @@ TEST(ReadWithOwnMatrix, ReadsWhatTheLibraryReads)
 	for (const Picture& picture : Pictures()) {
 		for (const Settings& s : settings) {
 			const std::string why = picture.name + ", " + s.name;
-			const auto hints = ZXing::DecodeHints()
-								   .setTryHarder(true)
-								   .setTryRotate(s.rotate)
-								   .setTryDownscale(false)
-								   .setBinarizer(s.binarizer);
+			const auto hints =
+				ZXing::DecodeHints().setTryHarder(true).setTryRotate(s.rotate).setTryDownscale(false).setBinarizer(
+					s.binarizer);
 			const std::optional<Binarisation> own = vestrel::OwnBinarisation(picture.View(), hints);
 			ASSERT_TRUE(own.has_value()) << why;
 			const ZXing::Result theirs = ZXing::ReadBarcode(picture.View(), hints);
@@ -208,11 +208,9 @@ TEST(ReadOneSymbol, LinearFirstThenTheGreyImageLetGo)
 	for (const Picture& picture : pictures)
 		for (const bool harder : {true, false}) {
 			const std::string why = picture.name + (harder ? ", trying harder" : ", not trying harder");
-			const auto hints = ZXing::DecodeHints()
-								   .setTryHarder(harder)
-								   .setTryRotate(false)
-								   .setTryDownscale(false)
-								   .setBinarizer(ZXing::Binarizer::GlobalHistogram);
+			const auto hints =
+				ZXing::DecodeHints().setTryHarder(harder).setTryRotate(false).setTryDownscale(false).setBinarizer(
+					ZXing::Binarizer::GlobalHistogram);
 			std::vector<vestrel::MarkedPoint> expectedPoints, points;
 			const auto expected = vestrel::ReadOneSymbol(picture.View(), hints, expectedPoints);
 			Picture spoilt = picture;
