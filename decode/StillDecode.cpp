@@ -11,6 +11,16 @@
 
 namespace vestrel {
 
+namespace {
+
+// From a doubled image of this size (a picture of 2 MP) on, it is let go before the reader library's 2-D readers
+// run: beside it, its black matrix and the copy of that matrix the library's PDF417 detector makes held a 12 MP
+// photograph at 1.46 times ZXingReader's peak memory. Below, the three fit in a few megabytes, and reading the
+// 1-D symbologies first would cost a picture with a QR Code a tenth more.
+constexpr uint64_t kLetGoDoubledPixels = 8'000'000;
+
+} // namespace
+
 bool ThoroughWanted(const DecodeOptions& options)
 {
 	return options.choices.thorough && !options.plugin;
@@ -56,7 +66,7 @@ bool StillStages::RunStillAttempts()
 		const GrayImage grey = m_greys.For(attempt);
 		// The doubled image is the largest the procedure makes; the later attempts need only what it holds of
 		// the loaded picture.
-		if (m_greys.Doubled())
+		if (m_greys.Doubled() && uint64_t{grey.width} * grey.height >= kLetGoDoubledPixels)
 			m_buffers.SetPictureRelease([this] { m_greys.ReleaseDoubled(); });
 		result.outcome = DecodeGray(grey, m_options, &m_buffers);
 		m_buffers.SetPictureRelease({});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -71,6 +72,40 @@ TEST(AttemptSampling, TheThoroughScalesPutTheirPixelsBack)
 	std::vector<uint8_t> halved = vestrel::HalvedGray(loaded);
 	ExpectBack({halved.data(), kWidth / 2, kHeight / 2}, vestrel::ThoroughSampling(0.5), 0.05);
 	ExpectBack(loaded, vestrel::ThoroughSampling(1), 0.05);
+}
+
+// The doubled image let go during its attempt: the later attempts get the same images, and the doubled attempt's
+// points still map back, whether the loaded grey image then lies in a mapped block or a small one.
+TEST(AttemptGrays, LettingTheDoubledImageGoKeepsTheLaterAttempts)
+{
+	for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{1600, 1400}, {300, 200}}) {
+		const auto noise = [w = w, h = h] {
+			vestrel::kit::Picture picture = vestrel::kit::Picture::Create(w, h);
+			uint32_t state = 5;
+			for (uint32_t y = 0; y < h; ++y)
+				for (uint32_t x = 0; x < w; ++x) {
+					state = state * 1664525u + 1013904223u;
+					picture.setPixel(x, y, {uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8)});
+				}
+			return picture;
+		};
+		vestrel::AttemptGrays kept(noise(), false), letGo(noise(), false);
+		kept.For(0);
+		const vestrel::GrayImage doubled = letGo.For(0);
+		ASSERT_TRUE(letGo.Doubled());
+		ASSERT_EQ(doubled.width, 2 * w);
+		letGo.ReleaseDoubled();
+		const vestrel::MarkedPoint corner{float(2 * w - 1), float(2 * h - 1)};
+		EXPECT_EQ(letGo.ToLoaded(corner).x, kept.ToLoaded(corner).x);
+		EXPECT_EQ(letGo.ToLoaded(corner).y, kept.ToLoaded(corner).y);
+		for (int attempt = 1; attempt < vestrel::kStillAttempts; ++attempt) {
+			const vestrel::GrayImage a = kept.For(attempt), b = letGo.For(attempt);
+			ASSERT_EQ(a.width, b.width) << attempt;
+			ASSERT_EQ(a.height, b.height) << attempt;
+			EXPECT_TRUE(std::equal(a.data, a.data + std::size_t{a.width} * a.height, b.data))
+				<< w << " attempt " << attempt;
+		}
+	}
 }
 
 } // namespace
