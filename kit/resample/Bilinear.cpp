@@ -150,6 +150,37 @@ VESTREL_PIXEL_LOOP void DoubleColumns(const uint16_t* __restrict twice, uint32_t
 	}
 }
 
+/// The bytes on source columns (twice halved) and between them (two neighbours' sum quartered), the last
+/// pixel's in-between byte its own: two passes that vectorise, where the pixel-interleaved loop above does not.
+VESTREL_PIXEL_LOOP void HalvesAndMids(const uint16_t* __restrict twice, std::size_t n, uint8_t* __restrict halves,
+									  uint8_t* __restrict mids)
+{
+	for (std::size_t i = 0; i < n; ++i)
+		halves[i] = uint8_t(twice[i] >> 1);
+	for (std::size_t i = 0; i + 3 < n; ++i)
+		mids[i] = uint8_t((twice[i] + twice[i + 3]) >> 2);
+	for (std::size_t i = n >= 3 ? n - 3 : 0; i < n; ++i)
+		mids[i] = halves[i];
+}
+
+/// DoubleColumns for colour rows, the fast way: HalvesAndMids, then each pixel's three bytes moved as four, the fourth
+/// landing on the next pixel's first byte, which the next move writes.
+void DoubleColourColumns(const uint16_t* twice, uint32_t width, uint8_t* halves, uint8_t* mids, uint8_t* out)
+{
+	const std::size_t n = std::size_t{width} * 3;
+	HalvesAndMids(twice, n, halves, mids);
+	std::size_t i = 0;
+	for (; i + 1 < width; ++i) {
+		uint32_t bytes;
+		std::memcpy(&bytes, halves + 3 * i, 4);
+		std::memcpy(out + 6 * i, &bytes, 4);
+		std::memcpy(&bytes, mids + 3 * i, 4);
+		std::memcpy(out + 6 * i + 3, &bytes, 4);
+	}
+	std::memcpy(out + 6 * i, halves + 3 * i, 3);
+	std::memcpy(out + 6 * i + 3, mids + 3 * i, 3);
+}
+
 } // namespace
 
 struct BilinearRows::State
@@ -162,7 +193,8 @@ struct BilinearRows::State
 	std::vector<resample::Column> columns;
 	std::vector<float> blended;
 	std::vector<uint16_t> twice;
-	Picture palette; // a 1 × 1 picture with the source's palette, for the nearest-entry search
+	std::vector<uint8_t> halves, mids; ///< of a doubled row, one byte per source byte
+	Picture palette;                   // a 1 × 1 picture with the source's palette, for the nearest-entry search
 	std::unique_ptr<resample::NearestIndexCache> nearest;
 };
 
@@ -178,11 +210,15 @@ BilinearRows::BilinearRows(const Picture& source, uint32_t tw, uint32_t th)
 						{},
 						{},
 						{},
+						{},
+						{},
 						{}})
 {
 	State& s = *m_state;
 	if (s.doubling) {
 		s.twice.resize(std::size_t{source.width()} * 3);
+		s.halves.resize(s.twice.size());
+		s.mids.resize(s.twice.size());
 		return;
 	}
 	s.columns = resample::ColumnsOf(source.width(), tw, s.sx);
@@ -202,7 +238,7 @@ void BilinearRows::Row(uint32_t y, uint8_t* bgr)
 	const auto [r0, r1] = s.rows.Get(row.near, row.next);
 	if (s.doubling) {
 		TwiceBlend(r0, r1, row.frac != 0, s.twice.size(), s.twice.data());
-		DoubleColumns<3>(s.twice.data(), s.source.width(), bgr);
+		DoubleColourColumns(s.twice.data(), s.source.width(), s.halves.data(), s.mids.data(), bgr);
 		return;
 	}
 	resample::BlendRows(r0, r1, row.frac, s.blended.size(), s.blended.data());

@@ -277,6 +277,25 @@ TEST(Resample, DoublingKeepsEverySourcePixel)
 	}
 }
 
+// The still procedure's doubled colour rows, made apart from Resample, against the plain formula: the pixels
+// between the source columns as well, at widths of 1 and 2 and odd ones.
+TEST(Resample, DoubledColourRowsMatchThePlainFormula)
+{
+	std::mt19937 rng(29);
+	for (int round = 0; round < 60; ++round) {
+		const uint32_t w = round < 3 ? 1 + round : std::uniform_int_distribution<uint32_t>(1, 45)(rng);
+		const uint32_t h = std::uniform_int_distribution<uint32_t>(1, 9)(rng);
+		const Picture source = RandomPicture(rng, w, h, 24);
+		const Picture expected = ReferenceResample(source, 2 * w, 2 * h, ResampleMode::Bilinear);
+		vestrel::kit::BilinearRows rows(source, 2 * w, 2 * h);
+		std::vector<uint8_t> line(std::size_t{w} * 6);
+		for (uint32_t y = 0; y < 2 * h; ++y) {
+			rows.Row(y, line.data());
+			ASSERT_TRUE(std::equal(line.begin(), line.end(), expected.storedRow(y))) << w << "x" << h << " row " << y;
+		}
+	}
+}
+
 /// An 8-bit picture of random greys with the palette entry i = grey i, as a grey frame is loaded.
 Picture RandomGreyRamp(std::mt19937& rng, uint32_t w, uint32_t h)
 {
