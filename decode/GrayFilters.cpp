@@ -15,16 +15,23 @@ constexpr int kSharpenAmount = 3;
 constexpr std::size_t kFlattenLeast = 8;
 constexpr std::size_t kFlattenMost = 64;
 
-/// Row y's sums over the box's width, into `across`; `prefix` is scratch of width + 1.
-void AcrossRow(GrayImage grey, std::size_t y, std::size_t r, std::vector<uint32_t>& prefix,
-			   std::vector<int32_t>& across)
+/// Row y's sums over the box's width, into `across`; `prefix` is scratch of width + 1. The box is cut off at
+/// the left for the first r + 1 pixels and at the right for the last r; between, the loop vectorises.
+void AcrossRow(GrayImage grey, std::size_t y, std::size_t r, std::vector<uint32_t>& prefix, int32_t* across)
 {
 	const std::size_t w = grey.width;
 	const uint8_t* row = grey.data + y * w;
+	uint32_t* sums = prefix.data();
 	for (std::size_t x = 0; x < w; ++x)
-		prefix[x + 1] = prefix[x] + row[x];
-	for (std::size_t x = 0; x < w; ++x)
-		across[x] = int32_t(prefix[std::min(w, x + r + 1)] - prefix[x > r ? x - r : 0]);
+		sums[x + 1] = sums[x] + row[x];
+	const std::size_t left = std::min(w, r + 1);
+	const std::size_t right = std::max(left, w > r ? w - r : 0);
+	for (std::size_t x = 0; x < left; ++x)
+		across[x] = int32_t(sums[std::min(w, x + r + 1)]);
+	for (std::size_t x = left; x < right; ++x)
+		across[x] = int32_t(sums[x + r + 1] - sums[x - r]);
+	for (std::size_t x = right; x < w; ++x)
+		across[x] = int32_t(sums[w] - sums[x - r]);
 }
 
 VESTREL_PIXEL_LOOP void AddRow(int32_t* __restrict down, const int32_t* __restrict across, std::size_t w, int32_t sign)
@@ -46,8 +53,8 @@ VESTREL_PIXEL_LOOP void MeanRow(const int32_t* __restrict down, const int32_t* _
 	}
 }
 
-/// The mean of the (2r + 1)² box around each pixel, the box cut off at the picture's edges. Row sums are made
-/// again for the row that leaves the box rather than kept for the whole picture: four bytes a pixel less.
+/// The mean of the (2r + 1)² box around each pixel, the box cut off at the picture's edges. Row sums are kept
+/// only for the rows inside the box, 2r + 2 of them, not for the whole picture: four bytes a pixel less.
 std::vector<uint8_t> BoxMean(GrayImage grey, std::size_t r)
 {
 	const std::size_t w = grey.width;
@@ -56,24 +63,25 @@ std::vector<uint8_t> BoxMean(GrayImage grey, std::size_t r)
 	if (mean.empty())
 		return mean;
 	std::vector<uint32_t> prefix(w + 1);
-	std::vector<int32_t> across(w), down(w), columns(w);
+	const std::size_t kept = std::min(h, 2 * r + 2);
+	std::vector<int32_t> ring(kept * w), down(w), columns(w);
+	const auto across = [&](std::size_t y) { return ring.data() + (y % kept) * w; };
 	std::vector<double> perColumn(w);
 	for (std::size_t x = 0; x < w; ++x) {
 		columns[x] = int32_t(std::min(w, x + r + 1) - (x > r ? x - r : 0));
 		perColumn[x] = 1.0 / columns[x];
 	}
 	for (std::size_t y = 0; y < std::min(h, r + 1); ++y) {
-		AcrossRow(grey, y, r, prefix, across);
-		AddRow(down.data(), across.data(), w, 1);
+		AcrossRow(grey, y, r, prefix, across(y));
+		AddRow(down.data(), across(y), w, 1);
 	}
 	for (std::size_t y = 0; y < h; ++y) {
-		if (y > r) {
-			AcrossRow(grey, y - r - 1, r, prefix, across);
-			AddRow(down.data(), across.data(), w, -1);
-		}
+		// The row leaving is read before the row entering takes a slot: 2r + 2 apart, they never share one.
+		if (y > r)
+			AddRow(down.data(), across(y - r - 1), w, -1);
 		if (y > 0 && y + r < h) {
-			AcrossRow(grey, y + r, r, prefix, across);
-			AddRow(down.data(), across.data(), w, 1);
+			AcrossRow(grey, y + r, r, prefix, across(y + r));
+			AddRow(down.data(), across(y + r), w, 1);
 		}
 		const int32_t rows = int32_t(std::min(h, y + r + 1) - (y > r ? y - r : 0));
 		MeanRow(down.data(), columns.data(), perColumn.data(), rows, 1.0 / rows, mean.data() + y * w, w);
