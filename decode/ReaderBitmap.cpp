@@ -13,12 +13,12 @@
 
 namespace vestrel {
 
-namespace {
-
 GrayImage ViewedGray(const ZXing::ImageView& view)
 {
 	return {view.data(0, 0), uint32_t(view.width()), uint32_t(view.height())};
 }
+
+namespace {
 
 #ifdef VESTREL_READER_INTERNALS
 /// The library's binariser with the black matrix and the 1-D readers' lines made here, as the library makes them.

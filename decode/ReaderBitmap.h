@@ -15,6 +15,9 @@
 
 namespace vestrel {
 
+/// The grey image a view of packed rows shows, as every grey view made here is.
+GrayImage ViewedGray(const ZXing::ImageView& view);
+
 /// How the readers would binarise `view` under `hints`, when the matrix can be made here: a grey view of packed
 /// rows, one symbol asked for, the global-histogram or local-average binariser, and the library version whose
 /// readers take a matrix from outside. Nothing otherwise.

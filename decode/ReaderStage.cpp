@@ -86,12 +86,6 @@ std::vector<pdf417::TextSegment> EciRuns(const ZXing::Result& result, std::strin
 	return joined == bytes ? runs : std::vector<pdf417::TextSegment>{};
 }
 
-/// The grey image a view of packed rows shows, as every view made here is.
-GrayImage ViewedGray(const ZXing::ImageView& view)
-{
-	return {view.data(0, 0), uint32_t(view.width()), uint32_t(view.height())};
-}
-
 /// The library's reading with its 1-D readers first, so that the grey image can be let go before the 2-D readers
 /// run on the black matrix alone: the readers are independent of each other, so the first valid result in the
 /// library's order is the same (2-D first when trying harder, 1-D first otherwise).
