@@ -142,21 +142,26 @@ void PixelBuffer::reserve(std::size_t size)
 	m_data.reset();
 	m_size = m_capacity = 0;
 	void* p = nullptr;
+	bool kept = false;
 	std::size_t capacity = size;
 	if (size >= kHugePage) {
 		// Whole small pages only: the last, partly used huge page stays on small pages instead of being resident
 		// whole.
 		capacity = (size + kSmallPage - 1) / kSmallPage * kSmallPage;
 		p = MapHugeBlock(capacity);
-	} else if (auto [kept, keptCapacity] = Spares::Gone() ? std::pair<void*, std::size_t>{} : t_spares.Take(size);
-			   kept) {
-		p = kept;
-		capacity = keptCapacity;
+	} else if (auto [spare, spareCapacity] = Spares::Gone() ? std::pair<void*, std::size_t>{} : t_spares.Take(size);
+			   spare) {
+		p = spare;
+		capacity = spareCapacity;
+		kept = true;
 	} else {
 		p = std::malloc(size ? size : 1);
 	}
 	if (!p)
 		throw std::bad_alloc();
+	// A block is about to be written whole; one kept from before has its pages already.
+	if (!kept)
+		PopulatePages(p, capacity);
 	m_data = {static_cast<uint8_t*>(p), PixelBlockFree{capacity}};
 	m_size = size;
 	m_capacity = capacity;

@@ -11,4 +11,10 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 /// Asks for huge pages on the whole 2 MiB pages inside [data, data + size); nothing for smaller blocks.
 void AdviseHugePages(void* data, std::size_t size);
 
+/// Has the kernel back the whole pages inside [data, data + size) at once, for a block of a quarter megabyte to a
+/// quarter gigabyte that is about to be written whole: one call instead of a fault per page, which costs about
+/// half as much. Nothing for other sizes (a reservation for the largest input is not touched whole), or where the
+/// kernel does not know how.
+void PopulatePages(void* data, std::size_t size);
+
 } // namespace vestrel

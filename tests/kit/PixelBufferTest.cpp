@@ -7,7 +7,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +72,19 @@ TEST_P(PixelBufferSizes, ShrinkToFitKeepsTheBytes)
 	const uint8_t* fitted = buffer.data();
 	buffer.shrink_to_fit();
 	EXPECT_EQ(buffer.data(), fitted);
+}
+
+// A fresh block of a quarter megabyte and more is backed before anyone writes it: one call, not a fault a page.
+TEST(PixelBuffer, FreshLargeBlocksAreResidentAtOnce)
+{
+	for (const std::size_t size : {std::size_t{300'000}, 3 * kHuge + 12'345}) {
+		PixelBuffer buffer(size);
+		const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+		const std::uintptr_t first = (start + 4095) / 4096 * 4096, last = (start + size) / 4096 * 4096;
+		std::vector<unsigned char> resident((last - first) / 4096);
+		ASSERT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
+		EXPECT_TRUE(std::all_of(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; })) << size;
+	}
 }
 
 // Growing past a huge page leaves malloc for a mapping and back, blocks given back to the thread's spares or
