@@ -1,6 +1,6 @@
 // The program's operator new and delete: the standard behaviour on malloc and free, except that a block of
-// 4 MiB and more asks the kernel for huge pages before anyone touches it, and one of a quarter megabyte and more
-// is backed at once (PopulatePages). The still attempts make and drop
+// 4 MiB and more asks the kernel for huge pages before anyone touches it. Blocks are not backed at once here: a
+// vector reserved for a whole file may see only its head read. The still attempts make and drop
 // picture-sized blocks one after another, the reader library's black matrices among them; on 4 KiB pages
 // every fresh block costs one fault per page, which on a large picture outweighs the decoding itself.
 // Linked into the programs (never into a library), so that it stands for every allocation in the process.
@@ -19,16 +19,12 @@ constexpr std::size_t kLargeBlock = 2 * kHugePage;
 /// the size is not rounded up, which would make the last huge page resident whole.
 void* TryAllocate(std::size_t size) noexcept
 {
-	if (size < kLargeBlock) {
-		void* p = std::malloc(size ? size : 1);
-		vestrel::PopulatePages(p, size);
-		return p;
-	}
+	if (size < kLargeBlock)
+		return std::malloc(size ? size : 1);
 	void* p = nullptr;
 	if (posix_memalign(&p, kHugePage, size) != 0)
 		return nullptr;
 	vestrel::AdviseHugePages(p, size);
-	vestrel::PopulatePages(p, size);
 	return p;
 }
 

@@ -13,8 +13,8 @@ void AdviseHugePages(void* data, std::size_t size);
 
 /// Has the kernel back the whole pages inside [data, data + size) at once, for a block of a quarter megabyte to a
 /// quarter gigabyte that is about to be written whole: one call instead of a fault per page, which costs about
-/// half as much. Nothing for other sizes (a reservation for the largest input is not touched whole), or where the
-/// kernel does not know how.
+/// half as much. Not for a block that may stay partly untouched (a vector reserved for a whole file, an image a
+/// flat picture is never binarised into): its pages would be resident for nothing.
 void PopulatePages(void* data, std::size_t size);
 
 } // namespace vestrel

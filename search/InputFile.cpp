@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "kit/formats/PictureFile.h"
+#include "platform/HugePages.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -95,6 +96,8 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 		}
 		beforeTheRest(head);
 	}
+	// Read whole from here on: its pages backed in one call rather than a fault each.
+	PopulatePages(input.bytes.data() + input.bytes.size(), input.bytes.capacity() - input.bytes.size());
 	input.failure = ReadAll(file, kit::kMaxPictureFileBytes, input.bytes);
 	return input;
 }
