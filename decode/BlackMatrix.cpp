@@ -4,6 +4,8 @@
 #include "LocalAverageBinarizer.h"
 #include "RGBLuminanceSource.h"
 
+#include "platform/HugePages.h"
+
 #include <optional>
 
 namespace vestrel {
@@ -16,6 +18,7 @@ std::shared_ptr<const ZXing::BitMatrix> MakeBlackMatrix(GrayImage grey, Binarisa
 		const LocalAverageThresholds thresholds(grey);
 		// The library reads a picture too small for blocks by its global black point.
 		if (!thresholds.empty()) {
+			const BackNextBlock backed(std::size_t{grey.width} * grey.height);
 			auto matrix = std::make_shared<ZXing::BitMatrix>(int(grey.width), int(grey.height));
 #ifdef ZX_FAST_BIT_STORAGE
 			// A byte per pixel, rows packed; the library's local average sets a black one to 1, not to the 0xff

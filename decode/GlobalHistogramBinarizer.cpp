@@ -2,6 +2,8 @@
 
 #include "PixelLoop.h"
 
+#include "platform/HugePages.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -97,6 +99,8 @@ ZXing::BitMatrix GlobalHistogramBlackMatrix(const RGBLuminanceSource& source, in
 {
 	const int width = source.width();
 	const int height = source.height();
+	// The matrix clears its storage as it is made, a fault per fresh page.
+	const BackNextBlock backed(std::size_t(width) * std::size_t(height));
 	ZXing::BitMatrix matrix(width, height);
 	const uint8_t* grey = source.luminances().data();
 	for (int y = 0; y < height; ++y, grey += width) {
@@ -117,6 +121,8 @@ bool GlobalHistogramBlackBytes(const RGBLuminanceSource& source, uint8_t* out, u
 	if (!blackPoint)
 		return false;
 	const auto grey = source.luminances();
+	// Every byte is written from here on; a picture too flat for a black point never reaches here.
+	PopulatePages(out, grey.size());
 	ThresholdRow(grey.data(), out, int(grey.size()), *blackPoint, black);
 	return true;
 }

@@ -1,8 +1,9 @@
 // The program's operator new and delete: the standard behaviour on malloc and free, except that a block of
-// 4 MiB and more asks the kernel for huge pages before anyone touches it. Blocks are not backed at once here: a
-// vector reserved for a whole file may see only its head read. The still attempts make and drop
+// 4 MiB and more asks the kernel for huge pages before anyone touches it. The still attempts make and drop
 // picture-sized blocks one after another, the reader library's black matrices among them; on 4 KiB pages
-// every fresh block costs one fault per page, which on a large picture outweighs the decoding itself.
+// every fresh block costs one fault per page, which on a large picture outweighs the decoding itself. Only a
+// block announced by BackNextBlock is backed at once: a vector reserved for a whole file may see only its head
+// read.
 // Linked into the programs (never into a library), so that it stands for every allocation in the process.
 
 #include "HugePages.h"
@@ -28,10 +29,19 @@ void* TryAllocate(std::size_t size) noexcept
 	return p;
 }
 
+void* TryAllocateAndBack(std::size_t size) noexcept
+{
+	void* p = TryAllocate(size);
+	// Only large blocks ask: a thread-local look on every small one would cost more than it could save.
+	if (p && size >= vestrel::kLeastBackedBlock && vestrel::TakeBlockToBack(size))
+		vestrel::PopulatePages(p, size);
+	return p;
+}
+
 void* Allocate(std::size_t size)
 {
 	for (;;) {
-		if (void* p = TryAllocate(size))
+		if (void* p = TryAllocateAndBack(size))
 			return p;
 		const std::new_handler handler = std::get_new_handler();
 		if (!handler)

@@ -5,6 +5,12 @@
 
 namespace vestrel {
 
+namespace {
+
+thread_local std::size_t t_blockToBack = 0;
+
+} // namespace
+
 void AdviseHugePages(void* data, std::size_t size)
 {
 	const auto start = reinterpret_cast<std::uintptr_t>(data);
@@ -17,8 +23,8 @@ void AdviseHugePages(void* data, std::size_t size)
 void PopulatePages(void* data, std::size_t size)
 {
 #ifdef MADV_POPULATE_WRITE
-	constexpr std::size_t kLeast = std::size_t{256} << 10, kMost = std::size_t{256} << 20, kPage = 4096;
-	if (!data || size < kLeast || size > kMost)
+	constexpr std::size_t kMost = std::size_t{256} << 20, kPage = 4096;
+	if (!data || size < kLeastBackedBlock || size > kMost)
 		return;
 	const auto start = reinterpret_cast<std::uintptr_t>(data);
 	const std::uintptr_t first = (start + kPage - 1) / kPage * kPage;
@@ -29,6 +35,24 @@ void PopulatePages(void* data, std::size_t size)
 	(void)data;
 	(void)size;
 #endif
+}
+
+BackNextBlock::BackNextBlock(std::size_t size) noexcept
+{
+	t_blockToBack = size;
+}
+
+BackNextBlock::~BackNextBlock()
+{
+	t_blockToBack = 0;
+}
+
+bool TakeBlockToBack(std::size_t size) noexcept
+{
+	if (t_blockToBack != size)
+		return false;
+	t_blockToBack = 0;
+	return true;
 }
 
 } // namespace vestrel
