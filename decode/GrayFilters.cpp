@@ -89,6 +89,15 @@ std::vector<uint8_t> BoxMean(GrayImage grey, std::size_t r)
 	return mean;
 }
 
+/// Each pixel pushed away from its surroundings' mean, into `mean` in place.
+VESTREL_PIXEL_LOOP void SharpenRow(const uint8_t* __restrict grey, uint8_t* __restrict mean, std::size_t n)
+{
+	for (std::size_t i = 0; i < n; ++i) {
+		const int value = grey[i] + kSharpenAmount * (grey[i] - mean[i]);
+		mean[i] = uint8_t(std::clamp(value, 0, 255));
+	}
+}
+
 /// Each pixel over its surroundings' mean, scaled to 255 and capped there; the quotient by a reciprocal, as in
 /// MeanRow (a whole quotient is 1 / 255 from the next).
 VESTREL_PIXEL_LOOP void FlattenRow(const uint8_t* __restrict grey, uint8_t* __restrict mean, std::size_t n,
@@ -118,10 +127,7 @@ std::vector<uint8_t> FlattenedGray(GrayImage grey)
 std::vector<uint8_t> SharpenedGray(GrayImage grey)
 {
 	std::vector<uint8_t> out = BoxMean(grey, kSharpenRadius);
-	for (std::size_t i = 0; i < out.size(); ++i) {
-		const int value = grey.data[i] + kSharpenAmount * (grey.data[i] - out[i]);
-		out[i] = uint8_t(std::clamp(value, 0, 255));
-	}
+	SharpenRow(grey.data, out.data(), out.size());
 	return out;
 }
 

@@ -1,9 +1,32 @@
 #include "GrayScale.h"
 
+#include "PixelLoop.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace vestrel {
+
+namespace {
+
+/// Two rows of the doubled image from a row and the one below it; the last column is its own right neighbour.
+VESTREL_PIXEL_LOOP void DoubleRow(const uint8_t* __restrict row, const uint8_t* __restrict below, std::size_t w,
+								  uint8_t* __restrict top, uint8_t* __restrict bottom)
+{
+	for (std::size_t x = 0; x + 1 < w; ++x) {
+		top[2 * x] = row[x];
+		top[2 * x + 1] = uint8_t((row[x] + row[x + 1] + 1) / 2);
+		bottom[2 * x] = uint8_t((row[x] + below[x] + 1) / 2);
+		bottom[2 * x + 1] = uint8_t((row[x] + row[x + 1] + below[x] + below[x + 1] + 2) / 4);
+	}
+	const std::size_t x = w - 1;
+	top[2 * x] = row[x];
+	top[2 * x + 1] = uint8_t((row[x] + row[x] + 1) / 2);
+	bottom[2 * x] = uint8_t((row[x] + below[x] + 1) / 2);
+	bottom[2 * x + 1] = uint8_t((row[x] + row[x] + below[x] + below[x] + 2) / 4);
+}
+
+} // namespace
 
 std::vector<uint8_t> DoubledGray(GrayImage grey)
 {
@@ -14,17 +37,8 @@ std::vector<uint8_t> DoubledGray(GrayImage grey)
 		return out;
 	const std::size_t ow = w * 2;
 	for (std::size_t y = 0; y < h; ++y) {
-		const uint8_t* row = grey.data + y * w;
-		const uint8_t* below = grey.data + std::min(y + 1, h - 1) * w;
 		uint8_t* top = out.data() + 2 * y * ow;
-		uint8_t* bottom = top + ow;
-		for (std::size_t x = 0; x < w; ++x) {
-			const std::size_t right = std::min(x + 1, w - 1);
-			top[2 * x] = row[x];
-			top[2 * x + 1] = uint8_t((row[x] + row[right] + 1) / 2);
-			bottom[2 * x] = uint8_t((row[x] + below[x] + 1) / 2);
-			bottom[2 * x + 1] = uint8_t((row[x] + row[right] + below[x] + below[right] + 2) / 4);
-		}
+		DoubleRow(grey.data + y * w, grey.data + std::min(y + 1, h - 1) * w, w, top, top + ow);
 	}
 	return out;
 }

@@ -98,16 +98,19 @@ LocalAverageThresholds::LocalAverageThresholds(GrayImage grey)
 	m_lastTop = uint32_t(std::min((m_blocksY - 1) << kBlockShift, height - kBlock));
 	const std::vector<int> points = BlockBlackPoints(grey, m_blocksX, m_blocksY);
 	m_thresholds.resize(points.size());
+	// The 5 × 5 sums as sums of five column sums of five.
+	const std::size_t columns = std::size_t(m_blocksX);
+	std::vector<int> down(columns);
 	for (int by = 0; by < m_blocksY; ++by) {
-		const int cy = std::clamp(by, 2, m_blocksY - 3);
+		const std::size_t cy = std::size_t(std::clamp(by, 2, m_blocksY - 3));
+		const int* top = points.data() + (cy - 2) * columns;
+		for (std::size_t x = 0; x < columns; ++x)
+			down[x] = top[x] + top[x + columns] + top[x + 2 * columns] + top[x + 3 * columns] + top[x + 4 * columns];
 		for (int bx = 0; bx < m_blocksX; ++bx) {
-			const int cx = std::clamp(bx, 2, m_blocksX - 3);
-			int sum = 0;
-			for (int y = cy - 2; y <= cy + 2; ++y)
-				for (int x = cx - 2; x <= cx + 2; ++x)
-					sum += points[std::size_t(y) * std::size_t(m_blocksX) + std::size_t(x)];
+			const std::size_t cx = std::size_t(std::clamp(bx, 2, m_blocksX - 3));
+			const int sum = down[cx - 2] + down[cx - 1] + down[cx] + down[cx + 1] + down[cx + 2];
 			// A mean of grey values: it fits a byte.
-			m_thresholds[std::size_t(by) * std::size_t(m_blocksX) + std::size_t(bx)] = uint8_t(sum / 25);
+			m_thresholds[std::size_t(by) * columns + std::size_t(bx)] = uint8_t(sum / 25);
 		}
 	}
 }

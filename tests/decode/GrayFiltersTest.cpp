@@ -2,6 +2,7 @@
 // it is by sharpening, and pictures narrower than the filters' boxes read without a fault.
 
 #include "decode/GrayFilters.h"
+#include "decode/GrayScale.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,33 @@ TEST(GrayFilters, AsOnePixelAtATimeWithIntegerDivisions)
 		}
 		EXPECT_EQ(vestrel::SharpenedGray({grey.data(), w, h}), sharp) << w << "x" << h;
 		EXPECT_EQ(vestrel::FlattenedGray({grey.data(), w, h}), flat) << w << "x" << h;
+	}
+}
+
+// The thorough stage's doubling as first written, pixel by pixel, the last row and column their own neighbours.
+TEST(GrayFilters, DoublingAsPixelByPixel)
+{
+	uint32_t state = 3;
+	for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {1, 4}, {5, 1}, {2, 2}, {37, 19}}) {
+		std::vector<uint8_t> grey(std::size_t{w} * h);
+		for (uint8_t& g : grey) {
+			state = state * 1664525u + 1013904223u;
+			g = uint8_t(state >> 24);
+		}
+		std::vector<uint8_t> expected(grey.size() * 4);
+		const auto at = [&](std::size_t x, std::size_t y) {
+			return grey[std::min<std::size_t>(y, h - 1) * w + std::min<std::size_t>(x, w - 1)];
+		};
+		for (std::size_t y = 0; y < h; ++y)
+			for (std::size_t x = 0; x < w; ++x) {
+				uint8_t* top = expected.data() + 2 * y * 2 * w + 2 * x;
+				uint8_t* bottom = top + 2 * w;
+				top[0] = at(x, y);
+				top[1] = uint8_t((at(x, y) + at(x + 1, y) + 1) / 2);
+				bottom[0] = uint8_t((at(x, y) + at(x, y + 1) + 1) / 2);
+				bottom[1] = uint8_t((at(x, y) + at(x + 1, y) + at(x, y + 1) + at(x + 1, y + 1) + 2) / 4);
+			}
+		EXPECT_EQ(vestrel::DoubledGray({grey.data(), w, h}), expected) << w << "x" << h;
 	}
 }
 
