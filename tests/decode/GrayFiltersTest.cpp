@@ -88,7 +88,8 @@ TEST(GrayFilters, AsOnePixelAtATimeWithIntegerDivisions)
 TEST(GrayFilters, DoublingAsPixelByPixel)
 {
 	uint32_t state = 3;
-	for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {1, 4}, {5, 1}, {2, 2}, {37, 19}}) {
+	for (const auto& size : std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {1, 4}, {5, 1}, {2, 2}, {37, 19}}) {
+		const uint32_t w = size.first, h = size.second;
 		std::vector<uint8_t> grey(std::size_t{w} * h);
 		for (uint8_t& g : grey) {
 			state = state * 1664525u + 1013904223u;
