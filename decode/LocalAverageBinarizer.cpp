@@ -120,7 +120,7 @@ bool LocalAverageBlackBytes(GrayImage grey, uint8_t* out, uint8_t black)
 	const LocalAverageThresholds thresholds(grey);
 	if (thresholds.empty())
 		return false;
-	// Every byte is written from here on; a picture too flat for a black point never reaches here.
+	// Every byte is written from here on; a picture too small for blocks never reaches here.
 	PopulatePages(out, std::size_t{grey.width} * grey.height);
 	LocalAverageBlackBytes(grey, thresholds, out, black);
 	return true;
