@@ -230,6 +230,14 @@ void COrbiskDlg::ShowStillEnd(const StillEnd& end)
 			m_statusTipFor = m_strStatus;
 		UpdateData(false);
 	}
+	// A text refused by a check says so, in every locale: nothing found is not the whole truth then.
+	if (found.empty() && !end.result.attempts.empty()) {
+		if (const std::string refused = LastRefusal(end.result); !refused.empty()) {
+			m_statusTipFor = m_strStatus;
+			m_statusTip = Tr(kTipTextRefused).arg(QString::fromStdString(refused));
+			UpdateData(false);
+		}
+	}
 
 	m_stillPicture = end.picture;
 	std::vector<ListedSymbol> rows;

@@ -52,6 +52,7 @@ std::vector<std::u16string_view> TranslatableTexts()
 		kStatusDecodedSymbology,
 		kStatusDecodedOfMany,
 		kStatusPluginMissing,
+		kTipTextRefused,
 		kColumnSymbology,
 		kColumnText,
 		kLabelCamera,

@@ -44,6 +44,8 @@ std::vector<std::string> AttemptLines(const SearchResult& search)
 			const std::string& format = decoded < search.symbols.size() ? search.symbols[decoded].format : "";
 			line += format.empty() ? "decoded" : "decoded " + format;
 			++decoded;
+		} else if (!report.refused.empty()) {
+			line += "text refused (" + report.refused + ")";
 		} else {
 			line += ReasonLine(report.failure);
 		}

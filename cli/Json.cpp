@@ -122,19 +122,26 @@ std::string Head(std::string_view file, std::string_view status, std::string_vie
 	return "{\"file\":" + JsonString(file) + bytes + ",\"status\":" + JsonString(status) + ",\"reason\":" + name;
 }
 
+/// Why a text was refused by a check, or null: a picture with no symbol found may still have shown one.
+std::string Refused(const SearchResult& search)
+{
+	const std::string refused = LastRefusal(search);
+	return ",\"refused\":" + (refused.empty() ? std::string("null") : JsonString(refused));
+}
+
 } // namespace
 
 std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	return Head(file, status, ReasonName(search.failure.reason)) + "," +
+	return Head(file, status, ReasonName(search.failure.reason)) + Refused(search) + "," +
 		   SymbolMembers(symbols.empty() ? nullptr : &symbols.front()) + "}";
 }
 
 std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search)
 {
 	const std::vector<FoundSymbol>& symbols = search.symbols;
-	std::string line = Head(file, status, ReasonName(search.failure.reason)) + ",\"symbols\":[";
+	std::string line = Head(file, status, ReasonName(search.failure.reason)) + Refused(search) + ",\"symbols\":[";
 	for (std::size_t i = 0; i < symbols.size(); ++i)
 		line += (i ? ",{" : "{") + SymbolMembers(&symbols[i]) + "}";
 	return line + "]}";

@@ -12,12 +12,14 @@ namespace vestrel::cli {
 /// are not UTF-8 become U+FFFD. Controls, bidi controls and line separators are \u escapes, inert on a terminal.
 std::string JsonString(std::string_view utf8);
 
-/// {"file", "file_bytes" (base64, only when the name is not UTF-8), "status", "reason" (null when found), then the
+/// {"file", "file_bytes" (base64, only when the name is not UTF-8), "status", "reason" (null when found), "refused"
+/// (why the last text a check refused was not believed, else null), then the
 /// first symbol's "format", "text", "bytes" (base64 of the content), "attempt", "scale", "rotation",
 /// "points":[[x,y],...]} (empty texts and nulls when none), without a line break.
 std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search);
 
-/// {"file", "status", "reason", "symbols":[{"format", "text", "bytes", "attempt", "scale", "rotation", "points"},
+/// {"file", "status", "reason", "refused", "symbols":[{"format", "text", "bytes", "attempt", "scale", "rotation",
+/// "points"},
 /// ...]}.
 std::string JsonAllLine(std::string_view file, std::string_view status, const SearchResult& search);
 

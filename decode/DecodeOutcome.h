@@ -33,6 +33,8 @@ struct DecodeOutcome
 	std::string format;
 	std::string addOn; ///< the EAN/UPC add-on's digits, already at the end of the text; empty if none
 	SequencePart part;
+	/// Why a text the readers gave was not believed (a 1-D symbol's checks); empty when none was refused.
+	std::string refused;
 
 	/// Whether the attempt gave text.
 	bool success() const { return !failure; }

@@ -1,10 +1,14 @@
 #include "LinearCorroboration.h"
 
+#include "BarsHeight.h"
+
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace vestrel {
@@ -19,6 +23,10 @@ namespace {
 // way, past the height of any 1-D symbol drawn to its usual proportions.
 constexpr float kLeastApart = 8;
 constexpr float kReachShare = 0.5f;
+// A symbol whose bars are short (a small label on a large picture, a scan a few pixels high) has no lines 8 pixels
+// apart: there the lines need only lie a quarter of its bar height apart, which still leaves the JPEG block and
+// the filter's box that a chance reading shares with its neighbours.
+constexpr float kBarHeightShare = 0.25f;
 
 /// Where a 1-D reading lies: rows (`across`) or columns of the grey image, the first and last line the reader
 /// library read it on, and the symbol's length along them.
@@ -71,6 +79,30 @@ bool LineReads(GrayImage grey, bool across, int index, const ZXing::DecodeHints&
 	return result.isValid() && std::equal(bytes.begin(), bytes.end(), text.begin(), text.end());
 }
 
+/// Whether `wanted` lines at least `apart` beyond the ones the reading was read on, within half the symbol's length,
+/// read its text.
+bool AgreeingLines(GrayImage grey, const DecodeOutcome& outcome, const ReaderChoices& choices,
+				   const ReadingLines& lines, int apart, int wanted)
+{
+	const std::string_view text(outcome.bytes.data(), outcome.bytes.size() - outcome.addOn.size());
+	const ZXing::DecodeHints hints = LineHints(ZXing::BarcodeFormatFromString(outcome.format), choices);
+	const int count = int(lines.across ? grey.height : grey.width);
+	const int reach = std::max(apart, int(lines.length * kReachShare));
+	int agreeing = 0;
+	// Nearest first on both sides: most symbols read on many lines, and the lines wanted end the search.
+	for (int distance = apart; distance <= reach; ++distance) {
+		const int above = lines.first - distance;
+		const int below = lines.last + distance;
+		if (above < 0 && below >= count)
+			break;
+		agreeing += above >= 0 && LineReads(grey, lines.across, above, hints, text);
+		agreeing += below < count && LineReads(grey, lines.across, below, hints, text);
+		if (agreeing >= wanted)
+			return true;
+	}
+	return false;
+}
+
 } // namespace
 
 bool IsLinearReading(const DecodeOutcome& outcome)
@@ -79,30 +111,34 @@ bool IsLinearReading(const DecodeOutcome& outcome)
 									.testFlag(ZXing::BarcodeFormatFromString(outcome.format));
 }
 
+void RefuseLinearReading(DecodeOutcome& outcome, std::string_view why)
+{
+	const std::string detail = outcome.format + std::string(why);
+	outcome = {};
+	outcome.failure.detail = detail;
+	outcome.refused = detail;
+}
+
 bool LinearReadingCorroborated(GrayImage grey, double scale, const DecodeOutcome& outcome, const ReaderChoices& choices)
 {
 	if (outcome.points.size() < 4 || !grey.data)
 		return false;
 	const ReadingLines lines = LinesOf(outcome.points);
-	const int apart = std::max(1, int(std::lround(kLeastApart * scale)));
+	int apart = std::max(1, int(std::lround(kLeastApart * scale)));
+	if (const std::optional<std::array<Step, 4>> bars = BarsHeight(outcome.points, grey)) {
+		const double height = std::hypot((*bars)[3].x - (*bars)[0].x, (*bars)[3].y - (*bars)[0].y);
+		apart = std::clamp(int(std::lround(height * kBarHeightShare)), 1, apart);
+	}
 	if (lines.last - lines.first >= apart)
 		return true; // the library read it on two lines apart already
-	const std::string_view text(outcome.bytes.data(), outcome.bytes.size() - outcome.addOn.size());
-	const ZXing::DecodeHints hints = LineHints(ZXing::BarcodeFormatFromString(outcome.format), choices);
-	const int count = int(lines.across ? grey.height : grey.width);
-	const int reach = std::max(apart, int(lines.length * kReachShare));
-	// Nearest first on both sides: most symbols read on many lines, and the first agreeing line ends the search.
-	for (int distance = apart; distance <= reach; ++distance) {
-		const int above = lines.first - distance;
-		const int below = lines.last + distance;
-		if (above < 0 && below >= count)
-			break;
-		if (above >= 0 && LineReads(grey, lines.across, above, hints, text))
-			return true;
-		if (below < count && LineReads(grey, lines.across, below, hints, text))
-			return true;
-	}
-	return false;
+	return AgreeingLines(grey, outcome, choices, lines, apart, 1);
+}
+
+bool LinesBeyondAgree(GrayImage grey, const DecodeOutcome& outcome, const ReaderChoices& choices, int wanted)
+{
+	if (outcome.points.size() < 4 || !grey.data)
+		return false;
+	return AgreeingLines(grey, outcome, choices, LinesOf(outcome.points), 1, wanted);
 }
 
 } // namespace vestrel

@@ -7,11 +7,16 @@
 #include "GrayImage.h"
 #include "ReaderChoices.h"
 
+#include <string_view>
+
 namespace vestrel {
 
 /// Whether the outcome is a reading of a 1-D symbology (UPC/EAN, Code 39, Code 128, ITF), which nothing but a
 /// check digit guards, if that.
 bool IsLinearReading(const DecodeOutcome& outcome);
+
+/// Turns a 1-D reading that failed a check into no reading, saying why (`why` follows the symbology's name).
+void RefuseLinearReading(DecodeOutcome& outcome, std::string_view why);
 
 /// Whether a line of `grey` (the loaded picture at `scale`, as an attempt altered it) lying apart from the lines
 /// the 1-D reading in `outcome` was read on (its points in `grey`'s pixels) reads the same text in the same
@@ -19,5 +24,9 @@ bool IsLinearReading(const DecodeOutcome& outcome);
 /// add-on is not asked for again.
 bool LinearReadingCorroborated(GrayImage grey, double scale, const DecodeOutcome& outcome,
 							   const ReaderChoices& choices);
+
+/// Whether at least `wanted` lines beyond those the 1-D reading in `outcome` was read on (its points in `grey`'s
+/// pixels), within half the symbol's length, read the same text, read as LinearReadingCorroborated reads them.
+bool LinesBeyondAgree(GrayImage grey, const DecodeOutcome& outcome, const ReaderChoices& choices, int wanted);
 
 } // namespace vestrel

@@ -1,6 +1,8 @@
 #include "StillDecode.h"
 
 #include "EdgeEvidence.h"
+#include "LinearChecks.h"
+#include "LinearCorroboration.h"
 #include "ThoroughStage.h"
 
 #include "kit/BmpReader.h"
@@ -70,8 +72,12 @@ bool StillStages::RunStillAttempts()
 			m_buffers.SetPictureRelease([this] { m_greys.ReleaseDoubled(); });
 		result.outcome = DecodeGray(grey, m_options, &m_buffers);
 		m_buffers.SetPictureRelease({});
+		if (IsLinearReading(result.outcome))
+			if (const std::string why = LinearRefusal(grey, result.outcome, m_options.choices); !why.empty())
+				RefuseLinearReading(result.outcome, why);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({attempt, {}, StillAttemptScale(attempt), grey.width, grey.height, outcome.failure});
+		result.attempts.push_back(
+			{attempt, {}, StillAttemptScale(attempt), grey.width, grey.height, outcome.failure, outcome.refused});
 		m_failures.Consider(outcome.failure);
 		if (m_observer)
 			Show(result.attempts.back(), outcome);
@@ -109,7 +115,8 @@ bool StillStages::RunThoroughStage()
 		std::vector<MarkedPoint> imagePoints;
 		result.outcome = RunThoroughAttempt(attempt, loaded, m_options, m_buffers, size, &imagePoints);
 		const DecodeOutcome& outcome = result.outcome;
-		result.attempts.push_back({number, attempt.name, attempt.scale, size.width, size.height, outcome.failure});
+		result.attempts.push_back(
+			{number, attempt.name, attempt.scale, size.width, size.height, outcome.failure, outcome.refused});
 		m_failures.Consider(outcome.failure);
 		if (m_observer)
 			Show(result.attempts.back(), outcome);

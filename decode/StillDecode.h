@@ -27,6 +27,7 @@ struct AttemptReport
 	uint32_t width = 0;    ///< size of the grey image the attempt decoded
 	uint32_t height = 0;
 	Failure failure{FailureReason::NoSymbol, {}}; ///< none for the attempt that succeeded
+	std::string refused;                          ///< why a text it read was not believed; empty when none was refused
 };
 
 /// Called after every attempt with the attempt, its outcome and its picture, flipped back to stored order and

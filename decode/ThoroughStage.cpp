@@ -2,6 +2,7 @@
 
 #include "GrayFilters.h"
 #include "GrayScale.h"
+#include "LinearChecks.h"
 #include "LinearCorroboration.h"
 #include "Pdf417Stage.h"
 #include "ReaderStage.h"
@@ -113,14 +114,6 @@ bool ReadAtTwiceTheScale(const ThoroughAttempt& attempt, GrayImage loaded, const
 	return again.format != "ITF" || LinearReadingCorroborated(grey, scale, again, options.choices);
 }
 
-/// Turns a refused 1-D reading into no reading, saying why.
-void Refuse(DecodeOutcome& outcome, const char* why)
-{
-	const std::string format = outcome.format;
-	outcome = {};
-	outcome.failure.detail = format + why;
-}
-
 } // namespace
 
 std::vector<ThoroughAttempt> ThoroughAttempts(uint32_t width, uint32_t height)
@@ -176,9 +169,11 @@ DecodeOutcome RunThoroughAttempt(const ThoroughAttempt& attempt, GrayImage loade
 		// Only a success pays for this, and only a 1-D one: the 2-D symbologies correct their own errors.
 		if (IsLinearReading(outcome)) {
 			if (!LinearReadingCorroborated(grey, attempt.scale, outcome, options.choices))
-				Refuse(outcome, " read on neighbouring scan lines only");
+				RefuseLinearReading(outcome, " read on neighbouring scan lines only");
 			else if (!ReadAtTwiceTheScale(attempt, loaded, outcome, options, buffers))
-				Refuse(outcome, " read at one scale only");
+				RefuseLinearReading(outcome, " read at one scale only");
+			else if (const std::string why = ItfRefusal(grey, outcome); !why.empty())
+				RefuseLinearReading(outcome, why);
 		}
 		if (imagePoints)
 			*imagePoints = outcome.points;

@@ -66,6 +66,8 @@ inline constexpr std::u16string_view kStatusDecoding = u"正在解码……";
 inline constexpr std::u16string_view kStatusDecodedSymbology = u"解码成功：%1";
 inline constexpr std::u16string_view kStatusDecodedOfMany = u"解码成功：%1（图中共 %2 个码）";
 inline constexpr std::u16string_view kStatusPluginMissing = u"无法加载 doDecode.so，已改用内置解码器。%1";
+/// The status line's tooltip when nothing was read but a text was refused by a check (a mend beyond the design).
+inline constexpr std::u16string_view kTipTextRefused = u"读出的文本未通过校验：%1";
 /// The list of every symbol in the picture, and the camera list's label (extensions beyond the design).
 inline constexpr std::u16string_view kColumnSymbology = u"码制";
 inline constexpr std::u16string_view kColumnText = u"内容";

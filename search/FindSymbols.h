@@ -63,6 +63,10 @@ struct SearchResult
 	std::vector<AttemptTrace> attempts; ///< every attempt run, in order
 };
 
+/// Why the last text a check refused was not believed ("ITF whose bars go on beside its quiet zone"); empty when
+/// no attempt had a text refused.
+std::string LastRefusal(const SearchResult& search);
+
 /// The symbols found in a picture as loaded (stored rows bottom-up), handed over so that it can go as early as
 /// possible: none, one, or with `all` up to maxSymbols.
 SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options);

@@ -1,7 +1,7 @@
 #pragma once
 // The end of a PDF417's stop pattern, past the wide bar our reader finds the symbol by.
 
-#include "GreyLine.h"
+#include "decode/GreyLine.h"
 
 #include <array>
 #include <optional>

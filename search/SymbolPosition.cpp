@@ -1,7 +1,8 @@
 #include "SymbolPosition.h"
 
-#include "BarsHeight.h"
 #include "StopPattern.h"
+
+#include "decode/BarsHeight.h"
 
 #include <array>
 #include <cmath>

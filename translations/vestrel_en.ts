@@ -268,6 +268,10 @@
         <translation>doDecode.so could not be loaded; the built-in decoder was used. %1</translation>
     </message>
     <message>
+        <source>读出的文本未通过校验：%1</source>
+        <translation>A text was read but refused by a check: %1</translation>
+    </message>
+    <message>
         <source>码制</source>
         <translation>Symbology</translation>
     </message>

@@ -1,8 +1,8 @@
 #pragma once
 // Grey levels along a straight line of a picture, for measuring a symbol that was found.
 
-#include "decode/GrayImage.h"
-#include "decode/MarkedPoint.h"
+#include "GrayImage.h"
+#include "MarkedPoint.h"
 
 #include <algorithm>
 #include <cmath>
