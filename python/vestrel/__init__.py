@@ -43,6 +43,7 @@ _GREY8, _RGB24, _BGRA32, _RGBA32, _BGR24 = 0, 1, 2, 3, 4
 _COLOUR_LAYOUTS = {("rgb", 3): _RGB24, ("bgr", 3): _BGR24, ("rgb", 4): _RGBA32, ("bgr", 4): _BGRA32}
 _CHANNEL_ORDERS = ("rgb", "bgr")
 _ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
+_ESCAPE_TERMINAL, _ESCAPE_LINE_BREAKS = 1, 2
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
 # pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
 _MAX_PIXELS = 100_000_000
@@ -137,6 +138,29 @@ _result_sequence = _declare(
     ctypes.POINTER(ctypes.c_int),
     ctypes.POINTER(ctypes.c_char_p),
 )
+_escape_text = _declare(
+    "vestrel_escape_text",
+    ctypes.c_int,
+    ctypes.c_char_p,
+    ctypes.c_size_t,
+    ctypes.c_int,
+    ctypes.c_void_p,
+    ctypes.c_size_t,
+    _c_size_p,
+)
+
+
+def _escaped(data: bytes, terminal: bool, line_breaks: bool) -> bytes:
+    """Text or a file name's bytes as vestrel-cli writes them, by the library's one rule: for a terminal, what it
+    would act on as escapes; for one line per file, newline and carriage return."""
+    escape = (_ESCAPE_TERMINAL if terminal else 0) | (_ESCAPE_LINE_BREAKS if line_breaks else 0)
+    # No escape is longer than four times the bytes it stands for.
+    capacity = 4 * len(data) + 1
+    out = ctypes.create_string_buffer(capacity)
+    length = ctypes.c_size_t()
+    if _escape_text(data, len(data), escape, out, capacity, ctypes.byref(length)) != 0:
+        raise MemoryError()
+    return out.raw[: length.value]
 
 
 def version() -> str:

@@ -5,6 +5,7 @@ import errno
 import io
 import json
 import os
+import pty
 import re
 import shutil
 import subprocess
@@ -13,6 +14,7 @@ import tempfile
 import threading
 import time
 import tracemalloc
+import tty
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -507,6 +509,85 @@ def test_python_m_vestrel_speaks_vestrel_clis_language(tmp_path, language):
     ours = subprocess.run([sys.executable, "-m", "vestrel", blank], capture_output=True, env=env)
     theirs = subprocess.run([CLI, blank], capture_output=True, env=env)
     assert ours.stderr == theirs.stderr and ours.returncode == theirs.returncode == 1
+
+
+def run_in_terminals(args, env):
+    """Runs a program with standard output and standard error on terminals of their own, raw so that every byte
+    written arrives as it is; its status and what each terminal got."""
+    ends = [pty.openpty() for _ in range(2)]
+    for _, terminal in ends:
+        tty.setraw(terminal)
+    try:
+        done = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=ends[0][1], stderr=ends[1][1], env=env,
+                              timeout=300)
+    finally:
+        for _, terminal in ends:
+            os.close(terminal)
+    got = []
+    for controller, _ in ends:
+        chunks = []
+        while True:
+            try:
+                chunk = os.read(controller, 65536)
+            except OSError:  # EIO: the program's end is closed and everything it wrote has been read
+                break
+            if not chunk:
+                break
+            chunks.append(chunk)
+        os.close(controller)
+        got.append(b"".join(chunks))
+    return done.returncode, got[0], got[1]
+
+
+# A clipboard write (OSC 52), a screen clear, a bell, a carriage return, a right-to-left override and a line
+# separator, and a newline.
+HOSTILE = "A\x1b]52;c;cHduZWQ=\x07B\x1b[2J\rC\u202eD\u2028E\nF"
+HOSTILE_SHOWN = rb"A\x1b]52;c;cHduZWQ=\x07B\x1b[2J\x0dC\u202eD\u2028E" + b"\nF"
+ACTIVE = [b"\x1b", b"\x07", b"\r", "\u202e".encode(), "\u2028".encode()]
+
+
+def test_python_m_vestrel_writes_to_a_terminal_what_vestrel_cli_writes(tmp_path):
+    hostile = zint(tmp_path, "hostile.png", "-b", "QRCODE", "--scale=3", "-d", HOSTILE)
+    named = tmp_path / "q\x1b]0;title\x07\u202e.png"
+    shutil.copy(hostile, named)
+    blank = tmp_path / os.fsdecode(b"b\x1b[2J\xff.png")
+    Image.new("L", (60, 40), 255).save(blank, "PNG")
+    part = zint(tmp_path, "part.png", "-b", "QRCODE", "--scale=4", "--structapp=2,4,7", "-d", "Second")
+    env = {**os.environ, "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
+    shown_named = os.fsencode(tmp_path) + rb"/q\x1b]0;title\x07\u202e.png: "
+    one_line = HOSTILE.encode().replace(b"\n", rb"\x0a").replace(b"\r", rb"\x0d")
+    cases = [
+        ([hostile], HOSTILE_SHOWN + b"\n"),
+        (["--raw", hostile], HOSTILE.encode() + b"\n"),
+        ([named, blank], shown_named + HOSTILE_SHOWN.replace(b"\n", rb"\x0a") + b"\n"),
+        # File names stay inert on a terminal even with --raw; the text is raw but for its line breaks.
+        (["--raw", named, QR], shown_named + one_line + b"\n" + os.fsencode(QR) + b": " + QR_TEXT.encode() + b"\n"),
+        (["--all", "--show-format", part, tmp_path / os.fsdecode(b"missing\x1b]52;c;eA==\x07\xff.png")], None),
+        (["--raw", part], b"Second\n"),
+    ]
+    for args, expected in cases:
+        ours = run_in_terminals([sys.executable, "-m", "vestrel", *args], env)
+        theirs = run_in_terminals([CLI, *args], env)
+        assert (ours[0], ours[1]) == (theirs[0], theirs[1]), args
+        assert ours[2].replace(b"vestrel:", b"vestrel-cli:") == theirs[2], args
+        assert expected is None or ours[1] == expected, args
+        assert not any(active in ours[2] for active in ACTIVE), ours
+        if "--raw" not in args:
+            assert not any(active in ours[1] for active in ACTIVE), ours
+    assert run_in_terminals([sys.executable, "-m", "vestrel", part], env)[1] == b"part 2 of 4: Second\n"
+    status, _, err = run_in_terminals([sys.executable, "-m", "vestrel", named, blank], env)
+    assert (status, err) == (1, os.fsencode(tmp_path) + rb"/b\x1b[2J\xff.png: No QR Code or barcode found" + b"\n")
+
+    # An argument quoted in a complaint: a name a glob made that looks like an option.
+    status, _, err = run_in_terminals([sys.executable, "-m", "vestrel", QR, "-\x1b[2J.png"], env)
+    assert status == 2 and rb"-\x1b[2J.png" in err and b"\x1b" not in err
+
+    # A pipe gets every byte, the names' too.
+    piped = subprocess.run([sys.executable, "-m", "vestrel", hostile], capture_output=True, env=env)
+    assert piped.stdout == HOSTILE.encode() + b"\n"
+    piped = subprocess.run([sys.executable, "-m", "vestrel", named, blank], capture_output=True, env=env)
+    assert piped.stdout == os.fsencode(named) + b": " + one_line + b"\n"
+    assert piped.stderr == os.fsencode(blank) + b": No QR Code or barcode found\n"
 
 
 def test_pip_installs_the_package_offline(tmp_path):
