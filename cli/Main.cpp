@@ -8,12 +8,12 @@
 #include "MemoryBudget.h"
 #include "MessageLanguage.h"
 #include "StandardOutput.h"
-#include "TerminalText.h"
 #include "search/FindInInput.h"
 #include "search/Sequences.h"
 
 #include "decode/DecoderPlugin.h"
 #include "kit/formats/PictureFile.h"
+#include "platform/TerminalText.h"
 #include "platform/Utf8.h"
 #include "res/Strings.h"
 
@@ -51,12 +51,12 @@ void WriteLine(std::FILE* stream, std::string_view text)
 	std::fflush(stream);
 }
 
-/// What each stream escapes; see TerminalText.h.
+/// What each stream escapes; see platform/TerminalText.h.
 struct OutputEscaping
 {
-	vestrel::cli::Escaping text;      ///< decoded text on standard output
-	vestrel::cli::Escaping name;      ///< file names on standard output
-	vestrel::cli::Escaping errorName; ///< file names on standard error
+	vestrel::Escaping text;      ///< decoded text on standard output
+	vestrel::Escaping name;      ///< file names on standard output
+	vestrel::Escaping errorName; ///< file names on standard error
 };
 
 /// The lines one file gives, in the order they are written, and its status.
@@ -78,7 +78,7 @@ FileReport TimeoutReport(const std::string& file, const vestrel::cli::Arguments&
 		report.lines.emplace_back(
 			stdout, vestrel::cli::JsonErrorLine(file, vestrel::ReasonName(vestrel::FailureReason::Timeout), message));
 	report.lines.emplace_back(stderr,
-							  "vestrel-cli: " + vestrel::cli::EscapeName(file, escaping.errorName) + ": " + message);
+							  "vestrel-cli: " + vestrel::EscapeBytes(file, escaping.errorName) + ": " + message);
 	report.status = kTrouble;
 	return report;
 }
@@ -115,7 +115,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
 	InputPicture input = LoadFile(
 		file, [&](const kit::FileHead& head) { ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize)); });
-	const std::string errorName = EscapeName(file, escaping.errorName);
+	const std::string errorName = EscapeBytes(file, escaping.errorName);
 	if (const kit::InputFailure& unread = input.failure) {
 		if (args.json)
 			line(stdout, JsonErrorLine(file, kit::InputReasonName(unread.reason), unread.detail));
@@ -136,7 +136,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 			if (place.empty())
 				continue;
 			if (!symbol.part.id.empty())
-				place += " of sequence " + EscapeName(symbol.part.id, escaping.errorName);
+				place += " of sequence " + EscapeBytes(symbol.part.id, escaping.errorName);
 			line(stderr, "vestrel-cli: " + errorName + ": " + place);
 		}
 	}
@@ -152,7 +152,7 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 		line(stdout, args.all ? JsonAllLine(file, status, found) : JsonLine(file, status, found));
 	else if (symbols.empty())
 		line(stderr, (named ? errorName + ": " : std::string()) + nothingFound);
-	const std::string prefix = named ? EscapeName(file, escaping.name) + ": " : std::string();
+	const std::string prefix = named ? EscapeBytes(file, escaping.name) + ": " : std::string();
 	for (const FoundSymbol& symbol : args.json ? std::vector<FoundSymbol>{} : symbols) {
 		const std::string format = args.showFormat && !symbol.format.empty() ? symbol.format + ": " : std::string();
 		// A part on its own says so to a person, lest it be taken for the whole text; a script gets the symbol's
@@ -190,8 +190,8 @@ int main(int argc, char** argv)
 	}
 	if (!args.error.empty()) {
 		// It may quote an argument, such as a file name a glob made that starts with '-'.
-		const vestrel::cli::Escaping escaping{.terminal = isatty(STDERR_FILENO) == 1};
-		WriteLine(stderr, "vestrel-cli: " + vestrel::cli::EscapeName(args.error, escaping));
+		const vestrel::Escaping escaping{.terminal = isatty(STDERR_FILENO) == 1};
+		WriteLine(stderr, "vestrel-cli: " + vestrel::EscapeBytes(args.error, escaping));
 		Write(stderr, vestrel::cli::UsageText());
 		return kTrouble;
 	}

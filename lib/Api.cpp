@@ -5,6 +5,7 @@
 #include "vestrel/vestrel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
@@ -339,6 +340,31 @@ const int* vestrel_result_parts(const vestrel_result* result, size_t index, size
 	if (count)
 		*count = joined ? symbol->parts.size() : 0;
 	return joined ? symbol->parts.data() : nullptr;
+}
+
+vestrel_status vestrel_escape_text(const char* text, size_t size, int escape, char* out, size_t capacity,
+								   size_t* length)
+{
+	if (length)
+		*length = 0;
+	if ((!text && size) || (escape & ~(VESTREL_ESCAPE_TERMINAL | VESTREL_ESCAPE_LINE_BREAKS)))
+		return VESTREL_ERROR_ARGUMENT;
+	std::string escaped;
+	try {
+		escaped = vestrel::api::Escape({text, size}, (escape & VESTREL_ESCAPE_TERMINAL) != 0,
+									   (escape & VESTREL_ESCAPE_LINE_BREAKS) != 0);
+	} catch (...) {
+		return VESTREL_ERROR_NO_MEMORY;
+	}
+	if (length)
+		*length = escaped.size();
+	if (!out && capacity == 0)
+		return VESTREL_OK;
+	if (!out || capacity <= escaped.size())
+		return VESTREL_ERROR_ARGUMENT;
+	std::memcpy(out, escaped.data(), escaped.size());
+	out[escaped.size()] = '\0';
+	return VESTREL_OK;
 }
 
 } // extern "C"

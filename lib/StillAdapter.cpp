@@ -4,6 +4,7 @@
 #include "decode/FailureReason.h"
 #include "decode/ReaderChoices.h"
 #include "platform/ExecutableDir.h"
+#include "platform/TerminalText.h"
 #include "platform/Utf8.h"
 #include "search/FindInInput.h"
 
@@ -194,6 +195,11 @@ std::shared_ptr<Plugin> LoadPlugin()
 	// Beside the library, as the programs look beside themselves: the program using it may be any interpreter.
 	auto plugin = std::make_shared<Plugin>(Plugin{DecoderPlugin::LoadFrom(LibraryDir(&g_inThisLibrary))});
 	return plugin->loaded ? plugin : nullptr;
+}
+
+std::string Escape(std::string_view bytes, bool terminal, bool lineBreaks)
+{
+	return EscapeBytes(bytes, {.terminal = terminal, .lineBreaks = lineBreaks});
 }
 
 Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vestrel::api {
@@ -74,6 +75,9 @@ const char* StatusName(int status);
 
 /// The plug-in beside this library's file; null when it or its entry point is missing.
 std::shared_ptr<Plugin> LoadPlugin();
+
+/// The bytes as vestrel-cli writes them for a terminal (`terminal`) and one line per file (`lineBreaks`).
+std::string Escape(std::string_view bytes, bool terminal, bool lineBreaks);
 
 Outcome DecodeBytes(std::span<const uint8_t> bytes, const Request& request);
 Outcome DecodeFile(const std::string& path, const Request& request);

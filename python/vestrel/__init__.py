@@ -43,6 +43,7 @@ _GREY8, _RGB24, _BGRA32, _RGBA32, _BGR24 = 0, 1, 2, 3, 4
 _COLOUR_LAYOUTS = {("rgb", 3): _RGB24, ("bgr", 3): _BGR24, ("rgb", 4): _RGBA32, ("bgr", 4): _BGRA32}
 _CHANNEL_ORDERS = ("rgb", "bgr")
 _ERROR_ARGUMENT, _ERROR_FILE_UNREADABLE, _ERROR_NO_MEMORY = 1, 2, 5
+_ESCAPE_TERMINAL, _ESCAPE_LINE_BREAKS = 1, 2
 # The most pixels the library takes in one picture, as vestrel-cli: an array beyond it is refused before its
 # pixels are copied, which for a large view (a broadcast, a crop of a huge frame) would take gigabytes first.
 _MAX_PIXELS = 100_000_000
@@ -137,6 +138,29 @@ _result_sequence = _declare(
     ctypes.POINTER(ctypes.c_int),
     ctypes.POINTER(ctypes.c_char_p),
 )
+_escape_text = _declare(
+    "vestrel_escape_text",
+    ctypes.c_int,
+    ctypes.c_char_p,
+    ctypes.c_size_t,
+    ctypes.c_int,
+    ctypes.c_void_p,
+    ctypes.c_size_t,
+    _c_size_p,
+)
+
+
+def _escaped(data: bytes, terminal: bool, line_breaks: bool) -> bytes:
+    """Text or a file name's bytes as vestrel-cli writes them, by the library's one rule: for a terminal, what it
+    would act on as escapes; for one line per file, newline and carriage return."""
+    escape = (_ESCAPE_TERMINAL if terminal else 0) | (_ESCAPE_LINE_BREAKS if line_breaks else 0)
+    # No escape is longer than four times the bytes it stands for.
+    capacity = 4 * len(data) + 1
+    out = ctypes.create_string_buffer(capacity)
+    length = ctypes.c_size_t()
+    if _escape_text(data, len(data), escape, out, capacity, ctypes.byref(length)) != 0:
+        raise MemoryError()
+    return out.raw[: length.value]
 
 
 def version() -> str:
@@ -475,19 +499,90 @@ def _pixel_layout(shape, channels):
     raise ValueError(f"an array of H x W, H x W x 3 or H x W x 4 uint8 is needed, not {tuple(shape)}")
 
 
+def _refuse_beyond_limit(width, height):
+    """Raises the library's refusal for a picture of more pixels than it takes, before any pixel is copied."""
+    if width * height > _MAX_PIXELS:
+        # The library's own words for the same refusal.
+        raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
+
+
+def _extent(array):
+    """The first byte and the byte past the last that the array's elements lie in, negative strides included."""
+    low = high = array.__array_interface__["data"][0]
+    for count, stride in zip(array.shape, array.strides):
+        if stride < 0:
+            low += (count - 1) * stride
+        else:
+            high += (count - 1) * stride
+    return low, high + array.itemsize
+
+
+def _memory_extent(array):
+    """The extent of the memory an array's data belongs to: the buffer at the end of its chain of views (the
+    bytes of a frombuffer array, a memmap's mapping), else what the last array of the chain states (an array
+    owning its data, or one whose owner tells nothing of its memory, such as a capsule)."""
+    import numpy
+
+    owner = array
+    # Views, and the objects that as_strided and the array interface leave between them, each name the one below.
+    while isinstance(below := getattr(owner, "base", None), numpy.ndarray) or hasattr(below, "__array_interface__"):
+        owner = below
+    if below is not None:
+        try:
+            memory = numpy.frombuffer(below, numpy.uint8)
+        except (TypeError, ValueError, BufferError):
+            memory = None
+        if memory is not None:
+            start = memory.__array_interface__["data"][0] if memory.size else 0
+            return start, start + memory.size
+    return _extent(numpy.asarray(owner))
+
+
+def _check_extent(array):
+    """Refuses a view whose shape and strides reach beyond the memory it is a view of (numpy's as_strided makes
+    such views unchecked), before anything reads it."""
+    if not array.size:
+        return
+    low, high = _extent(array)
+    start, end = _memory_extent(array)
+    if low < start or high > end:
+        raise ValueError(
+            f"the array's shape {tuple(array.shape)} and strides {tuple(array.strides)} reach beyond its memory"
+            f" (bytes {low - start} to {high - start} of {end - start})"
+        )
+
+
+def _decode_file_bytes(options, data, out):
+    """A picture file's bytes in any C-contiguous buffer, read by their number, whatever its shape and item size."""
+    if isinstance(data, bytes):
+        return _decode_memory(options, data, len(data), out), data
+    view = memoryview(data)
+    if not view.c_contiguous:
+        raise ValueError("a picture file's bytes must lie in one C-contiguous buffer")
+    if hasattr(view.obj, "__array_interface__"):
+        import numpy
+
+        _check_extent(numpy.asarray(view.obj))
+    copy = (ctypes.c_char * view.nbytes).from_buffer_copy(view)
+    return _decode_memory(options, copy, view.nbytes, out), copy
+
+
 def _decode_array(options, array, out, channels):
     import numpy
 
     array = numpy.asarray(array)
+    if array.ndim == 1:
+        # No picture's pixels: a picture file's bytes, as numpy.fromfile and numpy.frombuffer give them.
+        _check_extent(array)
+        return _decode_file_bytes(options, numpy.ascontiguousarray(array), out)
     if array.dtype != numpy.uint8:
         raise ValueError(f"a uint8 array is needed, not {array.dtype}")
     layout, size = _pixel_layout(array.shape, channels)
     height, width = array.shape[:2]
     if not height or not width:
         raise ValueError(f"an empty array ({width}x{height} pixels) holds no picture")
-    if height * width > _MAX_PIXELS:
-        # The library's own words for the same refusal.
-        raise Error("picture-too-large", f"picture too large ({width}x{height} pixels)")
+    _refuse_beyond_limit(width, height)
+    _check_extent(array)
     # Rows may lie apart (a crop of a larger frame); pixels within a row must be packed. A packed array, a
     # C-contiguous grey frame first of all, is read where it lies.
     if array.strides[0] <= 0 or array.strides[1] != size or (array.ndim == 3 and array.strides[2] != 1):
@@ -497,11 +592,13 @@ def _decode_array(options, array, out, channels):
 
 
 def _decode_image(options, image, out):
+    width, height = image.size
+    # Converted or not, its pixels are copied out of the image: a picture the library refuses never is.
+    _refuse_beyond_limit(width, height)
     if image.mode not in ("L", "RGB", "RGBA"):
         image = image.convert("RGBA" if "A" in image.getbands() else "RGB")
     layout, size = {"L": (_GREY8, 1), "RGB": (_RGB24, 3), "RGBA": (_RGBA32, 4)}[image.mode]
     pixels = image.tobytes()
-    width, height = image.size
     return _decode_pixels(options, pixels, width, height, width * size, layout, out), pixels
 
 
@@ -546,10 +643,15 @@ def read(
     is the fastest input of all: a C-contiguous one is read where it lies, and needs no colour conversion.
     ``all=False`` is ``max_symbols=1``, as the first version had it.
 
+    A picture file's bytes may lie in any C-contiguous buffer, which is read by all its bytes: bytes, a bytearray,
+    a memoryview of any shape and item size, a 1-D NumPy array.
+
     Returns a Result, a sequence of the symbols found, empty with the reason when there is none. Raises TypeError
-    or ValueError for a source or option that is not one (an empty array included), vestrel.FileNotFoundError,
+    or ValueError for a source or option that is not one (an empty array included, and a view whose shape and
+    strides reach beyond the memory under it, which is never read), vestrel.FileNotFoundError,
     PermissionError or IsADirectoryError (OSError subclasses) for a path that cannot be read, and vestrel.Error
-    for any other source that is no picture that can be read."""
+    for any other source that is no picture that can be read (an array or a PIL image of more pixels than the
+    library takes before its pixels are copied)."""
     _mode("channels", channels, dict.fromkeys(_CHANNEL_ORDERS))
     options = _options(
         text_mode, formats, _symbol_limit(max_symbols, all), try_rotate, thorough, ean_addon, code39, plugin
@@ -561,8 +663,7 @@ def read(
         if isinstance(source, (str, os.PathLike)):
             status = _decode_file(options, os.fsencode(source), out)
         elif isinstance(source, (bytes, bytearray, memoryview)):
-            keep = (ctypes.c_char * len(source)).from_buffer_copy(source) if not isinstance(source, bytes) else source
-            status = _decode_memory(options, keep, len(source), out)
+            status, keep = _decode_file_bytes(options, source, out)
         elif type(source).__module__.startswith("PIL.") and hasattr(source, "tobytes"):
             status, keep = _decode_image(options, source, out)
         elif hasattr(source, "__array_interface__"):

@@ -1,8 +1,9 @@
-"""``python -m vestrel [OPTION]... FILE...``: the files decoded, written as vestrel-cli writes them to a pipe.
+"""``python -m vestrel [OPTION]... FILE...``: the files decoded, written as vestrel-cli writes them.
 
 Standard output gets each symbol's text (after "FILE: " when there are several files, with the symbology before
 it under --show-format); standard error says why a file gave nothing. The exit status is vestrel-cli's: 0 when
-every file gave a symbol, 1 when one gave none, 2 when one could not be read.
+every file gave a symbol, 1 when one gave none, 2 when one could not be read. A pipe or a file gets every byte of
+the text; a terminal gets what it would act on as escapes, file names included, unless --raw.
 """
 
 from __future__ import annotations
@@ -12,7 +13,7 @@ import os
 import sys
 import typing
 
-from . import Error, Result, read
+from . import Error, Symbol, _escaped, read
 
 # vestrel-cli's words for a picture without a symbol, under a Chinese locale and otherwise.
 NOT_FOUND = "未找到二维码/条形码"
@@ -21,8 +22,36 @@ NOT_FOUND_ENGLISH = "No QR Code or barcode found"
 CLI_ALL_SYMBOLS = 16
 
 
+def _is_terminal(stream: typing.TextIO) -> bool:
+    try:
+        return os.isatty(stream.fileno())
+    except (AttributeError, OSError, ValueError):
+        return False
+
+
+def _complain(line: bytes) -> None:
+    """A line on standard error, its bytes as they are (a file name need not be UTF-8)."""
+    sys.stderr.flush()
+    sys.stderr.buffer.write(line + b"\n")
+    sys.stderr.buffer.flush()
+
+
+def _bytes(text: str) -> bytes:
+    """A text's bytes; a file name's as they were given, whether UTF-8 or not."""
+    return text.encode("utf-8", "surrogateescape")
+
+
+class _Parser(argparse.ArgumentParser):
+    """Its complaints may quote an argument, such as a file name a glob made that starts with '-'."""
+
+    def error(self, message: str) -> typing.NoReturn:
+        self.print_usage(sys.stderr)
+        _complain(_bytes(f"{self.prog}: error: ") + _escaped(_bytes(message), _is_terminal(sys.stderr), False))
+        sys.exit(2)
+
+
 def _arguments(argv: typing.Sequence[str] | None) -> argparse.Namespace:
-    parser = argparse.ArgumentParser(prog="python -m vestrel", description=__doc__.splitlines()[0])
+    parser = _Parser(prog="python -m vestrel", description=__doc__.splitlines()[0])
     parser.add_argument("files", nargs="+", metavar="FILE")
     parser.add_argument("--all", action="store_true", help="every symbol of a picture (up to 16)")
     parser.add_argument("--try-rotate", action="store_true", help="also the picture turned by 90 degrees")
@@ -33,6 +62,7 @@ def _arguments(argv: typing.Sequence[str] | None) -> argparse.Namespace:
     parser.add_argument("--utf8", dest="charset", action="store_const", const="utf8")
     parser.add_argument("--ean-addon", choices=["ignore", "read", "require"], default="ignore")
     parser.add_argument("--code39", choices=["standard", "extended"], default="standard")
+    parser.add_argument("--raw", action="store_true", help="the decoded text as it is, on a terminal too")
     return parser.parse_args(argv)
 
 
@@ -48,17 +78,11 @@ def _speaks_chinese(environ: typing.Mapping[str, str]) -> bool:
     return False
 
 
-def _one_line(text: str) -> str:
-    """With several files each line is one file's, as vestrel-cli writes it."""
-    return text.replace("\n", "\\x0a").replace("\r", "\\x0d")
-
-
-def _lines(result: Result, prefix: str, show_format: bool, named: bool) -> list[str]:
-    lines = []
-    for symbol in result:
-        text = _one_line(symbol.text) if named else symbol.text
-        lines.append(prefix + (symbol.format + ": " if show_format and symbol.format else "") + text)
-    return lines
+def _part_label(symbol: Symbol) -> bytes:
+    """A part found alone says so to a person, lest it be taken for the whole text."""
+    if symbol.sequence is None:
+        return b""
+    return f"part {symbol.sequence.index + 1} of {symbol.sequence.count or '?'}: ".encode()
 
 
 def main(argv: typing.Sequence[str] | None = None) -> int:
@@ -73,27 +97,32 @@ def main(argv: typing.Sequence[str] | None = None) -> int:
         "formats": args.formats,
     }
     named = len(args.files) > 1
-    not_found = NOT_FOUND if _speaks_chinese(os.environ) else NOT_FOUND_ENGLISH
+    not_found = (NOT_FOUND if _speaks_chinese(os.environ) else NOT_FOUND_ENGLISH).encode()
+    # A terminal gets inert text, a pipe or a file the text as it is; with several files every line is one file's.
+    # File names stay inert on a terminal even with --raw, as vestrel-cli keeps them.
+    out_terminal, err_terminal = _is_terminal(sys.stdout), _is_terminal(sys.stderr)
+    text_terminal = out_terminal and not args.raw
     status = 0
     out = sys.stdout.buffer
     for file in args.files:
-        name = _one_line(file) if named else file
+        error_name = _escaped(os.fsencode(file), err_terminal, named)
         try:
             result = read(file, **options)
         except ValueError as refused:
-            print(f"vestrel: {refused}", file=sys.stderr)
+            _complain(b"vestrel: " + _escaped(_bytes(str(refused)), err_terminal, False))
             return 2
         except Error as error:
-            print(f"vestrel: {name}: {error.detail}", file=sys.stderr)
+            _complain(b"vestrel: " + error_name + b": " + _escaped(_bytes(error.detail), err_terminal, False))
             status = 2
             continue
         if not result:
-            print((name + ": " if named else "") + not_found, file=sys.stderr)
+            _complain((error_name + b": " if named else b"") + not_found)
             status = max(status, 1)
-        prefix = name + ": " if named else ""
-        for line in _lines(result, prefix, args.show_format, named):
-            # A file name's bytes as they were given, whether UTF-8 or not.
-            out.write(line.encode("utf-8", "surrogateescape") + b"\n")
+        prefix = _escaped(os.fsencode(file), out_terminal, named) + b": " if named else b""
+        for symbol in result:
+            symbology = symbol.format.encode() + b": " if args.show_format and symbol.format else b""
+            part = _part_label(symbol) if text_terminal else b""
+            out.write(prefix + symbology + part + _escaped(_bytes(symbol.text), text_terminal, named) + b"\n")
     out.flush()
     return status
 

@@ -4,7 +4,7 @@
 
 #include "cli/Base64.h"
 #include "cli/Json.h"
-#include "cli/TerminalText.h"
+#include "platform/TerminalText.h"
 #include "platform/Utf8.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ bool ActsOnTerminal(char16_t c)
 		   (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
 }
 
-void CheckOut(const std::string& out, vestrel::cli::Escaping escaping)
+void CheckOut(const std::string& out, vestrel::Escaping escaping)
 {
 	if (escaping.lineBreaks)
 		Check(out.find_first_of("\n\r") == std::string::npos);
@@ -42,15 +42,19 @@ void CheckOut(const std::string& out, vestrel::cli::Escaping escaping)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-	using vestrel::cli::Escaping;
+	using vestrel::Escaping;
 	const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 	std::u16string text;
 	vestrel::DecodeUtf8(bytes, &text);
 	for (const Escaping escaping : {Escaping{}, Escaping{true, false}, Escaping{false, true}, Escaping{true, true}}) {
-		const std::string name = vestrel::cli::EscapeName(bytes, escaping);
-		const std::string shown = vestrel::cli::EscapeText(text, escaping);
+		const std::string name = vestrel::EscapeBytes(bytes, escaping);
+		const std::string shown = vestrel::EscapeText(text, escaping);
 		CheckOut(name, escaping);
 		CheckOut(shown, escaping);
+		// The bound vestrel_escape_text promises its callers; and one rule for bytes and for text.
+		Check(name.size() <= 4 * size);
+		if (vestrel::IsUtf8(bytes))
+			Check(name == shown);
 		if (!escaping.terminal && !escaping.lineBreaks) {
 			Check(name == bytes);
 			Check(shown == vestrel::WideToUtf8(text));

@@ -590,3 +590,51 @@ TEST(Api, ASequencePutTogetherNamesItsParts)
 	EXPECT_EQ(count, 0u);
 	EXPECT_EQ(vestrel_result_parts(nullptr, 0, nullptr), nullptr);
 }
+
+TEST(Api, EscapeTextWritesWhatVestrelCliWrites)
+{
+	// A clipboard write, a right-to-left override, a line break, a NUL and a byte that is no UTF-8.
+	const char hostile[] = "a\x1b]52;c;eA==\x07\xe2\x80\xae\r\n\0\xff";
+	const std::string text(hostile, sizeof hostile - 1);
+	const struct
+	{
+		int escape;
+		std::string shown;
+	} cases[] = {
+		{0, text},
+		{VESTREL_ESCAPE_TERMINAL, "a\\x1b]52;c;eA==\\x07\\u202e\\x0d\n\\x00\\xff"},
+		{VESTREL_ESCAPE_LINE_BREAKS, std::string("a\x1b]52;c;eA==\x07\xe2\x80\xae\\x0d\\x0a\0\xff", 26)},
+		{VESTREL_ESCAPE_TERMINAL | VESTREL_ESCAPE_LINE_BREAKS, "a\\x1b]52;c;eA==\\x07\\u202e\\x0d\\x0a\\x00\\xff"},
+	};
+	for (const auto& c : cases) {
+		std::string out(4 * text.size() + 1, '?');
+		size_t length = 0;
+		ASSERT_EQ(vestrel_escape_text(text.data(), text.size(), c.escape, out.data(), out.size(), &length), VESTREL_OK);
+		EXPECT_EQ(out.substr(0, length), c.shown) << c.escape;
+		EXPECT_EQ(out[length], '\0');
+	}
+
+	// Measured, then written into just enough room; one byte less is refused with nothing written.
+	const std::string controls(5, '\x1b');
+	size_t length = 0;
+	EXPECT_EQ(vestrel_escape_text(controls.data(), controls.size(), VESTREL_ESCAPE_TERMINAL, nullptr, 0, &length),
+			  VESTREL_OK);
+	EXPECT_EQ(length, 4 * controls.size());
+	std::string out(length + 1, '?');
+	EXPECT_EQ(
+		vestrel_escape_text(controls.data(), controls.size(), VESTREL_ESCAPE_TERMINAL, out.data(), length, &length),
+		VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(out, std::string(length + 1, '?'));
+	EXPECT_EQ(
+		vestrel_escape_text(controls.data(), controls.size(), VESTREL_ESCAPE_TERMINAL, out.data(), out.size(), nullptr),
+		VESTREL_OK);
+	EXPECT_STREQ(out.c_str(), "\\x1b\\x1b\\x1b\\x1b\\x1b");
+
+	char room[8] = "?";
+	EXPECT_EQ(vestrel_escape_text(nullptr, 0, VESTREL_ESCAPE_TERMINAL, room, sizeof room, &length), VESTREL_OK);
+	EXPECT_EQ(length, 0u);
+	EXPECT_STREQ(room, "");
+	EXPECT_EQ(vestrel_escape_text(nullptr, 3, 0, room, sizeof room, &length), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_escape_text("a", 1, 4, room, sizeof room, &length), VESTREL_ERROR_ARGUMENT);
+	EXPECT_EQ(vestrel_escape_text("a", 1, 0, nullptr, sizeof room, &length), VESTREL_ERROR_ARGUMENT);
+}

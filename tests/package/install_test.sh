@@ -26,6 +26,7 @@ others=$(nm -D --defined-only "$lib/libvestrel.so.1" | awk '$2 != "A" && $3 !~ /
 version_of() { objdump -T "$lib/libvestrel.so.1" | awk -v name="$1" '$NF == name {print $(NF - 1)}'; }
 [ "$(version_of vestrel_decode_file)" = VESTREL_1 ] || fail "vestrel_decode_file's version"
 [ "$(version_of vestrel_options_set_max_symbols)" = VESTREL_1.1 ] || fail "vestrel_options_set_max_symbols's version"
+[ "$(version_of vestrel_escape_text)" = VESTREL_1.1 ] || fail "vestrel_escape_text's version"
 
 cat >"$scratch/tiny.c" <<'C'
 #include <vestrel/vestrel.h>

@@ -5,14 +5,19 @@ import errno
 import io
 import json
 import os
+import pty
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import tracemalloc
+import tty
+import warnings
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -189,6 +194,106 @@ def test_an_array_beyond_the_limit_is_refused_before_it_is_copied():
     assert raised.value.reason == "picture-too-large"
     assert "65536x65536" in raised.value.detail
     assert peak < 64 << 20
+
+
+# Views whose shape and strides reach beyond the memory under them; each would make the library read there.
+STRIDED_BEYOND = [
+    "as_strided(grey, strides=(2**40, 1))",
+    "as_strided(grey, strides=(-2**40, 1))",
+    "as_strided(grey, shape=(grey.shape[0] * 2, grey.shape[1]))",
+    "as_strided(numpy.frombuffer(bytes(grey), numpy.uint8), shape=(grey.shape[0] + 1, grey.shape[1]),"
+    " strides=grey.strides)",
+    "as_strided(colour[::-1], strides=(colour.strides[0] * 3, 3, 1))",
+    "as_strided(numpy.frombuffer(png, numpy.uint8), shape=(len(png) * 4,))",
+    "memoryview(as_strided(numpy.frombuffer(png, numpy.uint8), shape=(len(png) * 4,)))",
+]
+
+
+def test_a_view_beyond_its_memory_is_refused_before_it_is_read():
+    # In a process of its own: a read beyond the memory would end the interpreter, not raise.
+    script = (
+        "import numpy, vestrel\n"
+        "from numpy.lib.stride_tricks import as_strided\n"
+        f"png = open({str(QR)!r}, 'rb').read()\n"
+        "grey = numpy.zeros((100, 120), numpy.uint8)\n"
+        "colour = numpy.zeros((100, 120, 3), numpy.uint8)\n"
+        f"for view in {STRIDED_BEYOND!r}:\n"
+        "    try:\n"
+        "        vestrel.read(eval(view))\n"
+        "    except ValueError as error:\n"
+        "        print(error)\n"
+        "    else:\n"
+        "        print('read', view)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    assert len(lines) == len(STRIDED_BEYOND), done.stdout
+    assert all("reach beyond its memory" in line for line in lines), done.stdout
+
+
+def test_views_within_their_memory_read_whatever_their_strides(tmp_path):
+    from numpy.lib.stride_tricks import as_strided
+
+    grey, colour = qr_pixels(1), qr_pixels(3)
+    stored = tmp_path / "grey.raw"
+    stored.write_bytes(grey.tobytes())
+
+    views = {
+        # The picture stored the other way round, read through negative strides.
+        "grey, both ways back": numpy.ascontiguousarray(grey[::-1, ::-1])[::-1, ::-1],
+        "RGB, every axis back": numpy.ascontiguousarray(colour[::-1, ::-1, ::-1])[::-1, ::-1, ::-1],
+        "as_strided within": as_strided(grey, shape=grey.shape, strides=grey.strides),
+        "over bytes": numpy.frombuffer(grey.tobytes(), numpy.uint8).reshape(grey.shape),
+        "memmap": numpy.memmap(stored, numpy.uint8, "r", shape=grey.shape),
+    }
+    for name, view in views.items():
+        assert [s.text for s in vestrel.read(view)] == [QR_TEXT], name
+
+
+def test_a_picture_files_bytes_are_read_whole_whatever_the_buffers_shape(tmp_path):
+    png = io.BytesIO()
+    Image.open(QR).save(png, "PNG")
+    # Padded to whole rows of 4 bytes and to whole int32s; bytes after the end of a PNG are left alone.
+    data = png.getvalue() + bytes(-len(png.getvalue()) % 8)
+    buffers = {
+        "2-D memoryview": memoryview(data).cast("B", (len(data) // 4, 4)),
+        "int32 memoryview": memoryview(data).cast("i"),
+        "2-D int32 memoryview of an array": memoryview(numpy.frombuffer(data, numpy.int32).reshape(-1, 2)),
+        "1-D uint8 array": numpy.frombuffer(data, numpy.uint8),
+        "1-D array of a file": numpy.fromfile(QR, numpy.uint8),
+        "bytearray": bytearray(data),
+    }
+    for name, buffer in buffers.items():
+        assert [s.text for s in vestrel.read(buffer)] == [QR_TEXT], name
+    with pytest.raises(ValueError, match="C-contiguous"):
+        vestrel.read(memoryview(data)[::2])
+
+
+def png_head(width, height, depth):
+    """The start of a grey PNG file of that size: its header and the first bytes of its pixels, the rest missing,
+    so that it opens (a PIL image reads its pixels only when they are asked for) but cannot be loaded."""
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(width + 1))))
+
+
+@pytest.mark.parametrize("depth", [8, 16])  # an L image as it is, an I;16 one converted first
+def test_a_pil_image_beyond_the_limit_is_refused_before_its_pixels_are_copied(tmp_path, depth):
+    path = tmp_path / "huge.png"
+    path.write_bytes(png_head(12000, 12000, depth))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", Image.DecompressionBombWarning)
+        image = Image.open(path)
+    with pytest.raises(vestrel.Error) as raised:
+        vestrel.read(image)
+    assert raised.value.reason == "picture-too-large"
+    assert "12000x12000" in raised.value.detail
+    # Neither loaded nor converted: its pixels were never read, let alone copied.
+    assert image.im is None
 
 
 def test_the_plugin_is_the_one_beside_the_library(tmp_path):
@@ -507,6 +612,85 @@ def test_python_m_vestrel_speaks_vestrel_clis_language(tmp_path, language):
     ours = subprocess.run([sys.executable, "-m", "vestrel", blank], capture_output=True, env=env)
     theirs = subprocess.run([CLI, blank], capture_output=True, env=env)
     assert ours.stderr == theirs.stderr and ours.returncode == theirs.returncode == 1
+
+
+def run_in_terminals(args, env):
+    """Runs a program with standard output and standard error on terminals of their own, raw so that every byte
+    written arrives as it is; its status and what each terminal got."""
+    ends = [pty.openpty() for _ in range(2)]
+    for _, terminal in ends:
+        tty.setraw(terminal)
+    try:
+        done = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=ends[0][1], stderr=ends[1][1], env=env,
+                              timeout=300)
+    finally:
+        for _, terminal in ends:
+            os.close(terminal)
+    got = []
+    for controller, _ in ends:
+        chunks = []
+        while True:
+            try:
+                chunk = os.read(controller, 65536)
+            except OSError:  # EIO: the program's end is closed and everything it wrote has been read
+                break
+            if not chunk:
+                break
+            chunks.append(chunk)
+        os.close(controller)
+        got.append(b"".join(chunks))
+    return done.returncode, got[0], got[1]
+
+
+# A clipboard write (OSC 52), a screen clear, a bell, a carriage return, a right-to-left override and a line
+# separator, and a newline.
+HOSTILE = "A\x1b]52;c;cHduZWQ=\x07B\x1b[2J\rC\u202eD\u2028E\nF"
+HOSTILE_SHOWN = rb"A\x1b]52;c;cHduZWQ=\x07B\x1b[2J\x0dC\u202eD\u2028E" + b"\nF"
+ACTIVE = [b"\x1b", b"\x07", b"\r", "\u202e".encode(), "\u2028".encode()]
+
+
+def test_python_m_vestrel_writes_to_a_terminal_what_vestrel_cli_writes(tmp_path):
+    hostile = zint(tmp_path, "hostile.png", "-b", "QRCODE", "--scale=3", "-d", HOSTILE)
+    named = tmp_path / "q\x1b]0;title\x07\u202e.png"
+    shutil.copy(hostile, named)
+    blank = tmp_path / os.fsdecode(b"b\x1b[2J\xff.png")
+    Image.new("L", (60, 40), 255).save(blank, "PNG")
+    part = zint(tmp_path, "part.png", "-b", "QRCODE", "--scale=4", "--structapp=2,4,7", "-d", "Second")
+    env = {**os.environ, "LC_ALL": "C.UTF-8", "LANGUAGE": ""}
+    shown_named = os.fsencode(tmp_path) + rb"/q\x1b]0;title\x07\u202e.png: "
+    one_line = HOSTILE.encode().replace(b"\n", rb"\x0a").replace(b"\r", rb"\x0d")
+    cases = [
+        ([hostile], HOSTILE_SHOWN + b"\n"),
+        (["--raw", hostile], HOSTILE.encode() + b"\n"),
+        ([named, blank], shown_named + HOSTILE_SHOWN.replace(b"\n", rb"\x0a") + b"\n"),
+        # File names stay inert on a terminal even with --raw; the text is raw but for its line breaks.
+        (["--raw", named, QR], shown_named + one_line + b"\n" + os.fsencode(QR) + b": " + QR_TEXT.encode() + b"\n"),
+        (["--all", "--show-format", part, tmp_path / os.fsdecode(b"missing\x1b]52;c;eA==\x07\xff.png")], None),
+        (["--raw", part], b"Second\n"),
+    ]
+    for args, expected in cases:
+        ours = run_in_terminals([sys.executable, "-m", "vestrel", *args], env)
+        theirs = run_in_terminals([CLI, *args], env)
+        assert (ours[0], ours[1]) == (theirs[0], theirs[1]), args
+        assert ours[2].replace(b"vestrel:", b"vestrel-cli:") == theirs[2], args
+        assert expected is None or ours[1] == expected, args
+        assert not any(active in ours[2] for active in ACTIVE), ours
+        if "--raw" not in args:
+            assert not any(active in ours[1] for active in ACTIVE), ours
+    assert run_in_terminals([sys.executable, "-m", "vestrel", part], env)[1] == b"part 2 of 4: Second\n"
+    status, _, err = run_in_terminals([sys.executable, "-m", "vestrel", named, blank], env)
+    assert (status, err) == (1, os.fsencode(tmp_path) + rb"/b\x1b[2J\xff.png: No QR Code or barcode found" + b"\n")
+
+    # An argument quoted in a complaint: a name a glob made that looks like an option.
+    status, _, err = run_in_terminals([sys.executable, "-m", "vestrel", QR, "-\x1b[2J.png"], env)
+    assert status == 2 and rb"-\x1b[2J.png" in err and b"\x1b" not in err
+
+    # A pipe gets every byte, the names' too.
+    piped = subprocess.run([sys.executable, "-m", "vestrel", hostile], capture_output=True, env=env)
+    assert piped.stdout == HOSTILE.encode() + b"\n"
+    piped = subprocess.run([sys.executable, "-m", "vestrel", named, blank], capture_output=True, env=env)
+    assert piped.stdout == os.fsencode(named) + b": " + one_line + b"\n"
+    assert piped.stderr == os.fsencode(blank) + b": No QR Code or barcode found\n"
 
 
 def test_pip_installs_the_package_offline(tmp_path):

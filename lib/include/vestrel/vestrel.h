@@ -55,6 +55,16 @@ typedef enum vestrel_ean_addon {
 	VESTREL_EAN_ADDON_REQUIRE = 2 /**< an EAN/UPC symbol without an add-on is not reported */
 } vestrel_ean_addon;
 
+/** What vestrel_escape_text writes as escapes, as flags to combine: the rules of vestrel-cli's output. */
+typedef enum vestrel_escape {
+	/** For a terminal, which would act on them: control characters but tab and newline ("\x1b"; C1 as "\u009b"),
+	 *  the bidi controls U+202A-U+202E and U+2066-U+2069, U+2028 and U+2029 ("\u202e"), and bytes that are not
+	 *  well-formed UTF-8 ("\xff"). */
+	VESTREL_ESCAPE_TERMINAL = 1,
+	/** Newline and carriage return ("\x0a", "\x0d"), so that each line is one file's result. */
+	VESTREL_ESCAPE_LINE_BREAKS = 2
+} vestrel_escape;
+
 /** What to look for and how; NULL options in a decode call mean the defaults. */
 typedef struct vestrel_options vestrel_options;
 /** What one decode call found, or why it found nothing. */
@@ -162,6 +172,17 @@ VESTREL_API int vestrel_result_sequence(const vestrel_result* result, size_t ind
  *  asked for), the indexes of its parts from 0 in the order of its text, their number to `count` when not NULL;
  *  NULL and 0 for any other symbol and past the end. */
 VESTREL_API const int* vestrel_result_parts(const vestrel_result* result, size_t index, size_t* count);
+
+/** A text or a file name as vestrel-cli writes it, so that a program showing results where vestrel-cli would
+ *  keeps a symbol or a name from driving the terminal by the same rule: the `size` bytes of `text` (a symbol's
+ *  UTF-8, a file name's bytes, UTF-8 or not; a NUL is one more character) with what the vestrel_escape flags in
+ *  `escape` name written as escapes and the rest, a backslash included, as it is; 0 changes nothing. Its length
+ *  in bytes goes to `length` when not NULL, and the text with a terminating zero to `out`, whose `capacity` must
+ *  be more than that length (4 * size + 1 always is); `out` NULL with `capacity` 0 asks the length alone.
+ *  VESTREL_ERROR_ARGUMENT, nothing written, for a NULL `text` with a size, an unknown flag or too small a
+ *  `capacity`; VESTREL_ERROR_NO_MEMORY when memory ran out. */
+VESTREL_API vestrel_status vestrel_escape_text(const char* text, size_t size, int escape, char* out, size_t capacity,
+											   size_t* length);
 
 #ifdef __cplusplus
 }

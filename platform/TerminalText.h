@@ -1,11 +1,12 @@
 #pragma once
 // Text on its way out: a symbol's content or a file's name must not be able to drive the terminal, nor
-// make one file's line look like another's.
+// make one file's line look like another's. The command line and the C API (and through it Python) write by
+// this one rule.
 
 #include <string>
 #include <string_view>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 /// What one output stream escapes; nothing by default, so a pipe gets the text as it is.
 struct Escaping
@@ -20,11 +21,12 @@ struct Escaping
 /// UTF-8 of `text` with what `escaping` names written as escapes; a backslash stays as it is.
 std::string EscapeText(std::u16string_view text, Escaping escaping);
 
-/// A file name's bytes with what `escaping` names written as escapes; on a terminal a byte that is not part
-/// of well-formed UTF-8 is written as "\xff", otherwise it stays as it is, so that the name still opens the file.
-std::string EscapeName(std::string_view name, Escaping escaping);
+/// Bytes that may or may not be UTF-8, such as a file's name, with what `escaping` names written as escapes; on a
+/// terminal a byte that is not part of well-formed UTF-8 is written as "\xff", otherwise it stays as it is, so
+/// that a name still opens the file. Well-formed UTF-8 comes out as EscapeText writes it.
+std::string EscapeBytes(std::string_view bytes, Escaping escaping);
 
 /// The text escaped for a terminal.
 std::string EscapeControls(std::u16string_view text);
 
-} // namespace vestrel::cli
+} // namespace vestrel

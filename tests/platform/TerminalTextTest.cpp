@@ -1,6 +1,7 @@
-// Escaping decoded text for a terminal, character class by character class.
+// Escaping decoded text and file names for a terminal, character class by character class.
 
-#include "cli/TerminalText.h"
+#include "platform/TerminalText.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,14 @@ TEST(TerminalText, EscapesEveryControlButTabAndNewline)
 		{u"\xa0kept", "\xc2\xa0kept"},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(vestrel::cli::EscapeControls(c.text), c.shown);
+		EXPECT_EQ(vestrel::EscapeControls(c.text), c.shown);
 }
 
 } // namespace
 
 namespace {
 
-using vestrel::cli::Escaping;
+using vestrel::Escaping;
 
 TEST(TerminalText, WhatEachStreamEscapes)
 {
@@ -54,8 +55,12 @@ TEST(TerminalText, WhatEachStreamEscapes)
 		{u"a\nb\rc\td\x1b", both, "a\\x0ab\\x0dc\td\\x1b"},
 		{u"\U0001F600\n", both, "\xf0\x9f\x98\x80\\x0a"},
 	};
-	for (const auto& c : cases)
-		EXPECT_EQ(vestrel::cli::EscapeText(c.text, c.escaping), c.shown) << testing::PrintToString(c.shown);
+	for (const auto& c : cases) {
+		EXPECT_EQ(vestrel::EscapeText(c.text, c.escaping), c.shown) << testing::PrintToString(c.shown);
+		// The C API escapes a text by its UTF-8 bytes: the same rule, the same output.
+		EXPECT_EQ(vestrel::EscapeBytes(vestrel::WideToUtf8(c.text), c.escaping), c.shown)
+			<< testing::PrintToString(c.shown);
+	}
 }
 
 TEST(TerminalText, FileNamesKeepTheirBytesUnlessOnATerminal)
@@ -76,7 +81,7 @@ TEST(TerminalText, FileNamesKeepTheirBytesUnlessOnATerminal)
 		{"a\nother.png: b\r", lines, "a\\x0aother.png: b\\x0d"},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(vestrel::cli::EscapeName(c.name, c.escaping), c.shown) << testing::PrintToString(c.name);
+		EXPECT_EQ(vestrel::EscapeBytes(c.name, c.escaping), c.shown) << testing::PrintToString(c.name);
 }
 
 } // namespace

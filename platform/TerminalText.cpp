@@ -1,10 +1,10 @@
-#include "TerminalText.h"
+#include "platform/TerminalText.h"
 
 #include "platform/Utf8.h"
 
 #include <cstdio>
 
-namespace vestrel::cli {
+namespace vestrel {
 
 namespace {
 
@@ -59,21 +59,21 @@ std::string EscapeText(std::u16string_view text, Escaping escaping)
 	return out;
 }
 
-std::string EscapeName(std::string_view name, Escaping escaping)
+std::string EscapeBytes(std::string_view bytes, Escaping escaping)
 {
 	std::string out;
-	out.reserve(name.size());
-	for (std::size_t i = 0; i < name.size();) {
-		const std::size_t length = SequenceLength(name.substr(i));
+	out.reserve(bytes.size());
+	for (std::size_t i = 0; i < bytes.size();) {
+		const std::size_t length = SequenceLength(bytes.substr(i));
 		if (length == 0) {
 			if (escaping.terminal)
-				AppendByteEscape(out, static_cast<unsigned char>(name[i]));
+				AppendByteEscape(out, static_cast<unsigned char>(bytes[i]));
 			else
-				out += name[i];
+				out += bytes[i];
 			++i;
 			continue;
 		}
-		const std::string_view sequence = name.substr(i, length);
+		const std::string_view sequence = bytes.substr(i, length);
 		std::u16string wide;
 		DecodeUtf8(sequence, &wide);
 		// A character beyond the basic plane is two surrogates, none of which is ever escaped.
@@ -91,4 +91,4 @@ std::string EscapeControls(std::u16string_view text)
 	return EscapeText(text, {.terminal = true});
 }
 
-} // namespace vestrel::cli
+} // namespace vestrel
