@@ -95,8 +95,9 @@ bool AgreeingLines(GrayImage grey, const DecodeOutcome& outcome, const ReaderCho
 		const int below = lines.last + distance;
 		if (above < 0 && below >= count)
 			break;
-		agreeing += above >= 0 && LineReads(grey, lines.across, above, hints, text);
-		agreeing += below < count && LineReads(grey, lines.across, below, hints, text);
+		// A point the library put off the picture must not lead a line off it.
+		agreeing += above >= 0 && above < count && LineReads(grey, lines.across, above, hints, text);
+		agreeing += below >= 0 && below < count && LineReads(grey, lines.across, below, hints, text);
 		if (agreeing >= wanted)
 			return true;
 	}

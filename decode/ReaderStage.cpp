@@ -108,7 +108,9 @@ ZXing::Result ReadLinearFirst(const ZXing::ImageView& view, const ZXing::DecodeH
 		return linearResult;
 	if (!matrix)
 		matrix = MakeBlackMatrix(ViewedGray(view), binarisation);
-	releasePicture();
+	// A 1-D text is checked afterwards on the lines of the picture it was read in, which then stays.
+	if (!linearResult.isValid())
+		releasePicture();
 	// From here on only the view's size is read: the 2-D readers take the matrix.
 	const ZXing::DecodeHints matrixHints = ZXing::DecodeHints(hints).setFormats(matrixCodes);
 	ZXing::Result matrixResult = ReadWithOwnMatrix(view, matrixHints, binarisation, std::move(matrix));

@@ -40,7 +40,8 @@ struct ReaderSymbol
 
 /// Asks the reader library for one symbol in the grey image; appends the result's four corners to `points`
 /// for the caller to mark. Nothing when no reader succeeds.
-/// With `releasePicture`, the 1-D readers read first and the grey image is then let go, the 2-D readers reading
+/// With `releasePicture`, the 1-D readers read first and, when they found nothing, the grey image is then let go (a
+/// 1-D text is checked on it afterwards), the 2-D readers reading
 /// the black matrix made of it; the symbol returned is the one the library's order of readers gives.
 std::optional<ReaderSymbol> RunReaderStage(const RGBLuminanceSource& source, DecodeSettings settings,
 										   std::vector<MarkedPoint>& points, const ReaderChoices& choices = {},
