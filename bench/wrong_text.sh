@@ -85,11 +85,11 @@ if [ -s "$work/manifest.jsonl" ] && [ -s "$work/set.stamp" ]; then
 fi
 want_main="seed=$seed count=$count plain=$plain"
 want_added="seed=$seed cut=$cut small=$small"
-main_args=(--count "$count" --plain "$plain")
-added_args=(--cut "$cut" --small "$small")
+main_args=(--count "$count" --plain "$plain") main_none=(--count 0 --plain 0)
+added_args=(--cut "$cut" --small "$small") added_none=(--cut 0 --small 0)
 
 stamp='' # the stamp line of the part keep kept
-keep() { # stamp line, wanted line, asked, the part's generator options: succeeds when the part is kept
+keep() { # stamp line, wanted line, asked, the generator's counts for the part: succeeds when the part is kept
 	local have=$1 want=$2 asked=$3
 	shift 3
 	stamp=$have
@@ -98,30 +98,33 @@ keep() { # stamp line, wanted line, asked, the part's generator options: succeed
 	[ "${have% generator=*}" = "$want" ] || return 1
 	stamp="$want generator=$hash"
 	echo "wrong_text.sh: checking the pictures of $want in $work against the generator" >&2
-	"$python" "$generator" "$work" --check --seed "$seed" --jobs "$jobs" --count 0 --plain 0 --cut 0 --small 0 "$@"
+	"$python" "$generator" "$work" --check --seed "$seed" --jobs "$jobs" "$@"
 }
 # The stamp lines of the parts kept; empty, a part to make.
 new_main='' new_added=''
-if keep "$have_main" "$want_main" "$asked_main" "${main_args[@]}"; then new_main=$stamp; fi
-if keep "$have_added" "$want_added" "$asked_added" "${added_args[@]}"; then new_added=$stamp; fi
+if keep "$have_main" "$want_main" "$asked_main" "${main_args[@]}" "${added_none[@]}"; then new_main=$stamp; fi
+if keep "$have_added" "$want_added" "$asked_added" "${main_none[@]}" "${added_args[@]}"; then new_added=$stamp; fi
 if [ -n "$new_main" ] && [ -n "$new_added" ]; then
 	[ "$new_main$new_added" = "$have_main$have_added" ] || printf '%s\n' "$new_main" "$new_added" >"$work/set.stamp"
 	echo "wrong_text.sh: keeping the pictures in $work ($new_main; $new_added)" >&2
 else
 	exec 9>"$work/.making"
 	flock -n 9 || { echo "wrong_text.sh: another run is making the pictures in $work" >&2; exit 2; }
-	# While the pictures are made, the stamp holds the part kept alone, and the manifest its entries (--add).
+	# While the pictures are made, the stamp holds the part kept alone, and the manifest its entries (--keep).
 	printf '%s\n' "$new_main" "$new_added" >"$work/set.stamp"
-	args=(--seed "$seed" --jobs "$jobs" --count 0 --plain 0 --cut 0 --small 0)
-	made=()
-	[ -z "$new_main$new_added" ] || args+=(--add)
+	args=(--seed "$seed" --jobs "$jobs") made=()
 	if [ -z "$new_main" ]; then
 		args+=("${main_args[@]}") new_main="$want_main generator=$hash" made+=("$want_main")
+	else
+		args+=("${main_none[@]}" --keep "symbols,plain")
 	fi
 	if [ -z "$new_added" ]; then
 		args+=("${added_args[@]}") new_added="$want_added generator=$hash" made+=("$want_added")
+	else
+		args+=("${added_none[@]}" --keep "cut,small")
 	fi
-	echo "wrong_text.sh: making the pictures in $work ($(IFS=\;; echo "${made[*]}"))" >&2
+	printf -v list '%s; ' "${made[@]}"
+	echo "wrong_text.sh: making the pictures in $work (${list%; })" >&2
 	start=$(date +%s)
 	"$python" "$generator" "$work" "${args[@]}"
 	printf '%s\n' "$new_main" "$new_added" >"$work/set.stamp"

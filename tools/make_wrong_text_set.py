@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Hard photo-like pictures of 1-D symbols with known texts, and pictures without a symbol, to provoke wrong texts.
 
-Usage: tools/make_wrong_text_set.py OUTDIR [--seed S] [--count N] [--plain M] [--cut C] [--small K] [--add]
-                                    [--check] [--jobs J]
+Usage: tools/make_wrong_text_set.py OUTDIR [--seed S] [--count N] [--plain M] [--cut C] [--small K]
+                                    [--keep CLASSES] [--check] [--jobs J]
 
 Writes N pictures of each of UPC-A, UPC-E, EAN-8, EAN-13, Code39, Code128 and ITF into OUTDIR/<symbology>/, M
 pictures without a symbol (text lines, stripes, bar fences, EAN patterns whose check digit fails, wood, fabric,
@@ -13,9 +13,9 @@ scanner strips 8 to 20 pixels high into OUTDIR/small-<symbology>/; then OUTDIR/m
 picture with its path relative to OUTDIR, its symbology ("none" for no symbol), its kind (the symbology, the kind
 of picture without a symbol, "cut" or "small"), the damages drawn, and the symbols it holds, each with every
 spelling of its content a reader may write (UPC-A also as 13 digits, UPC-E also expanded, an EAN-13 with a
-leading 0 also as UPC-A). The manifest is written last: a set cut short has none, or with --add, which keeps the
-manifest's entries of the classes (symbologies, pictures without a symbol, cut, small) this run makes none of,
-only those. --check makes nothing and exits 1 unless the first and the last picture of every folder asked for are
+leading 0 also as UPC-A). The manifest is written last: a set cut short has none, or with --keep only the entries
+it keeps: those of the classes named (a comma list of symbols, plain, cut and small), which this run does not
+make. --check makes nothing and exits 1 unless the first and the last picture of every folder asked for are
 byte for byte the ones this generator makes.
 
 Each picture is a small scene seen by a camera: a label (or the package itself) on a background, the symbol drawn
@@ -664,6 +664,7 @@ def fold(layer, xc, toward, k):
     """The label bent around a corner at column xc: what lies toward (-1 left, 1 right) is seen squeezed to k of
     its width. Returns the ink, where the label lies and where it is folded, all in the label's coordinates."""
     lh, lw = layer.shape
+    xc = min(max(xc, 1), lw - 1)  # a fold at the label's edge still bends a column
     ink, area, folded = layer.copy(), np.ones_like(layer), np.zeros_like(layer)
     part = layer[:, xc:] if toward > 0 else layer[:, :xc]
     n = max(1, int(part.shape[1] * k))
@@ -1070,7 +1071,8 @@ def main():
     parser.add_argument("--plain", type=int, default=700, help="pictures without a symbol, all kinds together")
     parser.add_argument("--cut", type=int, default=450, help="pictures of symbols cut or covered at one end")
     parser.add_argument("--small", type=int, default=50, help="small symbols on large pictures")
-    parser.add_argument("--add", action="store_true", help="keep the manifest's entries of the classes not made now")
+    parser.add_argument("--keep", default="", help="classes whose manifest entries are kept, not made: a comma list "
+                        "of %s" % ", ".join(CLASSES))
     parser.add_argument("--check", action="store_true",
                         help="make nothing: exit 1 unless the set's first and last pictures are this generator's")
     parser.add_argument("--jobs", type=int, default=2)
@@ -1081,11 +1083,15 @@ def main():
     if options.check:
         sys.exit(check(options, outdir, pool_dir))
     manifest = os.path.join(outdir, "manifest.jsonl")
-    made = {c for c, _, _, _, n in folders(options) if n}
+    keep = set(filter(None, options.keep.split(",")))
+    if keep - set(CLASSES):
+        parser.error("--keep: no class %s (%s)" % (", ".join(sorted(keep - set(CLASSES))), ", ".join(CLASSES)))
+    if any(n for c, _, _, _, n in folders(options) if c in keep):
+        parser.error("--keep: a class kept is not made again: give it no pictures")
     kept = []
-    if options.add and os.path.exists(manifest):
+    if keep and os.path.exists(manifest):
         with open(manifest) as lines:
-            kept = [e for e in map(json.loads, lines) if entry_class(e) not in made]
+            kept = [e for e in map(json.loads, lines) if entry_class(e) in keep]
         write_manifest(manifest, kept)  # a run cut short leaves the classes kept
     elif os.path.exists(manifest):
         os.remove(manifest)
