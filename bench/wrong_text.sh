@@ -16,7 +16,8 @@
 # it is unless -n, -p or -s (the first part), -C, -S or -s (the second) ask for another one, so the readers alone
 # run again on the same pictures; a part asked for with the counts and seed it was made with is kept too when the
 # generator makes its first and last pictures byte for byte as they are (a newer generator that leaves them
-# alone). A part WORKDIR lacks, as in a set made before the cut and small classes, is made and added to the other.
+# alone). A part WORKDIR lacks, as in a set made before the cut and small classes, is made with the other's seed
+# (unless -s) and added to it.
 # Prints right / wrong / none per symbology, per attempt (the --json "attempt") and per damage, the false positives,
 # the same per symbology, attempt and damage for the cut and the small pictures apart, and every wrong reading (file,
 # expected, got, attempt), also in RESULTDIR/wrong.tsv and report.md (default WORKDIR/results/<the worktree the
@@ -160,8 +161,27 @@ run() { # reader name
 }
 read_with() { # reader name: its output into $results
 	case $1 in
-	vestrel) xargs -0 -n 400 "$cli" -j "$jobs" --json <"$files" >"$results/vestrel.jsonl" 2>/dev/null || true ;;
-	fast) xargs -0 -n 400 "$cli" -j "$jobs" --fast --json <"$files" >"$results/fast.jsonl" 2>/dev/null || true ;;
+	vestrel | fast)
+		# A crash would stop xargs, and cut its batch's output: that batch is read again file by file, the file
+		# it crashes on written as an error ("crashed"), which the report counts as none.
+		: >"$results/$1.jsonl"
+		# shellcheck disable=SC2016 # the inner shell expands them
+		xargs -0 -n 400 sh -c '
+			out=$1 cli=$2 jobs=$3 fast=$4
+			shift 4
+			if "$cli" -j "$jobs" $fast --json "$@" >"$out.part" 2>/dev/null || [ $? -lt 128 ]; then
+				cat "$out.part" >>"$out"
+			else
+				for file; do
+					if "$cli" $fast --json "$file" >"$out.part" 2>/dev/null || [ $? -lt 128 ]; then
+						cat "$out.part" >>"$out"
+					else
+						printf "{\"file\": \"%s\", \"status\": \"error\", \"reason\": \"crashed\"}\n" "$file" >>"$out"
+					fi
+				done
+			fi
+			rm -f "$out.part"' sh "$results/$1.jsonl" "$cli" "$jobs" "$([ "$1" = fast ] && echo --fast)" <"$files"
+		;;
 	zxing)
 		# One output file per batch: two processes writing into one pipe could interleave their lines. An
 		# abort (zxing-cpp 1.4 fails an assertion on some pictures) loses its batch's output: that batch is read
