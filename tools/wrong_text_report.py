@@ -18,6 +18,13 @@ import re
 import sys
 
 READERS = [("vestrel", "vestrel-cli"), ("fast", "vestrel-cli --fast"), ("zxing", "ZXingReader")]
+# The classes added to the symbologies and the pictures without a symbol (their manifest "kind"), reported apart.
+CLASSES = [("cut", "cut or covered at one end"), ("small", "small symbols on large pictures")]
+CLASS_DAMAGES = {
+    "cut": "end-KIND what hides the end, end-part only above or below, depth-0 the quiet zone alone, depth-N up to "
+           "N % of the symbol",
+    "small": "shelf, page or strip; lowres modules under 1.3 pixels, short bars under 24 pixels",
+}
 
 
 def read_vestrel(path, aborted):
@@ -73,24 +80,9 @@ def attempt_name(attempt):
     return "-" if attempt is None else str(attempt)
 
 
-def main():
-    setdir, resultdir = sys.argv[1], sys.argv[2]
-    with open(os.path.join(setdir, "manifest.jsonl"), encoding="utf-8") as lines:
-        entries = [json.loads(line) for line in lines]
-    files = {e["file"] for e in entries}
-    readings = {}
-    aborted = collections.defaultdict(set)
-    for reader, _ in READERS:
-        path = os.path.join(resultdir, reader + (".txt" if reader == "zxing" else ".jsonl"))
-        if os.path.exists(path):
-            readings[reader] = read_zxing(path, files, aborted[reader]) if reader == "zxing" else \
-                read_vestrel(path, aborted[reader])
-    readers = [(r, title) for r, title in READERS if r in readings]
-    times = {}
-    if os.path.exists(os.path.join(resultdir, "times.tsv")):
-        with open(os.path.join(resultdir, "times.tsv")) as lines:
-            times = {f[0]: f[1:] for f in (line.rstrip("\n").split("\t") for line in lines) if len(f) == 3}
-
+def tally(setdir, entries, readers, readings):
+    """Right / wrong / none per group (symbology, or none-KIND), per attempt that gave the text and per damage,
+    per reader; the wrong readings; how many pictures each reader left out."""
     per_group = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
     per_attempt = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
     per_damage = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
@@ -115,11 +107,78 @@ def main():
                 attempts = ",".join(attempt_name(a) for _, _, a in texts) if reader != "zxing" else "-"
                 wrong.append((reader, os.path.join(setdir, entry["file"]), expected, got, attempts,
                               ",".join(entry["damages"])))
+    return per_group, per_attempt, per_damage, wrong, missing
+
+
+def symbology_table(per_group, groups, readers):
+    print("| symbology | pictures | " + " | ".join(title for _, title in readers) + " |")
+    print("|---|---:|" + "---:|" * len(readers))
+    total = collections.defaultdict(collections.Counter)
+    for group in groups:
+        n = sum(per_group[group][readers[0][0]].values())
+        print("| %s | %d | %s |" % (group, n, " | ".join(cell(per_group[group][r]) for r, _ in readers)))
+        for r, _ in readers:
+            total[r].update(per_group[group][r])
+    print("| **all** | %d | %s |" % (sum(total[readers[0][0]].values()),
+                                     " | ".join("**%s**" % cell(total[r]) for r, _ in readers)))
+    print()
+
+
+def attempt_table(per_attempt, readers, what):
+    vestrels = [(r, t) for r, t in readers if r != "zxing"]
+    if not vestrels:
+        return
+    print("Right / wrong per attempt that gave the text (%s):" % what)
+    print()
+    print("| attempt | " + " | ".join(title for _, title in vestrels) + " |")
+    print("|---|" + "---:|" * len(vestrels))
+    order = lambda a: (not a.isdigit(), a)
+    for attempt in sorted(per_attempt, key=order):
+        print("| %s | %s |" % (attempt, " | ".join(
+            "%d / %d" % (per_attempt[attempt][r]["right"], per_attempt[attempt][r]["wrong"]) for r, _ in vestrels)))
+    print()
+
+
+def damage_table(per_damage, readers):
+    print("| damage | " + " | ".join(title for _, title in readers) + " |")
+    print("|---|" + "---:|" * len(readers))
+    for damage in sorted(per_damage):
+        print("| %s | %s |" % (damage, " | ".join(cell(per_damage[damage][r]) for r, _ in readers)))
+    print()
+
+
+def main():
+    setdir, resultdir = sys.argv[1], sys.argv[2]
+    with open(os.path.join(setdir, "manifest.jsonl"), encoding="utf-8") as lines:
+        entries = [json.loads(line) for line in lines]
+    files = {e["file"] for e in entries}
+    readings = {}
+    aborted = collections.defaultdict(set)
+    for reader, _ in READERS:
+        path = os.path.join(resultdir, reader + (".txt" if reader == "zxing" else ".jsonl"))
+        if os.path.exists(path):
+            readings[reader] = read_zxing(path, files, aborted[reader]) if reader == "zxing" else \
+                read_vestrel(path, aborted[reader])
+    readers = [(r, title) for r, title in READERS if r in readings]
+    times = {}
+    if os.path.exists(os.path.join(resultdir, "times.tsv")):
+        with open(os.path.join(resultdir, "times.tsv")) as lines:
+            times = {f[0]: f[1:] for f in (line.rstrip("\n").split("\t") for line in lines) if len(f) == 3}
+
+    classes = {c: [e for e in entries if e["kind"] == c] for c, _ in CLASSES}
+    main_set = [e for e in entries if e["kind"] not in classes]
+    per_group, per_attempt, per_damage, wrong, missing = tally(setdir, main_set, readers, readings)
+    tallies = {c: tally(setdir, classes[c], readers, readings) for c, _ in CLASSES if classes[c]}
+    for _, _, _, more, gone in tallies.values():
+        wrong += more
+        missing.update(gone)
 
     symbol_groups = [g for g in sorted(per_group) if not g.startswith("none-")]
     plain_groups = [g for g in sorted(per_group) if g.startswith("none-")]
-    n_symbol = sum(1 for e in entries if e["symbols"])
-    print("# Wrong-text benchmark: %d pictures of symbols, %d without" % (n_symbol, len(entries) - n_symbol))
+    n_symbol = sum(1 for e in main_set if e["symbols"])
+    print("# Wrong-text benchmark: %d pictures of symbols, %d without%s" % (
+        n_symbol, len(main_set) - n_symbol,
+        "".join(", %d %s" % (len(classes[c]), title) for c, title in CLASSES if classes[c])))
     print()
     if any(missing.values()):
         print("Not in the readers' output: %s" % ", ".join("%s %d" % kv for kv in missing.items()))
@@ -130,50 +189,40 @@ def main():
                 title, len(aborted[reader]), " ".join(sorted(aborted[reader])[:10]) +
                 (" ..." if len(aborted[reader]) > 10 else "")))
             print()
-    print("Right / wrong / none per symbology:")
-    print()
-    print("| symbology | pictures | " + " | ".join(title for _, title in readers) + " |")
-    print("|---|---:|" + "---:|" * len(readers))
-    total = collections.defaultdict(collections.Counter)
-    for group in symbol_groups:
-        n = sum(per_group[group][readers[0][0]].values())
-        print("| %s | %d | %s |" % (group, n, " | ".join(cell(per_group[group][r]) for r, _ in readers)))
-        for r, _ in readers:
-            total[r].update(per_group[group][r])
-    print("| **all** | %d | %s |" % (sum(total[readers[0][0]].values()),
-                                     " | ".join("**%s**" % cell(total[r]) for r, _ in readers)))
-    print()
-    print("Pictures without a symbol on which a text was read (false positives):")
-    print()
-    print("| kind | pictures | " + " | ".join(title for _, title in readers) + " |")
-    print("|---|---:|" + "---:|" * len(readers))
-    total = collections.Counter()
-    for group in plain_groups:
-        n = sum(per_group[group][readers[0][0]].values())
-        total["n"] += n
-        for r, _ in readers:
-            total[r] += per_group[group][r]["wrong"]
-        print("| %s | %d | %s |" % (group[5:], n, " | ".join(str(per_group[group][r]["wrong"]) for r, _ in readers)))
-    print("| **all** | %d | %s |" % (total["n"], " | ".join("**%d**" % total[r] for r, _ in readers)))
-    print()
-    vestrels = [(r, t) for r, t in readers if r != "zxing"]
-    if vestrels:
-        print("Right / wrong per attempt that gave the text (false positives count as wrong):")
+    if main_set:
+        print("Right / wrong / none per symbology:")
         print()
-        print("| attempt | " + " | ".join(title for _, title in vestrels) + " |")
-        print("|---|" + "---:|" * len(vestrels))
-        order = lambda a: (not a.isdigit(), a)
-        for attempt in sorted(per_attempt, key=order):
-            print("| %s | %s |" % (attempt, " | ".join(
-                "%d / %d" % (per_attempt[attempt][r]["right"], per_attempt[attempt][r]["wrong"]) for r, _ in vestrels)))
+        symbology_table(per_group, symbol_groups, readers)
+        print("Pictures without a symbol on which a text was read (false positives):")
         print()
-    print("Right / wrong / none per damage (a picture has several):")
-    print()
-    print("| damage | " + " | ".join(title for _, title in readers) + " |")
-    print("|---|" + "---:|" * len(readers))
-    for damage in sorted(per_damage):
-        print("| %s | %s |" % (damage, " | ".join(cell(per_damage[damage][r]) for r, _ in readers)))
-    print()
+        print("| kind | pictures | " + " | ".join(title for _, title in readers) + " |")
+        print("|---|---:|" + "---:|" * len(readers))
+        total = collections.Counter()
+        for group in plain_groups:
+            n = sum(per_group[group][readers[0][0]].values())
+            total["n"] += n
+            for r, _ in readers:
+                total[r] += per_group[group][r]["wrong"]
+            print("| %s | %d | %s |" % (group[5:], n, " | ".join(str(per_group[group][r]["wrong"])
+                                                                 for r, _ in readers)))
+        print("| **all** | %d | %s |" % (total["n"], " | ".join("**%d**" % total[r] for r, _ in readers)))
+        print()
+        attempt_table(per_attempt, readers, "false positives count as wrong")
+        print("Right / wrong / none per damage (a picture has several):")
+        print()
+        damage_table(per_damage, readers)
+    for c, title in CLASSES:
+        if c in tallies:
+            groups, attempts, damages = tallies[c][:3]
+            print("## %s%s (%s)" % (title[0].upper(), title[1:], c))
+            print()
+            print("Right / wrong / none per symbology:")
+            print()
+            symbology_table(groups, sorted(groups), readers)
+            attempt_table(attempts, readers, title)
+            print("Right / wrong / none per damage (%s):" % CLASS_DAMAGES[c])
+            print()
+            damage_table(damages, readers)
     if times:
         print("Seconds, wall time (processor time): " + ", ".join(
             "%s %s (%s)" % (t, times[r][0], times[r][1]) for r, t in readers if r in times))
