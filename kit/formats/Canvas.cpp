@@ -12,20 +12,20 @@ LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixe
 	const std::string size = std::to_string(width) + "x" + std::to_string(height);
 	if (width == 0 || height == 0)
 		return Failed("picture of no pixels (" + size + ")");
-	if (width > kMaxPixels / height)
-		return Failed("picture too large (" + size + " pixels; the limit is " + std::to_string(kMaxPixels / 1000000) +
-						  " megapixels)",
-					  LoadFailure::TooLarge);
 	const uint64_t limit = std::min<uint64_t>(limits.maxPixelBytes, kMaxPixelBytes);
+	LoadedPicture refused;
+	if (width > kMaxPixels / height)
+		refused = Failed("picture too large (" + size + " pixels; the limit is " +
+							 std::to_string(kMaxPixels / 1000000) + " megapixels)",
+						 LoadFailure::TooLarge);
 	// Rows are padded to 4 bytes as the kit stores them; with width below the limit nothing wraps.
-	if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4)) {
-		LoadedPicture refused = Failed("picture too large (" + size + " pixels; the limit is " +
-										   std::to_string(limit >> 20) + " MiB of pixels)",
-									   LoadFailure::TooLarge);
+	else if (width > limit || height > limit / ((width * bytesPerPixel + 3) / 4 * 4))
+		refused = Failed("picture too large (" + size + " pixels; the limit is " + std::to_string(limit >> 20) +
+							 " MiB of pixels)",
+						 LoadFailure::TooLarge);
+	if (refused.error)
 		refused.declared = {width, height, bytesPerPixel, readerBytes};
-		return refused;
-	}
-	return {};
+	return refused;
 }
 
 namespace {

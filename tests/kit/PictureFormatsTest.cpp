@@ -307,6 +307,25 @@ Bytes CutJpeg(const std::string& size, std::size_t keep)
 	return jpeg;
 }
 
+/// The bytes padded with zeros to `size`.
+Bytes Padded(Bytes bytes, std::size_t size)
+{
+	bytes.resize(size);
+	return bytes;
+}
+
+/// A JPEG whose frame header declares width × height instead.
+Bytes Resized(Bytes jpeg, uint16_t width, uint16_t height)
+{
+	const Bytes sof{0xFF, 0xC0};
+	const auto frame = std::search(jpeg.begin(), jpeg.end(), sof.begin(), sof.end());
+	EXPECT_NE(frame, jpeg.end());
+	const std::ptrdiff_t at = frame - jpeg.begin();
+	jpeg[std::size_t(at + 5)] = uint8_t(height >> 8), jpeg[std::size_t(at + 6)] = uint8_t(height);
+	jpeg[std::size_t(at + 7)] = uint8_t(width >> 8), jpeg[std::size_t(at + 8)] = uint8_t(width);
+	return jpeg;
+}
+
 } // namespace
 
 TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
@@ -333,6 +352,10 @@ TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 		{"bitmap", bitmap, vestrel::kit::LoadFailure::None},
 		{"bitmap without its file header", Bytes(bitmap.begin() + 14, bitmap.end()), vestrel::kit::LoadFailure::None},
 		{"PNG", ReadFile(png), vestrel::kit::LoadFailure::None},
+		// Every format's header: the rest would only be read to be refused, or never end on a stream.
+		{"GIF too large", Padded(GifFrame(16000, 16000), 100 << 10), vestrel::kit::LoadFailure::TooLarge},
+		{"JPEG too large", Padded(Resized(CutJpeg("300x200", 100), 16000, 16000), 100 << 10),
+		 vestrel::kit::LoadFailure::TooLarge},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
