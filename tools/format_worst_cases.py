@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Files whose metadata, not their pixels, would cost a reader memory or time: one per format and kind.
 
-Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch | --mixed-batch]
+Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch | --mixed-batch | --bombs]
 
 Writes each case into DIR and prints one line per case: file name, what the program must do ("loads": read,
 its few pixels decoded; "refused": not read as a picture) and what it is. --small writes the same kinds with
 fewer repetitions, for the tests; --seeds with one repetition of kilobyte-sized fillers, the fuzzers' seeds
 (tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case,
 --mixed-batch the pictures whose readers hold the most beside the picture: two deflated TIFFs and two interlaced
-PNGs with alpha of 100 megapixels (NumPy and Pillow write them).
+PNGs with alpha of 100 megapixels (NumPy and Pillow write them); --bombs whole pictures of zeros in files of kilobytes,
+the batch that a budget of 512 MiB must hold to (two of them need more than all of it).
 bench/worst_cases.sh measures them; tests/kit/PictureFormatsTest.cpp and tests/cli/CliFilesTest.cpp read them.
 """
 import os
@@ -373,6 +374,22 @@ def cases(small):
     ]
 
 
+def bombs(out):
+    """Whole pictures of zeros in small files, two at a time taking most of 512 MiB, two beyond it alone."""
+    return [
+        ("bomb-100mp-rgba.tif", "refused", "RGBA 10000x10000 deflated TIFF in one strip", lambda: tiff_zeros(10000, 10000)),
+        ("bomb-4000-rgba.png", "loads", "RGBA 4000x4000 PNG", lambda: png_zeros(4000, 4000)),
+        ("bomb-4000-interlaced.png", "loads", "interlaced RGBA 4000x4000 PNG", lambda: png_zeros(4000, 4000, 6, True)),
+        ("bomb-4000-rgba.tif", "loads", "RGBA 4000x4000 deflated TIFF in one strip", lambda: tiff_zeros(4000, 4000)),
+        ("bomb-100mp-interlaced.png", "refused", "interlaced RGBA 10000x10000 PNG",
+         lambda: png_zeros(10000, 10000, 6, True)),
+        ("bomb-4000-grey.png", "loads", "grey 4000x4000 PNG", lambda: png_zeros(4000, 4000, 0)),
+        ("bomb-4000-lossless.webp", "refused", "a lossless WebP of 4000x4000 whose data end after 8192 pixels",
+         lambda: webp_lossless(4000, 4000, 1024)),
+        ("bomb-4000-rgb.png", "loads", "RGB 4000x4000 PNG", lambda: png_zeros(4000, 4000, 2)),
+    ]
+
+
 def seeds():
     """The same kinds, tiny: one repetition, fillers of a kilobyte."""
     return [
@@ -407,6 +424,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     if "--mixed-batch" in sys.argv:
         todo = mixed_batch(out)
+    elif "--bombs" in sys.argv:
+        todo = bombs(out)
     elif "--batch" in sys.argv:
         todo = [("batch-%d.png" % i, "loads", "grey 10000x10000 noise rows", lambda i=i: big_png(i)) for i in range(4)]
     elif "--seeds" in sys.argv:
