@@ -5,10 +5,12 @@
 # tools/bmp_worst_cases.py (bitmaps at and just over the 100-megapixel cap, a small RLE8 file declaring a huge
 # picture, a large file that is no picture), tools/format_worst_cases.py (per format, metadata that a reader
 # could hold or work through: PNG text chunks declaring 2 GiB or inflating to gigabytes, hundreds of JPEG
-# APP markers, a long TIFF directory chain, thousands of GIF comments, large WebP chunks), 700 MB on standard
-# input, and unless -B the batches: four 100-megapixel PNGs with -j 4, under the default memory budget and
-# under --memory=1G; two deflated TIFFs and two interlaced RGBA PNGs of 100 megapixels, whose readers hold the
-# most beside the picture, with -j 2 under --memory=1400M (its peak must stay below 1400 MiB). Per case it
+# APP markers, a long TIFF directory chain, thousands of GIF comments, large WebP chunks; and headers declaring
+# 10000 x 10000 pixels that their few bytes of data cannot hold), 700 MB on standard input, and unless -B the
+# batches: four 100-megapixel PNGs with -j 4, under the default memory budget and under --memory=1G; two deflated
+# TIFFs and two interlaced RGBA PNGs of 100 megapixels, whose readers hold the most beside the picture, with -j 2
+# under --memory=1400M (its peak must stay below 1400 MiB); eight pictures of zeros in files of kilobytes, two of
+# 100 megapixels among them, with -j 2 under --memory=512M (the two are refused, the peak stays below). Per case it
 # prints the input's size, what the program did (its exit status: 0 decoded, 1 no symbol in a picture it read,
 # 2 refused), and the median over RUNS runs of the wall-clock and processor seconds and of the peak memory. The
 # files are written once into DIR. -s skips the cases whose names match REGEX (an older build may need minutes
@@ -28,7 +30,7 @@ while getopts "n:c:d:Bs:" opt; do
 	d) dir=$OPTARG ;;
 	B) batch=0 ;;
 	s) skip=$OPTARG ;;
-	*) sed -n '2,15p' "$0" >&2; exit 2 ;;
+	*) sed -n '2,17p' "$0" >&2; exit 2 ;;
 	esac
 done
 
@@ -41,6 +43,7 @@ python=/usr/bin/python3
 mapfile -t cases < <("$python" "$here/tools/bmp_worst_cases.py" "$dir"; "$python" "$here/tools/format_worst_cases.py" "$dir")
 [ "$batch" = 1 ] && mapfile -t batch_files < <("$python" "$here/tools/format_worst_cases.py" "$dir" --batch | cut -f1)
 [ "$batch" = 1 ] && mapfile -t mixed_files < <("$python" "$here/tools/format_worst_cases.py" "$dir" --mixed-batch | cut -f1)
+[ "$batch" = 1 ] && mapfile -t bomb_files < <("$python" "$here/tools/format_worst_cases.py" "$dir" --bombs | cut -f1)
 stdin_file=$dir/stdin-700M.bin
 [ -e "$stdin_file" ] || truncate -s 700M "$stdin_file"
 
@@ -92,4 +95,7 @@ if [ "$batch" = 1 ]; then
 	paths=("${mixed_files[@]/#/$dir/}")
 	total=$(stat -c %s "${paths[@]}" | awk '{ s += $1 } END { print s }')
 	cold=1 row "2 TIFF + 2 RGBA PNG, -j 2 --memory=1400M" loads "$total" -j 2 --memory=1400M "${paths[@]}"
+	paths=("${bomb_files[@]/#/$dir/}")
+	total=$(stat -c %s "${paths[@]}" | awk '{ s += $1 } END { print s }')
+	cold=1 row "8 bombs, -j 2 --memory=512M" "2 refused" "$total" -j 2 --memory=512M "${paths[@]}"
 fi

@@ -27,7 +27,8 @@ struct Arguments
 	bool help = false;
 	bool version = false;
 	unsigned jobs = 0; ///< files decoded at once (-j N); 0: one per processor
-	/// Bytes all jobs together may take (--memory=SIZE); 0: half the memory available when the program starts.
+	/// Bytes all jobs together may take (--memory=SIZE), a cap: a file that needs more is refused. 0: half the memory
+	/// available when the program starts, beyond which a file runs alone.
 	std::size_t memory = 0;
 	/// Seconds a file's decoding may take (--timeout=SECONDS); 0: no limit.
 	double timeout = 0;

@@ -14,10 +14,12 @@ namespace {
 //
 //   reading: the file's bytes, the picture and the reader's own buffers at once (DeclaredSize::readerBytes)
 //     10000 x 10000   TIFF deflate 5000 strips 692 (file 17, picture 286, RGBA raster 381), uncompressed 960 (file
-//                     286), grey 487; PNG interlaced RGBA 709 (whole rows with alpha 381); JPEG progressive 4:2:0
-//                     598 (coefficients 286), 4:4:4 894 (572), grey 303 (191); JPEG baseline 316; BMP and PPM 578
-//                     (file 286), BMP with alpha 770 (file 381, picture and alpha plane 381); GIF 320; WebP lossy 306,
-//                     lossless 708 (its own pixels 381), lossy with alpha 795 (BGRA 381, alpha plane 95)
+//                     286), grey 487, RGBA in one strip 769 (raster and the strip decoded, 381 each, the picture made
+//                     once the strip is freed); PNG interlaced RGBA 709 (whole rows with alpha 381); JPEG progressive
+//                     4:2:0 598 (coefficients 286), 4:4:4 894 (572), grey 303 (191), CMYK 1097 (763); JPEG baseline
+//                     316, CMYK 346 (file 55); BMP and PPM 578 (file 286), BMP with alpha 770 (file 381, picture
+//                     and alpha plane 381); GIF 320; WebP lossy 306, lossless 708 (its own pixels 381), lossy with
+//                     alpha 795 (BGRA 381, alpha plane 95)
 //   searching: the picture and the attempts' grey images and bit matrices; the file and the reader's buffers are gone
 //     10000 x 10000   colour 748-777 (GIF, JPEG, TIFF, BMP, PPM), 8.1 bytes a pixel; grey 557-569, 5.9; BMP with
 //                     alpha 842, 8.8
@@ -35,6 +37,13 @@ constexpr uint64_t kFixedBytes = uint64_t{32} << 20;
 // of the pixel limit and a strip or coefficients of twice that (libtiff's and libjpeg's limits, LoadLimits).
 constexpr uint64_t kMostReaderBytes = uint64_t{3} * kit::kMaxPixelBytes;
 
+bool WithinTheLimits(const kit::DeclaredSize& size)
+{
+	constexpr uint64_t kMostSide = std::numeric_limits<uint32_t>::max();
+	return size.width <= kMostSide && size.height <= kMostSide && size.bytesPerPixel > 0 &&
+		   kit::Picture::CanCreate(uint32_t(size.width), uint32_t(size.height), int(8 * size.bytesPerPixel), false);
+}
+
 uint64_t SearchBytes(uint64_t pixels)
 {
 	const bool doubled = pixels <= kit::kMaxPixels / 4;
@@ -45,6 +54,9 @@ uint64_t SearchBytes(uint64_t pixels)
 
 std::size_t JobCost(const std::optional<kit::DeclaredSize>& declared, std::size_t fileBytes)
 {
+	// The loader refuses such a picture from its header, before anything of its size exists.
+	if (declared && !WithinTheLimits(*declared))
+		return std::size_t(uint64_t{fileBytes} + kFixedBytes);
 	const uint64_t pixels = declared ? declared->width * declared->height : kit::kMaxPixels;
 	const uint64_t pictureBytes = declared ? declared->PixelBytes() : kit::kMaxPixelBytes;
 	const uint64_t readerBytes = declared ? declared->readerBytes : kMostReaderBytes;

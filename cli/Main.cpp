@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "AttemptLog.h"
 #include "FileJobs.h"
+#include "JobAdmission.h"
 #include "JobCost.h"
 #include "Json.h"
 #include "MemoryBudget.h"
@@ -111,10 +112,11 @@ FileReport ProcessFile(const std::string& file, const vestrel::cli::Arguments& a
 	using namespace vestrel::cli;
 	FileReport report;
 	// Held until the search ends: the picture and the search's copies of it are what the budget is for.
-	MemoryBudget::Ticket ticket;
+	JobAdmission admission(budget, args.memory != 0, file == "-");
 	const auto line = [&](std::FILE* stream, std::string text) { report.lines.emplace_back(stream, std::move(text)); };
 	InputPicture input = LoadFile(
-		file, [&](const kit::FileHead& head) { ticket = budget.Admit(JobCost(kit::PeekSize(head), head.fileSize)); });
+		file, [&](const kit::FileHead& head) { return admission.AtHead(head); },
+		[&](std::span<const uint8_t> bytes) { return admission.OnceRead(bytes); });
 	const std::string errorName = EscapeBytes(file, escaping.errorName);
 	if (const kit::InputFailure& unread = input.failure) {
 		if (args.json)

@@ -127,7 +127,7 @@ Picture Picture::Copy() const
 	return p;
 }
 
-Picture Picture::CreateForOverwrite(uint32_t width, uint32_t height)
+Picture Picture::CreateUnfilled(uint32_t width, uint32_t height)
 {
 	Picture p;
 	if (!Fits(width, height, 24, false))
@@ -141,6 +141,12 @@ Picture Picture::CreateForOverwrite(uint32_t width, uint32_t height)
 	p.m_width = width;
 	p.m_height = height;
 	p.m_bpp = 24;
+	return p;
+}
+
+Picture Picture::CreateForOverwrite(uint32_t width, uint32_t height)
+{
+	Picture p = CreateUnfilled(width, height);
 	if (const std::size_t used = std::size_t{width} * 3; used < p.m_stride)
 		for (uint32_t y = 0; y < height; ++y)
 			std::fill(p.storedRow(y) + used, p.storedRow(y) + p.m_stride, uint8_t{0});

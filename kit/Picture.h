@@ -62,6 +62,9 @@ public:
 	static Picture Create(uint32_t width, uint32_t height);
 	/// Same, for callers that write every pixel at once: the pixels start undefined (row padding is zeroed).
 	static Picture CreateForOverwrite(uint32_t width, uint32_t height);
+	/// Same, for a reader whose rows come as its file's data do: no page is touched before a row is written, so that
+	/// a file whose data end early costs only the rows it held. The writer fills the row padding too.
+	static Picture CreateUnfilled(uint32_t width, uint32_t height);
 	/// A 1, 4 or 8-bit palette picture of index 0 everywhere; empty when refused.
 	static Picture CreatePalette(uint32_t width, uint32_t height, int bitsPerPixel, std::vector<Rgb> palette);
 	/// A 24-bit picture with alpha from B, G, R, A pixels; source row i becomes stored row i.

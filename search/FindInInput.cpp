@@ -21,12 +21,15 @@ InputPicture Loaded(std::span<const uint8_t> bytes)
 
 } // namespace
 
-InputPicture LoadFile(const std::string& path, const BeforeTheRest& beforeTheRest)
+InputPicture LoadFile(const std::string& path, const BeforeTheRest& beforeTheRest, const BeforeLoading& beforeLoading)
 {
 	// The file's bytes go as soon as the picture is made: they are as large as it is.
 	const InputBytes input = ReadInput(path, beforeTheRest);
 	if (input.failure)
 		return Refused(input.failure);
+	if (beforeLoading)
+		if (kit::InputFailure refused = beforeLoading(input.bytes))
+			return Refused(std::move(refused));
 	return Loaded(input.bytes);
 }
 

@@ -8,6 +8,7 @@
 #include "PixelRows.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,9 +22,13 @@ struct InputPicture
 	kit::InputFailure failure;
 };
 
+/// Called once an input has been read whole, before its picture is made: a refusal leaves it unmade.
+using BeforeLoading = std::function<kit::InputFailure(std::span<const uint8_t> bytes)>;
+
 /// A regular file, or standard input for "-", read as ReadInput reads it and loaded; `beforeTheRest` is called once
-/// its head has been looked at, before the rest is read.
-InputPicture LoadFile(const std::string& path, const BeforeTheRest& beforeTheRest = {});
+/// its head has been looked at, before the rest is read, and `beforeLoading` once all of it has.
+InputPicture LoadFile(const std::string& path, const BeforeTheRest& beforeTheRest = {},
+					  const BeforeLoading& beforeLoading = {});
 
 /// The bytes of a picture file held in memory, under the same file limit as a file.
 InputPicture LoadBytes(std::span<const uint8_t> bytes);

@@ -21,12 +21,26 @@ kit::InputFailure Unreadable(std::string message)
 	return {kit::InputReason::FileUnreadable, std::move(message)};
 }
 
-/// Reads on until the end, or until more than `limit` bytes arrived.
-kit::InputFailure ReadAll(int fd, std::size_t limit, std::vector<uint8_t>& bytes)
+/// The most bytes the verdict lets an input hold.
+std::size_t MostBytes(const HeadVerdict& verdict)
 {
-	if (std::string error = ReadUpTo(fd, limit + 1, bytes); !error.empty())
+	return std::min(verdict.mostBytes, kit::kMaxPictureFileBytes);
+}
+
+/// The failure the verdict gives an input of `size` bytes; none when it may be read.
+kit::InputFailure Refusal(const HeadVerdict& verdict, std::size_t size)
+{
+	if (verdict.refusal || size <= MostBytes(verdict))
+		return verdict.refusal;
+	return verdict.beyond ? verdict.beyond : FileTooLarge();
+}
+
+/// Reads on until the end, or until more than the verdict lets the input hold arrived.
+kit::InputFailure ReadAll(int fd, const HeadVerdict& verdict, std::vector<uint8_t>& bytes)
+{
+	if (std::string error = ReadUpTo(fd, MostBytes(verdict) + 1, bytes); !error.empty())
 		return Unreadable(std::move(error));
-	return bytes.size() > limit ? FileTooLarge() : kit::InputFailure{};
+	return Refusal(verdict, bytes.size());
 }
 
 InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
@@ -51,9 +65,14 @@ InputBytes ReadStandardInput(const BeforeTheRest& beforeTheRest)
 			input.bytes = {};
 			return input;
 		}
-	if (beforeTheRest)
-		beforeTheRest(kit::FileHead{head, kit::kMaxPictureFileBytes});
-	input.failure = ReadAll(STDIN_FILENO, kit::kMaxPictureFileBytes, input.bytes);
+	const HeadVerdict verdict =
+		beforeTheRest ? beforeTheRest(kit::FileHead{head, kit::kMaxPictureFileBytes}) : HeadVerdict{};
+	if (verdict.refusal) {
+		input.failure = verdict.refusal;
+		input.bytes = {};
+		return input;
+	}
+	input.failure = ReadAll(STDIN_FILENO, verdict, input.bytes);
 	return input;
 }
 
@@ -82,6 +101,7 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 		input.bytes = {};
 		return input;
 	}
+	HeadVerdict verdict;
 	if (beforeTheRest) {
 		kit::FileHead head{input.bytes, opened.size};
 		// Read apart, where the file's end may hold it; a directory that cannot be read only leaves the size unknown.
@@ -94,11 +114,16 @@ InputBytes ReadNamedInput(const std::string& path, const BeforeTheRest& beforeTh
 			head.directory = directory;
 			head.directoryOffset = *offset;
 		}
-		beforeTheRest(head);
+		verdict = beforeTheRest(head);
+	}
+	if (kit::InputFailure refused = Refusal(verdict, opened.size)) {
+		input.failure = std::move(refused);
+		input.bytes = {};
+		return input;
 	}
 	// Read whole from here on: its pages backed in one call rather than a fault each.
 	PopulatePages(input.bytes.data() + input.bytes.size(), input.bytes.capacity() - input.bytes.size());
-	input.failure = ReadAll(file, kit::kMaxPictureFileBytes, input.bytes);
+	input.failure = ReadAll(file, verdict, input.bytes);
 	return input;
 }
 

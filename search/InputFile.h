@@ -22,10 +22,19 @@ struct InputBytes
 	kit::InputFailure failure;
 };
 
+/// What the caller makes of an input's head.
+struct HeadVerdict
+{
+	kit::InputFailure refusal; ///< when set, the rest is not read and this is the input's failure
+	/// The most the whole input may hold; a longer one is refused with `beyond`, or FileTooLarge() when that is none.
+	std::size_t mostBytes = kit::kMaxPictureFileBytes;
+	kit::InputFailure beyond = {};
+};
+
 /// Called when a file's head is read and does not refuse it, before the rest is read: the moment to judge what the
 /// whole will cost. A named file comes with the directory a TIFF keeps beyond its head; standard input, whose size
 /// shows only at its end, gives the most it may hold.
-using BeforeTheRest = std::function<void(const kit::FileHead& head)>;
+using BeforeTheRest = std::function<HeadVerdict(const kit::FileHead& head)>;
 
 /// The loader's refusal as a failure of the input: the reason kit::ReasonOf gives, the loader's words the detail.
 kit::InputFailure RefusalOf(const kit::LoadError& error);

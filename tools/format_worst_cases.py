@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Files whose metadata, not their pixels, would cost a reader memory or time: one per format and kind.
 
-Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch | --mixed-batch]
+Usage: tools/format_worst_cases.py DIR [--small | --seeds | --batch | --mixed-batch | --bombs]
 
 Writes each case into DIR and prints one line per case: file name, what the program must do ("loads": read,
 its few pixels decoded; "refused": not read as a picture) and what it is. --small writes the same kinds with
 fewer repetitions, for the tests; --seeds with one repetition of kilobyte-sized fillers, the fuzzers' seeds
 (tests/kit/make_formats_corpus.sh); --batch writes instead the four 100-megapixel pictures of the batch case,
 --mixed-batch the pictures whose readers hold the most beside the picture: two deflated TIFFs and two interlaced
-PNGs with alpha of 100 megapixels (NumPy and Pillow write them).
+PNGs with alpha of 100 megapixels (NumPy and Pillow write them); --bombs whole pictures of zeros in files of kilobytes,
+the batch that a budget of 512 MiB must hold to (two of them need more than all of it).
 bench/worst_cases.sh measures them; tests/kit/PictureFormatsTest.cpp and tests/cli/CliFilesTest.cpp read them.
 """
 import os
@@ -145,6 +146,89 @@ def tiff_missing_data(width, height, compression=1, strips=1):
     return b"II*\0" + struct.pack("<I", 8) + tiff_ifd(entries, 0) + tables + b"\x80" * (94 if compression == 1 else 0)
 
 
+def png_data_claim(width, height, interlaced):
+    """An RGBA PNG declaring width x height, interlaced or not, whose one IDAT holds 12 bytes of a deflate stream."""
+    head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, int(interlaced)))
+    return head + png_chunk(b"IDAT", zlib.compress(b"\0" * 100000, 9)[:12]) + png_chunk(b"IEND", b"")
+
+
+def png_zeros(width, height, colour=6, interlaced=False):
+    """A whole PNG of zeros (RGBA: transparent, shown white; grey: black): a few hundred bytes a megapixel."""
+    channels = {0: 1, 2: 3, 6: 4}[colour]
+    packer = zlib.compressobj(9)
+    row = b"\0" * (1 + width * channels)
+    passes = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
+    shapes = [(len(range(x0, width, dx)), len(range(y0, height, dy))) for x0, y0, dx, dy in passes] if interlaced \
+        else [(width, height)]
+    data = []
+    for w, h in shapes:
+        if w and h:
+            line = row[:1 + w * channels]
+            data += [packer.compress(line) for _ in range(h)]
+    data.append(packer.flush())
+    head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour, 0, 0, int(interlaced)))
+    return head + png_chunk(b"IDAT", b"".join(data)) + png_chunk(b"IEND", b"")
+
+
+def jpeg_no_scan(width, height):
+    """A colour JPEG header declaring width x height whose scan header is followed by the end of the picture."""
+    head = bytearray()
+    at = 2
+    while True:  # the 8x8 picture's markers up to and including its scan header
+        code, size = JPEG_8X8[at + 1], struct.unpack(">H", JPEG_8X8[at + 2:at + 4])[0]
+        segment = bytearray(JPEG_8X8[at:at + 2 + size])
+        if code == 0xC0:
+            segment[5:9] = struct.pack(">HH", height, width)
+        head += segment
+        at += 2 + size
+        if code == 0xDA:
+            return JPEG_8X8[:2] + bytes(head) + b"\xff\xd9"
+
+
+def tiff_deflate(width, height, data, samples=4):
+    """A TIFF of width x height in one deflated strip of `data`, 8 bits a sample, RGB with unassociated alpha."""
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, samples, 8), (259, 3, 1, 8), (262, 3, 1, 2),
+               (273, 4, 1, 0), (277, 3, 1, samples), (278, 4, 1, height), (279, 4, 1, len(data))]
+    if samples == 4:
+        entries.append((338, 3, 1, 2))
+    start = 8 + 2 * samples + 2 + 12 * len(entries) + 4
+    entries = [(tag, kind, count, start if tag == 273 else value) for tag, kind, count, value in entries]
+    return b"II*\0" + struct.pack("<I", 8 + 2 * samples) + struct.pack("<%dH" % samples, *[8] * samples) + \
+        tiff_ifd(entries, 0) + data
+
+
+def tiff_zeros(width, height):
+    """A whole RGBA TIFF of zeros in one deflated strip: about 389 KB for 100 megapixels."""
+    packer = zlib.compressobj(9)
+    row = b"\0" * (width * 4)
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    return tiff_deflate(width, height, data)
+
+
+def gif_frame_claim(width, height):
+    """35 bytes: a GIF whose frame declares width x height and holds two bytes of codes."""
+    head = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0) + b"\xff\xff\xff\x00\x00\x00"
+    return head + b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x02\x02\x84\x00\x00\x3b"
+
+
+def webp_lossless(width, height, pixel_bytes):
+    """A lossless WebP of width x height whose green code has two symbols, one bit a pixel, the other codes one:
+    `pixel_bytes` of zero bits after the codes are that many times eight pixels of black."""
+    bits = []
+
+    def put(value, count):
+        bits.extend((value >> i) & 1 for i in range(count))
+
+    put(width - 1, 14), put(height - 1, 14), put(0, 1), put(0, 3)  # size, no alpha, version 0
+    put(0, 1), put(0, 1), put(0, 1)  # no transform, no colour cache, no meta codes
+    put(1, 1), put(1, 1), put(0, 1), put(0, 1), put(1, 8)  # green: two symbols, 0 and 1
+    for _ in range(4):  # red, blue, alpha, distance: the one symbol 0
+        put(1, 1), put(0, 1), put(0, 1), put(0, 1)
+    bits += [0] * (8 * pixel_bytes)
+    data = b"\x2f" + bytes(sum(bit << i for i, bit in enumerate(bits[j:j + 8])) for j in range(0, len(bits), 8))
+    return b"RIFF" + struct.pack("<I", 4 + 8 + len(data) + len(data) % 2) + b"WEBP" + riff_chunk(b"VP8L", data)
+
+
 def gif_comments(count, blocks=16):
     """Comment extensions of 255-byte blocks before a white 8x8 frame."""
     comment = b"\x21\xfe" + (b"\xff" + b"c" * 255) * blocks + b"\x00"
@@ -276,6 +360,33 @@ def cases(small):
          lambda: tiff_missing_data(10000, 10000)),
         ("tiff-empty-strips.tif", "refused", "a deflated TIFF declaring 10000x10000 in strips of no bytes",
          lambda: tiff_missing_data(10000, 10000, 8, 4)),
+        ("tiff-deflate-claim.tif", "refused", "a deflated RGBA TIFF declaring 10000x10000 in a strip of 1 KB",
+         lambda: tiff_deflate(10000, 10000, zlib.compress(b"\0" * (1 << 20), 9)[:1024])),
+        ("png-interlaced-claim.png", "refused", "69 bytes: an interlaced RGBA PNG declaring 10000x10000",
+         lambda: png_data_claim(10000, 10000, True)),
+        ("png-plain-claim.png", "refused", "69 bytes: an RGBA PNG declaring 10000x10000",
+         lambda: png_data_claim(10000, 10000, False)),
+        ("gif-frame-claim.gif", "refused", "35 bytes: a GIF frame declaring 10000x10000", lambda: gif_frame_claim(10000, 10000)),
+        ("webp-lossless-claim.webp", "refused", "a lossless WebP of 10000x10000 at a bit a pixel, its data 1 KB",
+         lambda: webp_lossless(10000, 10000, 1024)),
+        ("jpeg-no-scan.jpg", "refused", "a JPEG header declaring 10000x10000, its scan without data",
+         lambda: jpeg_no_scan(10000, 10000)),
+    ]
+
+
+def bombs(out):
+    """Whole pictures of zeros in small files, two at a time taking most of 512 MiB, two beyond it alone."""
+    return [
+        ("bomb-100mp-rgba.tif", "refused", "RGBA 10000x10000 deflated TIFF in one strip", lambda: tiff_zeros(10000, 10000)),
+        ("bomb-4000-rgba.png", "loads", "RGBA 4000x4000 PNG", lambda: png_zeros(4000, 4000)),
+        ("bomb-4000-interlaced.png", "loads", "interlaced RGBA 4000x4000 PNG", lambda: png_zeros(4000, 4000, 6, True)),
+        ("bomb-4000-rgba.tif", "loads", "RGBA 4000x4000 deflated TIFF in one strip", lambda: tiff_zeros(4000, 4000)),
+        ("bomb-100mp-interlaced.png", "refused", "interlaced RGBA 10000x10000 PNG",
+         lambda: png_zeros(10000, 10000, 6, True)),
+        ("bomb-4000-grey.png", "loads", "grey 4000x4000 PNG", lambda: png_zeros(4000, 4000, 0)),
+        ("bomb-4000-lossless.webp", "refused", "a lossless WebP of 4000x4000 whose data end after 8192 pixels",
+         lambda: webp_lossless(4000, 4000, 1024)),
+        ("bomb-4000-rgb.png", "loads", "RGB 4000x4000 PNG", lambda: png_zeros(4000, 4000, 2)),
     ]
 
 
@@ -297,6 +408,11 @@ def seeds():
         ("pnm/missing-data.ppm", "refused", "", lambda: pnm_missing_data(1000, 1000)),
         ("tiff/missing-data.tif", "refused", "", lambda: tiff_missing_data(1000, 1000)),
         ("tiff/empty-strips.tif", "refused", "", lambda: tiff_missing_data(1000, 1000, 8, 4)),
+        ("tiff/deflate-claim.tif", "refused", "", lambda: tiff_deflate(1000, 1000, zlib.compress(b"\0" * 4096)[:64])),
+        ("png/interlaced-claim.png", "refused", "", lambda: png_data_claim(1000, 1000, True)),
+        ("gif/frame-claim.gif", "refused", "", lambda: gif_frame_claim(1000, 1000)),
+        ("webp/lossless-claim.webp", "refused", "", lambda: webp_lossless(1000, 1000, 64)),
+        ("jpeg/no-scan.jpg", "refused", "", lambda: jpeg_no_scan(1000, 1000)),
     ]
 
 
@@ -308,6 +424,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     if "--mixed-batch" in sys.argv:
         todo = mixed_batch(out)
+    elif "--bombs" in sys.argv:
+        todo = bombs(out)
     elif "--batch" in sys.argv:
         todo = [("batch-%d.png" % i, "loads", "grey 10000x10000 noise rows", lambda i=i: big_png(i)) for i in range(4)]
     elif "--seeds" in sys.argv:

@@ -1,5 +1,7 @@
 #include "Decoders.h"
 
+#include "kit/StoredData.h"
+
 #include <algorithm>
 
 namespace vestrel::kit::bmp {
@@ -7,10 +9,9 @@ namespace vestrel::kit::bmp {
 namespace {
 
 // RLE can describe a large picture in a few bytes (end of bitmap, deltas). Pictures up to this
-// size are always accepted; larger ones need at least one data byte per this many stored bytes,
+// size are always accepted; larger ones need the data that real files have for them (Packing::RunLength),
 // so a tiny lying file cannot make the reader allocate hundreds of megabytes.
 constexpr std::size_t kRleFreeBytes = std::size_t{16} << 20;
-constexpr std::size_t kRleMaxExpansion = 1024;
 
 bool PlausibleSize(const Layout& layout, std::size_t dataBytes)
 {
@@ -18,7 +19,7 @@ bool PlausibleSize(const Layout& layout, std::size_t dataBytes)
 	if (row > kMaxPixelBytes / layout.height)
 		return false;
 	const std::size_t total = row * layout.height;
-	return total <= kRleFreeBytes || total / kRleMaxExpansion <= dataBytes;
+	return total <= kRleFreeBytes || CanHold(dataBytes, total, Packing::RunLength);
 }
 
 /// Walks the RLE stream, writing indices into the picture; stops quietly at the end of the data,

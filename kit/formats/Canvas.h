@@ -21,6 +21,15 @@ LoadedPicture SizeProblem(uint64_t width, uint64_t height, unsigned bytesPerPixe
 LoadedPicture BlankPicture(uint64_t width, uint64_t height, bool grey, const LoadLimits& limits,
 						   uint64_t readerBytes = 0);
 
+/// The 24-bit picture a reader fills as its file's data arrive, refused as BlankPicture refuses one: no page of it is
+/// touched before a row is written, so that a file whose data end early costs only the rows it held. Every pixel
+/// is the reader's to write; WhiteAround finishes it.
+LoadedPicture UnfilledPicture(uint64_t width, uint64_t height, const LoadLimits& limits, uint64_t readerBytes = 0);
+
+/// Finishes an unfilled picture once the frame at (x, y) from the top, width × height, is painted: the rest shows
+/// white, the row padding as BlankPicture leaves it.
+void WhiteAround(Picture& picture, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+
 /// Row y counted from the top of the picture as seen; the kit stores rows bottom-up.
 inline uint8_t* TopRow(Picture& picture, uint32_t y)
 {

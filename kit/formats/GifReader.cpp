@@ -5,6 +5,8 @@
 #include "Libgif.h"
 #include "Readers.h"
 
+#include "kit/StoredData.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
@@ -58,8 +60,10 @@ int TransparentIndex(const GifByteType* block)
 	return block[0] >= 4 && (block[1] & 1) ? block[4] : -1;
 }
 
-/// Reads the frame's rows (interlaced ones in their four passes) and paints its opaque pixels.
-LoadedPicture PaintFrame(const GifFunctions& lib, GifFileType* gif, int transparent, const LoadLimits& limits)
+/// Reads the frame's rows (interlaced ones in their four passes) from the `dataBytes` left in the file and paints
+/// its opaque pixels.
+LoadedPicture PaintFrame(const GifFunctions& lib, GifFileType* gif, int transparent, std::size_t dataBytes,
+						 const LoadLimits& limits)
 {
 	const GifImageDesc& frame = gif->Image;
 	const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
@@ -70,6 +74,11 @@ LoadedPicture PaintFrame(const GifFunctions& lib, GifFileType* gif, int transpar
 	// The picture is the logical screen, grown where the frame reaches past it; the rest shows white.
 	const auto width = std::max<uint64_t>(uint64_t(gif->SWidth), uint64_t(frame.Left) + uint64_t(frame.Width));
 	const auto height = std::max<uint64_t>(uint64_t(gif->SHeight), uint64_t(frame.Top) + uint64_t(frame.Height));
+	if (LoadedPicture refused = SizeProblem(width, height, 3, limits); refused.error)
+		return refused;
+	// The frame's codes, one index a pixel, must fit in what is left of the file before the picture is made.
+	if (!CanHold(dataBytes, uint64_t(frame.Width) * uint64_t(frame.Height), Packing::Lzw))
+		return Damaged("GIF", "the pixel data ends early");
 	LoadedPicture result = BlankPicture(width, height, false, limits);
 	if (result.error)
 		return result;
@@ -126,7 +135,7 @@ LoadedPicture ReadGif(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		if (record == IMAGE_DESC_RECORD_TYPE) {
 			if (lib.DGifGetImageDesc(file.gif) == GIF_ERROR)
 				return GifError(lib, file.gif->Error);
-			return PaintFrame(lib, file.gif, transparent, limits);
+			return PaintFrame(lib, file.gif, transparent, bytes.size() - reader.position, limits);
 		}
 		if (record == TERMINATE_RECORD_TYPE)
 			return Damaged("GIF", "no picture in the file");

@@ -110,6 +110,34 @@ uint64_t CoefficientBytes(const JpegFunctions& lib, jpeg_decompress_struct& info
 	return bytes;
 }
 
+/// Whether anything follows the first scan's header but markers: the entropy-coded bytes of that scan or a later
+/// one. libjpeg shows a file cut short within its scans in grey where the data end, which a viewer shows too; but
+/// a file with no scan data at all is only a header, not a grey picture.
+bool HoldsScanData(const JOCTET* bytes, std::size_t size)
+{
+	for (std::size_t i = 0; i < size;) {
+		if (bytes[i] != 0xFF)
+			return true;
+		std::size_t marker = i + 1;
+		while (marker < size && bytes[marker] == 0xFF) // fill bytes
+			++marker;
+		if (marker >= size || bytes[marker] == JPEG_EOI)
+			return false;
+		const JOCTET code = bytes[marker];
+		if (code == 0)
+			return true;                                 // an 0xFF byte of data, stuffed
+		if (code >= JPEG_RST0 && code < JPEG_RST0 + 8) { // restart markers stand alone
+			i = marker + 1;
+			continue;
+		}
+		// Tables or the next scan's header: skipped by their length.
+		if (marker + 2 >= size)
+			return false;
+		i = marker + 1 + (std::size_t{bytes[marker + 1]} << 8 | bytes[marker + 2]);
+	}
+	return false;
+}
+
 /// False after any error, with the reason in the job; no C++ object is created in this frame.
 bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
@@ -133,7 +161,15 @@ bool Decode(JpegJob& job, std::span<const uint8_t> bytes, const LoadLimits& limi
 	const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
 	const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 	info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
-	job.result = BlankPicture(info.image_width, info.image_height, grey, limits, CoefficientBytes(lib, info));
+	const uint64_t coefficients = CoefficientBytes(lib, info);
+	job.result = SizeProblem(info.image_width, info.image_height, grey ? 1 : 3, limits, coefficients);
+	if (job.result.error)
+		return false;
+	if (!HoldsScanData(info.src->next_input_byte, info.src->bytes_in_buffer)) {
+		job.result = Damaged("JPEG", "no scan data");
+		return false;
+	}
+	job.result = BlankPicture(info.image_width, info.image_height, grey, limits, coefficients);
 	if (job.result.error)
 		return false;
 	if (cmyk)

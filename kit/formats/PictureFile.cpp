@@ -89,6 +89,24 @@ LoadedPicture ReadBmp(std::span<const uint8_t> bytes, const LoadLimits& limits)
 	return formats::Failed("damaged or unsupported BMP picture");
 }
 
+/// What the format's own reader says of the bytes with room for no pixel at all: it stops at its size check, before
+/// anything of that size is allocated, and names the size it refused (LoadedPicture::declared).
+LoadedPicture SizeCheck(std::span<const uint8_t> bytes, std::size_t maxMetadataBytes)
+{
+	return LoadPicture(bytes, LoadLimits{1, maxMetadataBytes});
+}
+
+/// The refusal of the size a head declares, in the words its reader would refuse it with; none when the head does
+/// not show it or the size is within the limits.
+LoadedPicture DeclaredSizeProblem(std::span<const uint8_t> head, const LoadLimits& limits)
+{
+	const LoadedPicture checked = SizeCheck(head, limits.maxMetadataBytes);
+	const DeclaredSize& size = checked.declared;
+	if (checked.error.kind != LoadFailure::TooLarge || size.width == 0)
+		return {};
+	return formats::SizeProblem(size.width, size.height, size.bytesPerPixel, limits, size.readerBytes);
+}
+
 LoadedPicture ReadAs(PictureFormat format, std::span<const uint8_t> bytes, const LoadLimits& limits)
 {
 	switch (format) {
@@ -149,7 +167,7 @@ LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, con
 		return {};
 	const PictureFormat format = DetectFormat(head);
 	if (format != PictureFormat::Unknown && format != PictureFormat::Bmp)
-		return {};
+		return DeclaredSizeProblem(head, limits);
 	// Bitmaps, with or without their file header, are known by headers that lie well inside the head.
 	const std::optional<bmp::Layout> layout = bmp::ParseLayout(head, fileSize);
 	if (layout)
@@ -182,9 +200,7 @@ std::optional<DeclaredSize> PeekSize(const FileHead& head)
 	// The directory often follows the pixels, beyond the head: what it declares is read apart from libtiff.
 	if (format == PictureFormat::Tiff)
 		return formats::DeclaredTiffSize(head);
-	// The readers check the size before they allocate or read pixels: with room for no pixel at all, each
-	// stops right there and names the size it refused.
-	const LoadedPicture refused = LoadPicture(head.bytes, LoadLimits{1, kMaxMetadataBytes});
+	const LoadedPicture refused = SizeCheck(head.bytes, kMaxMetadataBytes);
 	if (refused.error.kind == LoadFailure::TooLarge && refused.declared.width != 0)
 		return refused.declared;
 	return std::nullopt;

@@ -93,9 +93,9 @@ std::string_view FormatName(PictureFormat format);
 std::string_view ReadableFormats();
 
 /// A refusal when the first kHeadBytes of a larger file of `fileSize` bytes (for a stream, the most it may hold)
-/// already show what LoadPicture would say of the whole: no picture in a format read here, or a bitmap beyond the
-/// limits. Otherwise a result without error: only the whole file can tell. Saves reading hundreds of megabytes to
-/// refuse them.
+/// already show what LoadPicture would say of the whole: no picture in a format read here, or a header declaring a
+/// picture beyond the limits. Otherwise a result without error: only the whole file can tell. Saves reading hundreds
+/// of megabytes to refuse them, and a stream that would never end.
 LoadedPicture CheckHead(std::span<const uint8_t> head, std::size_t fileSize, const LoadLimits& limits = {});
 
 /// What is known of a file before the rest of it is read.

@@ -7,6 +7,8 @@
 #include "Libpng.h"
 #include "Readers.h"
 
+#include "kit/StoredData.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -111,6 +113,13 @@ bool Decode(PngJob& job, const LoadLimits& limits)
 								" pixels; its rows alone would take more than the limit of " +
 								std::to_string(limit >> 20) + " MiB)",
 							LoadFailure::TooLarge);
+		return false;
+	}
+	// The rows the file declares, at its own depth, before the picture exists: the data after the header must be
+	// able to hold them.
+	const uint64_t declaredBits = uint64_t{width} * height * lib.png_get_channels(png, info) * depth;
+	if (!CanHold(job.bytes.size() - job.position, declaredBits / 8, Packing::Deflate)) {
+		job.result = Damaged("PNG", "the pixel data ends early");
 		return false;
 	}
 	job.result = BlankPicture(width, height, grey, limits);

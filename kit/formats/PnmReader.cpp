@@ -4,6 +4,8 @@
 #include "Canvas.h"
 #include "Readers.h"
 
+#include "kit/StoredData.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -160,8 +162,8 @@ bool HoldsTheSamples(std::span<const uint8_t> bytes, const Header& header)
 	if (!header.plain)
 		rowBytes = header.kind == Kind::Bitmap ? (header.width + 7) / 8 : rowBytes * (header.maxValue > 255 ? 2 : 1);
 	const uint64_t available = bytes.size() - std::min<uint64_t>(bytes.size(), header.dataStart);
-	// Within the pixel limit the product cannot wrap; the division keeps it so for any header.
-	return rowBytes != 0 && available / rowBytes >= header.height;
+	// Within the pixel limit the product cannot wrap.
+	return rowBytes != 0 && CanHold(available, rowBytes * header.height, Packing::Raw);
 }
 
 // Raw bitmaps pack eight pixels a byte, each row starting on a new byte; HoldsTheSamples has seen them all there.

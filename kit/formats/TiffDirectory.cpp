@@ -79,14 +79,15 @@ std::optional<DeclaredSize> DeclaredTiffSize(const FileHead& head)
 		return std::nullopt;
 	// libtiff's defaults for absent tags; bits per sample held out of reach count as 16, the most there usually is.
 	uint64_t width = 0, height = 0, samples = 1, bits = 16, compression = 1, photometric = 2, rowsPerStrip = ~0ull,
-			 planes = 1, tileWidth = 0, tileLength = 0;
-	const std::array<std::pair<uint64_t, uint64_t*>, 10> fields{{{256, &width},
+			 planes = 1, tileWidth = 0, tileLength = 0, firstStripBytes = ~0ull;
+	const std::array<std::pair<uint64_t, uint64_t*>, 11> fields{{{256, &width},
 																 {257, &height},
 																 {258, &bits},
 																 {259, &compression},
 																 {262, &photometric},
 																 {277, &samples},
 																 {278, &rowsPerStrip},
+																 {279, &firstStripBytes},
 																 {284, &planes},
 																 {322, &tileWidth},
 																 {323, &tileLength}}};
@@ -113,10 +114,16 @@ std::optional<DeclaredSize> DeclaredTiffSize(const FileHead& head)
 	else if (compression == 1 && rowsPerStrip >= height && !separate)
 		stripBytes = rowBytes;
 	stripBytes = std::min<uint64_t>(stripBytes * (separate ? std::min<uint64_t>(samples, 4) : 1), 2 * kMaxPixelBytes);
-	// A compressed strip is read whole before it is decoded; it is seldom larger than what it decodes to.
-	const uint64_t compressedBytes = compression == 1 ? 0 : std::min<uint64_t>(stripBytes, head.fileSize);
+	// A compressed strip is read whole before it is decoded and kept until the file is closed; it is seldom larger
+	// than what it decodes to, and a picture in one strip says how large it is.
+	const bool oneStrip = !tileWidth && rowsPerStrip >= height && !separate;
+	const uint64_t compressedBytes =
+		compression == 1 ? 0 : std::min<uint64_t>({stripBytes, head.fileSize, oneStrip ? firstStripBytes : ~0ull});
+	// The strip is freed before the picture is made from the raster: only its excess over the picture counts.
 	const bool grey = samples == 1 && photometric <= 1;
-	return DeclaredSize{width, height, grey ? 1u : 3u, width * height * 4 + stripBytes + compressedBytes};
+	const uint64_t pictureBytes = width * height * (grey ? 1 : 3);
+	const uint64_t stripExcess = stripBytes > pictureBytes ? stripBytes - pictureBytes : 0;
+	return DeclaredSize{width, height, grey ? 1u : 3u, width * height * 4 + compressedBytes + stripExcess};
 }
 
 std::optional<uint64_t> TagValueBytes(std::span<const uint8_t> file)

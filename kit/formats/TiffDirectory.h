@@ -14,8 +14,9 @@ namespace vestrel::kit::formats {
 std::optional<uint64_t> FirstDirectoryOffset(std::span<const uint8_t> head);
 
 /// The size the first directory declares (the head's, or the one read beyond it), and what libtiff's RGBA reader
-/// holds beside the picture: its raster of 4 bytes a pixel and a strip or tile, decoded and as read. nullopt when the
-/// directory is not there or declares no picture within the pixel limit.
+/// holds beside the picture: its raster of 4 bytes a pixel, a strip or tile as read, and as decoded where that
+/// takes more than the picture, which is made once the strips are. nullopt when the directory is not there or
+/// declares no picture within the pixel limit.
 std::optional<DeclaredSize> DeclaredTiffSize(const FileHead& head);
 
 /// The bytes the values of the first directory's tags take outside it, as far as the file holds them: what

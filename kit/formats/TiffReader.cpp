@@ -6,14 +6,16 @@
 #include "Readers.h"
 #include "TiffDirectory.h"
 
+#include "kit/StoredData.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tiffio.h>
-#include <vector>
 
 namespace vestrel::kit::formats {
 
@@ -104,10 +106,29 @@ struct TiffCloser
 	void operator()(TIFF* tiff) const { close(tiff); }
 };
 
+/// How a compression packs its strips; nullopt for those whose data have no bound known here (fax codes, JPEG,
+/// LZMA, ZSTD, ...), which need only hold a byte.
+std::optional<Packing> PackingOf(uint16_t compression)
+{
+	switch (compression) {
+	case COMPRESSION_NONE:
+		return Packing::Raw;
+	case COMPRESSION_PACKBITS:
+		return Packing::PackBits;
+	case COMPRESSION_LZW:
+		return Packing::Lzw;
+	case COMPRESSION_ADOBE_DEFLATE:
+	case COMPRESSION_DEFLATE:
+		return Packing::Deflate;
+	default:
+		return std::nullopt;
+	}
+}
+
 /// Why the file cannot hold the pixels of the first plane, which the RGBA reader reads whatever else it skips; empty
-/// when it may. Uncompressed strips and tiles need their whole size inside the file, compressed ones at least a byte
-/// there. libtiff refuses such files too, but only once the picture and its raster exist: a file of a few hundred
-/// bytes could make it take a gigabyte first.
+/// when it may. Each strip or tile needs the bytes its packing needs for what it decodes to, uncompressed ones from
+/// their offset to the end of the file, compressed ones within their byte count. libtiff refuses such files too,
+/// but only once the picture and its raster exist: a file of a few hundred bytes could make it take a gigabyte first.
 std::string MissingPixelData(const TiffFunctions& lib, TIFF* tiff, uint64_t fileSize)
 {
 	uint16_t compression = COMPRESSION_NONE, samples = 1, planes = PLANARCONFIG_CONTIG;
@@ -115,6 +136,7 @@ std::string MissingPixelData(const TiffFunctions& lib, TIFF* tiff, uint64_t file
 	// Old-style JPEG reads its data from where its own tags say; strip sizes of 0 are usual there.
 	if (compression == COMPRESSION_OJPEG)
 		return {};
+	const std::optional<Packing> packing = PackingOf(compression);
 	lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
 	lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
 	uint32_t height = 0, rowsPerStrip = 0;
@@ -130,15 +152,17 @@ std::string MissingPixelData(const TiffFunctions& lib, TIFF* tiff, uint64_t file
 		const uint64_t bytes = lib.TIFFGetStrileByteCountWithErr(tiff, i, &error);
 		if (error || bytes == 0 || offset >= fileSize)
 			return (tiled ? "tile " : "strip ") + std::to_string(i) + " holds no data";
-		if (compression != COMPRESSION_NONE)
+		if (!packing)
 			continue;
 		const uint64_t firstRow = uint64_t{i} * rowsPerStrip;
-		const uint64_t needed =
+		const uint64_t decoded =
 			tiled
 				? lib.TIFFTileSize64(tiff)
 				: lib.TIFFVStripSize64(
 					  tiff, uint32_t(std::min<uint64_t>(rowsPerStrip, height - std::min<uint64_t>(height, firstRow))));
-		if (needed > fileSize - offset)
+		const uint64_t stored =
+			compression == COMPRESSION_NONE ? fileSize - offset : std::min(bytes, fileSize - offset);
+		if (!CanHold(stored, decoded, *packing))
 			return "the pixel data ends early";
 	}
 	return {};
@@ -191,14 +215,15 @@ LoadedPicture ReadTiff(std::span<const uint8_t> bytes, const LoadLimits& limits)
 		return refused;
 	if (const std::string missing = MissingPixelData(lib, tiff.get(), bytes.size()); !missing.empty())
 		return Damaged("TIFF", missing);
+	// The raster's pages are touched as libtiff decodes strips into it; the picture is made once they all were.
+	const auto raster = std::make_unique_for_overwrite<uint32_t[]>(std::size_t{width} * height);
+	// Bottom-left origin: raster row 0 is the bottom row, as in the kit's storage.
+	if (!lib.TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_BOTLEFT, 1))
+		return Damaged("TIFF", file.firstError);
 	LoadedPicture result = BlankPicture(width, height, grey, limits);
 	if (result.error)
 		return result;
-	std::vector<uint32_t> raster(std::size_t{width} * height);
-	// Bottom-left origin: raster row 0 is the bottom row, as in the kit's storage.
-	if (!lib.TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_BOTLEFT, 1))
-		return Damaged("TIFF", file.firstError);
-	const uint32_t* pixel = raster.data();
+	const uint32_t* pixel = raster.get();
 	for (uint32_t y = 0; y < height; ++y) {
 		uint8_t* row = result.picture.storedRow(y);
 		if (grey) {

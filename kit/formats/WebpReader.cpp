@@ -6,10 +6,11 @@
 #include "Libwebp.h"
 #include "Readers.h"
 
+#include "kit/PixelBuffer.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <vector>
 #include <webp/decode.h>
 
 namespace vestrel::kit::formats {
@@ -81,8 +82,8 @@ std::optional<Frame> FirstFrame(std::span<const uint8_t> bytes, std::string& pro
 	return std::nullopt;
 }
 
-/// Decodes the image chunks `image` of `features` onto `canvas` with their top left corner at (x, y), as seen from
-/// the top; transparent parts show the canvas.
+/// Decodes the image chunks `image` of `features` onto the unfilled `canvas` with their top left corner at (x, y), as
+/// seen from the top, transparent parts over white, and shows the rest of the canvas white.
 LoadedPicture Paint(const WebpFunctions& lib, std::span<const uint8_t> image, const WebPBitstreamFeatures& features,
 					uint32_t x, uint32_t y, LoadedPicture canvas, const LoadLimits& limits)
 {
@@ -99,14 +100,15 @@ LoadedPicture Paint(const WebpFunctions& lib, std::span<const uint8_t> image, co
 	// The canvas's rows the frame covers, bottom-up as stored: the flipped output starts at the lowest.
 	uint8_t* lowest = picture.storedRow(picture.height() - y - height) + std::size_t{x} * 3;
 
-	// Opaque pixels go straight into the rows; others through a premultiplied BGRA buffer.
+	// Opaque pixels go straight into the rows; others through a premultiplied BGRA buffer, whose pages too are
+	// touched only as rows are decoded.
 	const bool alpha = features.has_alpha != 0;
-	std::vector<uint8_t> bgra;
+	PixelBuffer bgra;
 	WebPRGBABuffer& target = config.output.u.RGBA;
 	if (alpha) {
 		if (LoadedPicture refused = SizeProblem(width, height, 4, limits); refused.error)
 			return refused;
-		bgra.resize(std::size_t{width} * height * 4);
+		bgra = PixelBuffer(std::size_t{width} * height * 4);
 		target.rgba = bgra.data();
 		target.stride = int(width * 4);
 		target.size = bgra.size();
@@ -129,6 +131,7 @@ LoadedPicture Paint(const WebpFunctions& lib, std::span<const uint8_t> image, co
 					to[c] = PremultipliedOverWhite(pixel[c], pixel[3]);
 		}
 	}
+	WhiteAround(picture, x, y, width, height);
 	return canvas;
 }
 
@@ -159,9 +162,9 @@ LoadedPicture ReadWebP(std::span<const uint8_t> bytes, const LoadLimits& limits)
 			lib.WebPGetFeaturesInternal(bytes.data(), bytes.size(), &features, WEBP_DECODER_ABI_VERSION);
 		status != VP8_STATUS_OK)
 		return Damaged("WebP", StatusText(status));
-	// An animation's features are its canvas's; the first frame is painted on a white one.
+	// An animation's features are its canvas's; the first frame is painted on it, the rest white.
 	const auto width = uint32_t(features.width), height = uint32_t(features.height);
-	LoadedPicture canvas = BlankPicture(width, height, false, limits, ReaderBytes(features, width, height));
+	LoadedPicture canvas = UnfilledPicture(width, height, limits, ReaderBytes(features, width, height));
 	if (canvas.error || !features.has_animation)
 		return canvas.error ? std::move(canvas) : Paint(lib, bytes, features, 0, 0, std::move(canvas), limits);
 	std::string problem;

@@ -249,8 +249,8 @@ TEST(CliFiles, BatchesGoOnAndTheWorstStatusCounts)
 	}
 }
 
-// However the memory budget lets the jobs run (all at once, or each alone), the results come in the order of the
-// files and are those of one job at a time.
+// However the memory budget lets the jobs run (all at once, or one at a time), the results come in the order of
+// the files and are those of one job at a time.
 TEST(CliFiles, BatchesUnderAMemoryBudgetKeepTheirOrder)
 {
 	const std::string png = QrAs(kFormats[1]), jpeg = QrAs(kFormats[2]), webp = QrAs(kFormats[7]);
@@ -260,7 +260,7 @@ TEST(CliFiles, BatchesUnderAMemoryBudgetKeepTheirOrder)
 	const Outcome expected = RunCli(serial);
 	EXPECT_EQ(expected.status, 2);
 	EXPECT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'), 5) << expected.out;
-	for (const std::string budget : {"--memory=1", "--memory=100M", "--memory=64G"}) {
+	for (const std::string budget : {"--memory=40M", "--memory=100M", "--memory=64G"}) {
 		SCOPED_TRACE(budget);
 		std::vector<std::string> args{"-j", "4", budget};
 		args.insert(args.end(), files.begin(), files.end());

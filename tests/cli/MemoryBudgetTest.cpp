@@ -2,6 +2,7 @@
 
 #include "cli/MemoryBudget.h"
 #include "cli/Arguments.h"
+#include "cli/JobAdmission.h"
 #include "cli/JobCost.h"
 #include "support/Fixtures.h"
 
@@ -104,9 +105,11 @@ TEST(JobCost, CoversTheMeasuredPeaks)
 	} cases[] = {
 		{"TIFF deflate", {10000, 10000, 3, 400120000}, 18219560, 776.6},
 		{"TIFF uncompressed", {10000, 10000, 3, 400030000}, 300000140, 961.4},
+		{"TIFF deflate RGBA, one strip", {10000, 10000, 3, 500388787}, 388937, 769.3},
 		{"PNG interlaced RGBA", {10000, 10000, 3, 400120000}, 37607112, 747.0},
 		{"JPEG progressive 4:4:4", {10000, 10000, 3, 600000000}, 30008423, 894.6},
 		{"JPEG progressive grey", {10000, 10000, 1, 200000000}, 12685194, 568.6},
+		{"JPEG progressive CMYK", {10000, 10000, 3, 800000000}, 45230361, 1097.3},
 		{"BMP with alpha", {10000, 10000, 4, 0}, 400000054, 842.4},
 		{"WebP lossy with alpha", {10000, 10000, 3, 500000000}, 13220522, 795.7},
 		{"JPEG baseline, doubled attempt", {5000, 5000, 3, 0}, 6029189, 301.0},
@@ -119,6 +122,30 @@ TEST(JobCost, CoversTheMeasuredPeaks)
 		EXPECT_GE(cost, c.peakMiB);
 		EXPECT_LE(cost, c.peakMiB * 1.25);
 	}
+}
+
+// Refusals for the budget name sizes as people read them, never below what they are.
+TEST(JobAdmission, SizesInWords)
+{
+	const struct
+	{
+		uint64_t bytes;
+		const char* words;
+	} cases[] = {
+		{1, "1 byte"},
+		{1023, "1023 bytes"},
+		{1024, "1 KiB"},
+		{1025, "2 KiB"},
+		{uint64_t{512} << 20, "512 MiB"},
+		{(uint64_t{1} << 30) - 1, "1024 MiB"},
+		{uint64_t{1} << 30, "1 GiB"},
+		{(uint64_t{1} << 30) + 1, "1.1 GiB"},
+		{uint64_t{1134} << 20, "1.2 GiB"},
+		{uint64_t{2047} << 20, "2 GiB"},
+		{std::numeric_limits<uint64_t>::max(), "17179869184 GiB"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(vestrel::cli::SizeInWords(c.bytes), c.words) << c.bytes;
 }
 
 TEST(JobCost, DefaultBudgetIsHalfTheAvailableMemory)

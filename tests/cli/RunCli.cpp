@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ Outcome RunCli(const std::vector<std::string>& args, const Options& options)
 		testing_support::RunProcess(argv, {options.cwd, options.env, options.input, options.timeoutSeconds});
 	if (!result.started)
 		ADD_FAILURE() << result.err;
-	return {result.status, std::move(result.out), std::move(result.err)};
+	return {result.status, std::move(result.out), std::move(result.err), 0, result.peakKiB};
 }
 
 } // namespace cli_test
@@ -86,8 +87,10 @@ void Finish(pid_t pid, bool inTime, Outcome& outcome)
 		ADD_FAILURE() << "vestrel-cli did not end in time";
 	}
 	int status = 0;
-	if (waitpid(pid, &status, 0) < 0)
+	rusage usage{};
+	if (wait4(pid, &status, 0, &usage) < 0)
 		return;
+	outcome.peakKiB = usage.ru_maxrss;
 	if (WIFEXITED(status))
 		outcome.status = WEXITSTATUS(status);
 	else if (WIFSIGNALED(status))

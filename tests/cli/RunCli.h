@@ -22,7 +22,8 @@ struct Outcome
 	int status = -1;
 	std::string out;
 	std::string err;
-	int signal = 0; ///< the signal that ended it, when one did (then status is -1); only RunCliWritingTo tells
+	int signal = 0;   ///< the signal that ended it, when one did (then status is -1); only RunCliWritingTo tells
+	long peakKiB = 0; ///< the most resident memory it had (its rusage's ru_maxrss)
 };
 
 /// How to run it; the defaults are the built program with no input.

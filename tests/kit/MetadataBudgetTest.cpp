@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,17 +27,9 @@ struct CraftedFile
 
 std::vector<CraftedFile> CraftedFiles()
 {
-	const auto dir = TempPath(".crafted");
-	std::string listing;
-	EXPECT_EQ(RunCapture(
-				  {"/usr/bin/python3", (SourceDir() / "tools/format_worst_cases.py").string(), dir.string(), "--small"},
-				  listing),
-			  0);
 	std::vector<CraftedFile> files;
-	std::istringstream lines(listing);
-	for (std::string name, expected, what;
-		 std::getline(lines, name, '\t') && std::getline(lines, expected, '\t') && std::getline(lines, what);)
-		files.push_back({name, expected == "loads", ReadFile(dir / name)});
+	for (const WorstCase& file : FormatWorstCases("--small"))
+		files.push_back({file.name, file.loads, ReadFile(file.path)});
 	return files;
 }
 

@@ -243,6 +243,91 @@ TEST(PictureFormats, FormatComesFromTheBytes)
 	}
 }
 
+namespace {
+
+void PutLe(Bytes& bytes, uint64_t value, unsigned size)
+{
+	for (unsigned i = 0; i < size; ++i)
+		bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+/// A little-endian TIFF whose one directory declares a grey picture of width × height in one strip at
+/// `stripOffset` of `stripBytes`, followed by `dataBytes` zeros.
+Bytes GreyTiff(uint32_t width, uint32_t height, uint16_t compression, uint32_t stripOffset, uint32_t stripBytes,
+			   std::size_t dataBytes)
+{
+	const std::vector<std::pair<uint16_t, uint32_t>> tags{{256, width},       {257, height}, {258, 8},
+														  {259, compression}, {262, 1},      {273, stripOffset},
+														  {277, 1},           {278, height}, {279, stripBytes}};
+	Bytes tiff{'I', 'I', 42, 0};
+	PutLe(tiff, 8, 4);
+	PutLe(tiff, tags.size(), 2);
+	for (const auto& [tag, value] : tags) {
+		const bool shortValue = tag == 258 || tag == 259 || tag == 262 || tag == 277;
+		PutLe(tiff, tag, 2);
+		PutLe(tiff, shortValue ? 3 : 4, 2); // SHORT or LONG
+		PutLe(tiff, 1, 4);
+		PutLe(tiff, value, 4);
+	}
+	PutLe(tiff, 0, 4);
+	tiff.resize(tiff.size() + dataBytes);
+	return tiff;
+}
+
+Bytes Text(const std::string& text)
+{
+	return Bytes(text.begin(), text.end());
+}
+
+/// A GIF whose frame declares width × height and holds two bytes of codes.
+Bytes GifFrame(uint16_t width, uint16_t height)
+{
+	Bytes gif = Text("GIF89a");
+	PutLe(gif, width, 2);
+	PutLe(gif, height, 2);
+	gif.insert(gif.end(), {0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x2C, 0, 0, 0, 0});
+	PutLe(gif, width, 2);
+	PutLe(gif, height, 2);
+	gif.insert(gif.end(), {0, 2, 2, 0x84, 0, 0, 0x3B});
+	return gif;
+}
+
+/// ImageMagick's JPEG of `size` pixels of noise, its scan data cut to `keep` bytes and the picture ended there.
+Bytes CutJpeg(const std::string& size, std::size_t keep)
+{
+	const auto file = TempPath(".jpg");
+	Convert({"-seed", "5", "-size", size, "xc:", "+noise", "Random", "-quality", "90", "JPEG:" + file.string()});
+	Bytes jpeg = ReadFile(file);
+	const Bytes sos{0xFF, 0xDA};
+	const auto scan = std::search(jpeg.begin(), jpeg.end(), sos.begin(), sos.end());
+	EXPECT_NE(scan, jpeg.end());
+	const std::size_t data = std::size_t(scan - jpeg.begin()) + 2 + (std::size_t{scan[2]} << 8 | scan[3]);
+	jpeg.resize(data + keep);
+	jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+	return jpeg;
+}
+
+/// The bytes padded with zeros to `size`.
+Bytes Padded(Bytes bytes, std::size_t size)
+{
+	bytes.resize(size);
+	return bytes;
+}
+
+/// A JPEG whose frame header declares width × height instead.
+Bytes Resized(Bytes jpeg, uint16_t width, uint16_t height)
+{
+	const Bytes sof{0xFF, 0xC0};
+	const auto frame = std::search(jpeg.begin(), jpeg.end(), sof.begin(), sof.end());
+	EXPECT_NE(frame, jpeg.end());
+	const std::ptrdiff_t at = frame - jpeg.begin();
+	jpeg[std::size_t(at + 5)] = uint8_t(height >> 8), jpeg[std::size_t(at + 6)] = uint8_t(height);
+	jpeg[std::size_t(at + 7)] = uint8_t(width >> 8), jpeg[std::size_t(at + 8)] = uint8_t(width);
+	return jpeg;
+}
+
+} // namespace
+
 TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 {
 	const auto bmp = TempPath(".bmp");
@@ -267,6 +352,10 @@ TEST(PictureFormats, StartOfALargeFileSaysWhatTheWholeWouldSay)
 		{"bitmap", bitmap, vestrel::kit::LoadFailure::None},
 		{"bitmap without its file header", Bytes(bitmap.begin() + 14, bitmap.end()), vestrel::kit::LoadFailure::None},
 		{"PNG", ReadFile(png), vestrel::kit::LoadFailure::None},
+		// Every format's header: the rest would only be read to be refused, or never end on a stream.
+		{"GIF too large", Padded(GifFrame(16000, 16000), 100 << 10), vestrel::kit::LoadFailure::TooLarge},
+		{"JPEG too large", Padded(Resized(CutJpeg("300x200", 100), 16000, 16000), 100 << 10),
+		 vestrel::kit::LoadFailure::TooLarge},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -361,49 +450,11 @@ TEST(PictureFormats, PngRowsCountAgainstTheLimit)
 	EXPECT_EQ(read.picture.pixel(999, 0), (vestrel::kit::Rgb{255, 255, 255}));
 }
 
-namespace {
-
-void PutLe(Bytes& bytes, uint64_t value, unsigned size)
-{
-	for (unsigned i = 0; i < size; ++i)
-		bytes.push_back(uint8_t(value >> (8 * i)));
-}
-
-/// A little-endian TIFF whose one directory declares a grey picture of width × height in one strip at
-/// `stripOffset` of `stripBytes`, followed by `dataBytes` zeros.
-Bytes GreyTiff(uint32_t width, uint32_t height, uint16_t compression, uint32_t stripOffset, uint32_t stripBytes,
-			   std::size_t dataBytes)
-{
-	const std::vector<std::pair<uint16_t, uint32_t>> tags{{256, width},       {257, height}, {258, 8},
-														  {259, compression}, {262, 1},      {273, stripOffset},
-														  {277, 1},           {278, height}, {279, stripBytes}};
-	Bytes tiff{'I', 'I', 42, 0};
-	PutLe(tiff, 8, 4);
-	PutLe(tiff, tags.size(), 2);
-	for (const auto& [tag, value] : tags) {
-		const bool shortValue = tag == 258 || tag == 259 || tag == 262 || tag == 277;
-		PutLe(tiff, tag, 2);
-		PutLe(tiff, shortValue ? 3 : 4, 2); // SHORT or LONG
-		PutLe(tiff, 1, 4);
-		PutLe(tiff, value, 4);
-	}
-	PutLe(tiff, 0, 4);
-	tiff.resize(tiff.size() + dataBytes);
-	return tiff;
-}
-
-Bytes Text(const std::string& text)
-{
-	return Bytes(text.begin(), text.end());
-}
-
-} // namespace
-
 // A header may declare a picture of hundreds of megabytes in a file of a hundred bytes: the file must hold the data
 // before the picture is made, or a few bytes would make every reader allocate for what is not there.
 TEST(PictureFormats, DeclaredPixelsMustBeInTheFile)
 {
-	constexpr uint32_t kTiffHeader = 122; // the directory above, where its strip starts
+	constexpr uint32_t kTiffHeader = 122; // GreyTiff's directory, where its strip starts
 	const struct
 	{
 		const char* name;
@@ -424,6 +475,14 @@ TEST(PictureFormats, DeclaredPixelsMustBeInTheFile)
 		 "damaged TIFF picture: strip 0 holds no data"},
 		{"deflated TIFF strip of no bytes", GreyTiff(10000, 10000, 8, kTiffHeader, 0, 0),
 		 "damaged TIFF picture: strip 0 holds no data"},
+		// Compressed data can give so much and no more: deflate 1032 bytes a byte, LZW fewer than 4096.
+		{"deflated TIFF strip of 1000 bytes", GreyTiff(10000, 10000, 8, kTiffHeader, 1000, 1000),
+		 "damaged TIFF picture: the pixel data ends early"},
+		{"LZW TIFF strip of 20000 bytes", GreyTiff(10000, 10000, 5, kTiffHeader, 20000, 20000),
+		 "damaged TIFF picture: the pixel data ends early"},
+		{"GIF frame of two bytes", GifFrame(10000, 10000), "damaged GIF picture: the pixel data ends early"},
+		// A JPEG cut within its scan shows grey where its data end; one without scan data is no picture.
+		{"JPEG without scan data", CutJpeg("300x200", 0), "damaged JPEG picture: no scan data"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -439,6 +498,19 @@ TEST(PictureFormats, DeclaredPixelsMustBeInTheFile)
 	const vestrel::kit::LoadedPicture tiff = Load(GreyTiff(100, 100, 1, kTiffHeader, 10000, 10000));
 	EXPECT_EQ(tiff.error.text, "");
 	EXPECT_EQ(tiff.picture.pixel(99, 99), (vestrel::kit::Rgb{0, 0, 0}));
+	const vestrel::kit::LoadedPicture cut = Load(CutJpeg("300x200", 1000));
+	EXPECT_EQ(cut.error.text, "");
+	EXPECT_EQ(cut.picture.pixel(150, 0), (vestrel::kit::Rgb{128, 128, 128}));
+	// And files compressed as far as their writers go: zlib's best on one colour is near deflate's bound.
+	for (const std::string format : {"PNG:", "GIF:", "TIFF:"}) {
+		SCOPED_TRACE(format);
+		const auto flat = TempPath(".picture");
+		Convert({"-size", "3000x3000", "xc:black", "-define", "png:compression-level=9", "-define", "png:color-type=0",
+				 "-define", "png:bit-depth=8", "-compress", "Zip", format + flat.string()});
+		const vestrel::kit::LoadedPicture read = Load(ReadFile(flat));
+		EXPECT_EQ(read.error.text, "");
+		EXPECT_EQ(read.picture.pixel(2999, 0), (vestrel::kit::Rgb{0, 0, 0}));
+	}
 }
 
 namespace {

@@ -172,6 +172,7 @@ TEST(FindInInput, TheHookSeesTheHeadBeforeTheRestIsRead)
 		++calls;
 		EXPECT_EQ(head.fileSize, std::filesystem::file_size(QrPng()));
 		EXPECT_EQ(vestrel::kit::DetectFormat(head.bytes), vestrel::kit::PictureFormat::Png);
+		return vestrel::HeadVerdict{};
 	});
 	EXPECT_EQ(calls, 1);
 	EXPECT_FALSE(input.failure);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace testing_support {
@@ -80,6 +81,22 @@ void Convert(const std::vector<std::string>& args)
 	std::vector<std::string> argv{"/usr/bin/convert"};
 	argv.insert(argv.end(), args.begin(), args.end());
 	EXPECT_EQ(Run(argv), 0) << "convert failed";
+}
+
+std::vector<WorstCase> FormatWorstCases(const std::string& option)
+{
+	const auto dir = TempPath(".worst");
+	std::string listing;
+	EXPECT_EQ(
+		RunCapture({"/usr/bin/python3", (SourceDir() / "tools/format_worst_cases.py").string(), dir.string(), option},
+				   listing),
+		0);
+	std::vector<WorstCase> files;
+	std::istringstream lines(listing);
+	for (std::string name, expected, what;
+		 std::getline(lines, name, '\t') && std::getline(lines, expected, '\t') && std::getline(lines, what);)
+		files.push_back({dir / name, name, expected == "loads"});
+	return files;
 }
 
 std::filesystem::path DamagedPdf417()

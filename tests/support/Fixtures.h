@@ -25,6 +25,16 @@ std::filesystem::path Zint(const std::vector<std::string>& args, const std::file
 /// ImageMagick's real convert (not any stand-in on the PATH); fails the test when it fails.
 void Convert(const std::vector<std::string>& args);
 
+/// One file tools/format_worst_cases.py writes: a picture file that costs a reader the most for its size.
+struct WorstCase
+{
+	std::filesystem::path path;
+	std::string name;
+	bool loads = false; ///< false: it must be refused
+};
+/// The files tools/format_worst_cases.py writes with `option` ("--small", "--bombs", ...), in a fresh folder.
+std::vector<WorstCase> FormatWorstCases(const std::string& option);
+
 /// A 24-bit bitmap of a PDF417 symbol with the least error correction and a band painted over part of its rows:
 /// it is found and its codewords are read at the larger scales, but they cannot be corrected.
 std::filesystem::path DamagedPdf417();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -43,29 +44,33 @@ std::vector<std::string> Environment(const ProcessOptions& options)
 	return entries;
 }
 
-/// The exit status once the program ends; a run past the timeout is killed and fails the test.
-int Wait(pid_t pid, const std::string& program, int timeoutSeconds)
+/// The exit status once the program ends, with the most resident memory it had; a run past the timeout is killed
+/// and fails the test.
+int Wait(pid_t pid, const std::string& program, int timeoutSeconds, long& peakKiB)
 {
 	int status = 0;
-	if (timeoutSeconds <= 0) {
-		if (waitpid(pid, &status, 0) < 0)
-			return -1;
-		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	}
+	rusage usage{};
+	const auto end = [&](pid_t waited) {
+		peakKiB = usage.ru_maxrss;
+		return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	};
+	if (timeoutSeconds <= 0)
+		return end(wait4(pid, &status, 0, &usage));
 	// A run that blocks (on a FIFO, say) must fail the test, not hang it.
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
 	auto pause = std::chrono::milliseconds(1);
-	while (waitpid(pid, &status, WNOHANG) == 0) {
+	pid_t waited = 0;
+	while ((waited = wait4(pid, &status, WNOHANG, &usage)) == 0) {
 		if (std::chrono::steady_clock::now() > deadline) {
 			kill(pid, SIGKILL);
-			waitpid(pid, &status, 0);
+			wait4(pid, &status, 0, &usage);
 			ADD_FAILURE() << program << " did not end within " << timeoutSeconds << " s";
 			return -1;
 		}
 		std::this_thread::sleep_for(pause);
 		pause = std::min(pause * 2, std::chrono::milliseconds(10));
 	}
-	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	return end(waited);
 }
 
 } // namespace
@@ -95,7 +100,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
 		return result;
 	}
 	result.started = true;
-	result.status = Wait(pid, args[0], options.timeoutSeconds);
+	result.status = Wait(pid, args[0], options.timeoutSeconds, result.peakKiB);
 	result.out = Slurp(outPath);
 	result.err = Slurp(errPath);
 	std::filesystem::remove(outPath);

@@ -17,6 +17,7 @@ struct ProcessResult
 	int status = -1;
 	std::string out;
 	std::string err;
+	long peakKiB = 0; ///< the most resident memory it had (its rusage's ru_maxrss)
 };
 
 /// How to run it; the defaults inherit the folder and environment and give it no input.
