@@ -219,7 +219,7 @@ std::string UsageText()
 		   "                    and a part of a structured-append sequence found alone \"part i of n: \" before\n"
 		   "                    its text; with --raw, as on a pipe, the text is the symbol's alone\n"
 		   "  --json            one JSON object per file and line: file, status, reason, refused (why a check\n"
-		   "                    refused a 1-D text, else null), format, text, bytes\n"
+		   "                    refused a 1-D text, when one did), format, text, bytes\n"
 		   "                    (base64 of the content), attempt, scale, rotation and points in the picture's\n"
 		   "                    pixels; with --all a \"symbols\" array; \"error\" for a file that cannot be read;\n"
 		   "                    \"file_bytes\" (base64) when the file name is not UTF-8; a lone part of a sequence\n"

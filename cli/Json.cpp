@@ -122,11 +122,12 @@ std::string Head(std::string_view file, std::string_view status, std::string_vie
 	return "{\"file\":" + JsonString(file) + bytes + ",\"status\":" + JsonString(status) + ",\"reason\":" + name;
 }
 
-/// Why a text was refused by a check, or null: a picture with no symbol found may still have shown one.
+/// Why a text was refused by a check, when one was: a picture with no symbol found may still have shown one. Absent
+/// otherwise, as "addon" is, so that a line without one keeps its members.
 std::string Refused(const SearchResult& search)
 {
 	const std::string refused = LastRefusal(search);
-	return ",\"refused\":" + (refused.empty() ? std::string("null") : JsonString(refused));
+	return refused.empty() ? std::string() : ",\"refused\":" + JsonString(refused);
 }
 
 } // namespace

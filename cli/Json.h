@@ -13,7 +13,7 @@ namespace vestrel::cli {
 std::string JsonString(std::string_view utf8);
 
 /// {"file", "file_bytes" (base64, only when the name is not UTF-8), "status", "reason" (null when found), "refused"
-/// (why the last text a check refused was not believed, else null), then the
+/// (why the last text a check refused was not believed; only when one was), then the
 /// first symbol's "format", "text", "bytes" (base64 of the content), "attempt", "scale", "rotation",
 /// "points":[[x,y],...]} (empty texts and nulls when none), without a line break.
 std::string JsonLine(std::string_view file, std::string_view status, const SearchResult& search);

@@ -27,6 +27,8 @@ constexpr float kReachShare = 0.5f;
 // apart: there the lines need only lie a quarter of its bar height apart, which still leaves the JPEG block and
 // the filter's box that a chance reading shares with its neighbours.
 constexpr float kBarHeightShare = 0.25f;
+// Never the library's own two neighbouring lines alone.
+constexpr int kLeastLinesApart = 2;
 
 /// Where a 1-D reading lies: rows (`across`) or columns of the grey image, the first and last line the reader
 /// library read it on, and the symbol's length along them.
@@ -128,7 +130,7 @@ bool LinearReadingCorroborated(GrayImage grey, double scale, const DecodeOutcome
 	int apart = std::max(1, int(std::lround(kLeastApart * scale)));
 	if (const std::optional<std::array<Step, 4>> bars = BarsHeight(outcome.points, grey)) {
 		const double height = std::hypot((*bars)[3].x - (*bars)[0].x, (*bars)[3].y - (*bars)[0].y);
-		apart = std::clamp(int(std::lround(height * kBarHeightShare)), 1, apart);
+		apart = std::clamp(int(std::lround(height * kBarHeightShare)), std::min(kLeastLinesApart, apart), apart);
 	}
 	if (lines.last - lines.first >= apart)
 		return true; // the library read it on two lines apart already

@@ -164,7 +164,7 @@ TEST(Cli, JsonLines)
 	EXPECT_FALSE(std::getline(lines, extra));
 
 	const std::string head =
-		"{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"reason\":null,\"refused\":null,\"format\":\"";
+		"{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"reason\":null,\"format\":\"";
 	EXPECT_EQ(first.substr(0, head.size()), head) << first;
 	const std::string middle = "\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\","
 							   "\"bytes\":\"c2F5ICJoaSIgXCAKCXRhYiABIOS9oA==\",\"attempt\":0,\"scale\":2,"
@@ -174,7 +174,7 @@ TEST(Cli, JsonLines)
 	EXPECT_EQ(std::count(first.begin(), first.end(), '['), 5); // four points
 
 	EXPECT_EQ(second, "{\"file\":\"" + BlankBitmap() + "\",\"status\":\"" + kNothingFoundStatus +
-						  "\",\"reason\":\"no-symbol\",\"refused\":null,\"format\":\"\",\"text\":\"\",\"bytes\":\"\","
+						  "\",\"reason\":\"no-symbol\",\"format\":\"\",\"text\":\"\",\"bytes\":\"\","
 						  "\"attempt\":null,\"scale\":null,"
 						  "\"rotation\":null,"
 						  "\"points\":[]}");

@@ -221,10 +221,11 @@ TEST(ReadOneSymbol, LinearFirstThenTheGreyImageLetGo)
 			});
 			released += let;
 			// A 1-D text is checked on the grey image afterwards: the 1-D readers' success keeps it.
-			if (let && symbol)
+			if (let && symbol) {
 				EXPECT_FALSE(ZXing::BarcodeFormats(ZXing::BarcodeFormat::LinearCodes)
 								 .testFlag(ZXing::BarcodeFormatFromString(symbol->format)))
 					<< why;
+			}
 			ASSERT_EQ(symbol.has_value(), expected.has_value()) << why;
 			if (symbol) {
 				EXPECT_EQ(symbol->format, expected->format) << why;

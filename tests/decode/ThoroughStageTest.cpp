@@ -295,16 +295,17 @@ TEST(ThoroughStage, OneDReadingsNeedALineApartFromTheirOwn)
 		const char* text;
 		bool corroborated;
 	};
-	// 8 lines apart in the loaded picture's pixels: 16 in a doubled picture.
+	// 8 lines apart in the loaded picture's pixels (16 in a doubled picture), or a quarter of the bars' height where
+	// they are shorter than 32: a short scan or a small symbol is not refused for want of pixels, but a reading no
+	// line beside its own bears out still is.
 	const std::vector<Case> cases{
-		{"three rows tall", 3, true, 1, "5901234123457", false},
-		{"nine rows tall: the last lies 7 lines from the reading's", 9, true, 1, "5901234123457", false},
-		{"ten rows tall", 10, true, 1, "5901234123457", true},
+		{"three rows tall: no line but the library's two neighbouring ones", 3, true, 1, "5901234123457", false},
+		{"four rows tall: a line two from the reading's", 4, true, 1, "5901234123457", true},
+		{"nine rows tall", 9, true, 1, "5901234123457", true},
 		{"a hundred rows tall", 100, true, 1, "5901234123457", true},
 		{"a hundred columns wide, turned", 100, false, 1, "5901234123457", true},
 		{"three columns wide, turned", 3, false, 1, "5901234123457", false},
-		{"ten rows tall, doubled", 10, true, 2, "5901234123457", false},
-		{"twenty rows tall, doubled", 20, true, 2, "5901234123457", true},
+		{"ten rows tall, doubled", 10, true, 2, "5901234123457", true},
 		{"other lines read another text", 100, true, 1, "5901234123464", false},
 	};
 	for (const Case& c : cases) {
@@ -329,7 +330,7 @@ TEST(ThoroughStage, OneDReadingsNeedALineApartFromTheirOwn)
 TEST(ThoroughStage, ChanceReadingsOfAlteredPicturesAreRefused)
 {
 	// Photo-like pictures from the wrong-text benchmark on which a filtered picture gave a wrong text whose check
-	// digit happened to fit: the first three on two neighbouring lines (the third holds no symbol at all, an EAN-13
+	// digit happened to fit: the first and third on two neighbouring lines (the third holds no symbol at all, an EAN-13
 	// whose check digit fails), the others on lines all over the symbol but not at twice the scale. The UPC-A
 	// read as another EAN-13 through flattening, as a real photograph did, is then read right by sharpening.
 	struct Case
@@ -344,7 +345,7 @@ TEST(ThoroughStage, ChanceReadingsOfAlteredPicturesAreRefused)
 	const char* const oneScale = " read at one scale only";
 	const std::vector<Case> cases{
 		{"chance-itf-sharpened.jpg", "thorough:sharpened", "ITF", neighbours, ""},
-		{"chance-upce-flattened.jpg", "thorough:flattened", "UPC-E", neighbours, ""},
+		{"chance-upce-flattened.jpg", "thorough:flattened", "UPC-E", oneScale, ""},
 		{"chance-ean13-flattened-no-symbol.jpg", "thorough:flattened", "EAN-13", neighbours, ""},
 		{"chance-ean13-flattened-of-upca.png", "thorough:flattened", "EAN-13", oneScale, "172741005382"},
 		{"chance-upce-flattened-shaded.jpg", "thorough:flattened", "UPC-E", oneScale, ""},
