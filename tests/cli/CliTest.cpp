@@ -163,8 +163,7 @@ TEST(Cli, JsonLines)
 	ASSERT_TRUE(std::getline(lines, second));
 	EXPECT_FALSE(std::getline(lines, extra));
 
-	const std::string head =
-		"{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"reason\":null,\"format\":\"";
+	const std::string head = "{\"file\":\"" + tricky + "\",\"status\":\"解码成功\",\"reason\":null,\"format\":\"";
 	EXPECT_EQ(first.substr(0, head.size()), head) << first;
 	const std::string middle = "\"text\":\"say \\\"hi\\\" \\\\ \\n\\ttab \\u0001 你\","
 							   "\"bytes\":\"c2F5ICJoaSIgXCAKCXRhYiABIOS9oA==\",\"attempt\":0,\"scale\":2,"
