@@ -145,12 +145,4 @@ SearchResult FindSymbols(kit::Picture&& loaded, const SearchOptions& options)
 	return result;
 }
 
-std::string LastRefusal(const SearchResult& search)
-{
-	for (auto trace = search.attempts.rbegin(); trace != search.attempts.rend(); ++trace)
-		if (!trace->report.refused.empty())
-			return trace->report.refused;
-	return {};
-}
-
 } // namespace vestrel

@@ -64,8 +64,14 @@ struct SearchResult
 };
 
 /// Why the last text a check refused was not believed ("ITF whose bars go on beside its quiet zone"); empty when
-/// no attempt had a text refused.
-std::string LastRefusal(const SearchResult& search);
+/// no attempt had a text refused. Inline: the output writers, fuzzed apart, link no search.
+inline std::string LastRefusal(const SearchResult& search)
+{
+	for (auto trace = search.attempts.rbegin(); trace != search.attempts.rend(); ++trace)
+		if (!trace->report.refused.empty())
+			return trace->report.refused;
+	return {};
+}
 
 /// The symbols found in a picture as loaded (stored rows bottom-up), handed over so that it can go as early as
 /// possible: none, one, or with `all` up to maxSymbols.
